@@ -1,0 +1,98 @@
+#include "commands/command_dispatcher.h"
+
+#include "commands/argument_decoder.h"
+#include "commands/caller_rules.h"
+#include "commands/capability_sets.h"
+#include "commands/command_table.h"
+
+namespace braxo {
+
+std::string unknownCommandMessage(std::string_view command)
+{
+    return "unknown command " + std::string(command);
+}
+
+std::string shellCommandRefusedMessage(std::string_view command, std::string_view windowLabel)
+{
+    return std::string(command) + " not allowed for window " + std::string(windowLabel);
+}
+
+CommandDispatcher::CommandDispatcher(HostServices services, std::shared_ptr<TaskPool> asyncPool,
+    std::shared_ptr<TaskPool> blockingPool, std::shared_ptr<ShellCommandHandler> shell)
+    : m_services(std::move(services))
+    , m_asyncPool(std::move(asyncPool))
+    , m_blockingPool(std::move(blockingPool))
+    , m_shell(std::move(shell))
+{
+}
+
+void CommandDispatcher::dispatch(
+    const std::string& windowLabel, std::string_view command, const Json& args, Responder respond) const
+{
+    if (command.starts_with(kShellCommandPrefix)) {
+        dispatchShell(windowLabel, command, args, std::move(respond));
+        return;
+    }
+    const CommandSpec* spec = findHostCommand(command);
+    if (!spec) {
+        respond(Error{unknownCommandMessage(command)});
+        return;
+    }
+    auto decoded = decodeArguments(*spec, args);
+    if (!decoded) {
+        respond(decoded.error());
+        return;
+    }
+    if (!callerAllowed(spec->callers, windowLabel)) {
+        respond(Error{std::string(spec->refusal)});
+        return;
+    }
+    if (spec->runsOn == RunsOn::Inline) {
+        const CallContext context{windowLabel, m_services};
+        try {
+            respond(spec->body(context, decoded.value()));
+        } catch (const std::exception& e) {
+            respond(Error{std::string(spec->name) + " failed: " + e.what()});
+        }
+        return;
+    }
+    spawn(*spec, windowLabel, std::move(decoded).value(), std::move(respond));
+}
+
+void CommandDispatcher::spawn(const CommandSpec& spec, const std::string& windowLabel, Json args, Responder respond) const
+{
+    TaskPool& pool = spec.runsOn == RunsOn::AsyncBlocking ? *m_blockingPool : *m_asyncPool;
+    const std::string failure(spec.taskFailure);
+    auto shared = std::make_shared<Responder>(std::move(respond));
+    const bool queued = pool.submit([this, &spec, windowLabel, args = std::move(args), shared, failure] {
+        const CallContext context{windowLabel, m_services};
+        try {
+            (*shared)(spec.body(context, args));
+        } catch (...) {
+            (*shared)(Error{failure});
+        }
+    });
+    if (!queued)
+        (*shared)(Error{failure});
+}
+
+void CommandDispatcher::dispatchShell(
+    const std::string& windowLabel, std::string_view command, const Json& args, Responder respond) const
+{
+    const std::string_view name = command.substr(kShellCommandPrefix.size());
+    if (!isShellCommand(name)) {
+        respond(Error{unknownCommandMessage(command)});
+        return;
+    }
+    if (!shellCommandPermitted(windowLabel, name)) {
+        respond(Error{shellCommandRefusedMessage(command, windowLabel)});
+        return;
+    }
+    if (!args.is_object() && !args.is_null()) {
+        respond(Error{"invalid arguments for command " + std::string(command) + ": expected a JSON object of named arguments"});
+        return;
+    }
+    m_shell->run(windowLabel, name, args.is_null() ? Json::object() : args, std::move(respond));
+}
+
+}  // namespace braxo
