@@ -1,0 +1,2 @@
+// The hidden background notification window: never shown, its scripts keep running.
+document.documentElement.dataset.page = 'notification-service';

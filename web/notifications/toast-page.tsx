@@ -1,0 +1,3 @@
+import '../assets/base.css';
+
+document.documentElement.dataset.page = 'notification';
