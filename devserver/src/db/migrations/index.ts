@@ -1,0 +1,5 @@
+import type { Migration } from "../migrate.js";
+import { coreSchema } from "./001_core.js";
+
+/** In version order; a released migration is never edited, only followed by a new one. */
+export const MIGRATIONS: readonly Migration[] = [coreSchema];
