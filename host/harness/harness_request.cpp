@@ -1,47 +1,15 @@
 #include "harness/harness_request.h"
 
+#include "common/bounded_json.h"
+
 namespace braxo {
-
-namespace {
-
-// Deeply nested input is refused before parsing so a hostile line cannot exhaust the stack.
-constexpr int kMaxDepth = 256;
-
-bool tooDeep(std::string_view line)
-{
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : line) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"')
-            inString = true;
-        else if (c == '{' || c == '[') {
-            if (++depth > kMaxDepth)
-                return true;
-        } else if (c == '}' || c == ']')
-            --depth;
-    }
-    return false;
-}
-
-}  // namespace
 
 Result<HarnessRequest> parseHarnessRequest(std::string_view line)
 {
-    if (tooDeep(line))
-        return Error{"malformed request: nested too deeply"};
-    Json parsed = Json::parse(line.begin(), line.end(), nullptr, false);
-    if (parsed.is_discarded())
-        return Error{"malformed request: not valid JSON"};
+    auto input = parseJsonInput(line);
+    if (!input)
+        return Error{"malformed request: " + input.error().message};
+    const Json& parsed = input.value();
     if (!parsed.is_object())
         return Error{"malformed request: expected a JSON object"};
     const auto window = parsed.find("window");

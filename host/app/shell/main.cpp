@@ -1,0 +1,173 @@
+// braxo-desk: the desktop host with its window shell.
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDBusConnection>
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/setup/app_identity.h"
+#include "app/setup/content_security_policy.h"
+#include "app/setup/host_setup.h"
+#include "app/setup/main_window_size.h"
+#include "app/shell/asset_scheme_handler.h"
+#include "app/shell/resume_watcher.h"
+#include "app/shell/shell_commands.h"
+#include "app/shell/single_instance.h"
+#include "app/shell/web_window.h"
+#include "app/shell/window_registry.h"
+#include "commands/command_dispatcher.h"
+
+namespace {
+
+[[noreturn]] void abortStart(const QString& message)
+{
+    std::fprintf(stderr, "braxo-desk: %s\n", qPrintable(message));
+    std::exit(1);
+}
+
+QString readResource(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        abortStart("missing embedded resource " + path);
+    return QString::fromUtf8(file.readAll());
+}
+
+// The host bridge is published to every page of the profile before the page's own scripts run.
+void installBridgeScript(QWebEngineProfile* profile)
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("braxo-host-bridge"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(readResource(":/qtwebchannel/qwebchannel.js") + "\n" + readResource(":/shell/bridge_shim.js"));
+    profile->scripts()->insert(script);
+}
+
+std::optional<braxo::MonitorWorkArea> workAreaOf(const QScreen* screen)
+{
+    if (!screen)
+        return std::nullopt;
+    const double scale = screen->devicePixelRatio();
+    const QRect area = screen->availableGeometry();
+    return braxo::MonitorWorkArea{static_cast<int>(area.width() * scale), static_cast<int>(area.height() * scale), scale};
+}
+
+void sizeAndCenterMainWindow(braxo::WebWindow* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const auto size = braxo::mainWindowStartSize(workAreaOf(screen));
+    window->resize(size.width, size.height);
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Hidden windows keep their scripts running at full speed: the service window never shows.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+        qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --disable-background-timer-throttling --disable-renderer-backgrounding");
+    braxo::AssetSchemeHandler::registerScheme();
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(braxo::kPackageName.data(), braxo::kPackageName.size()));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(braxo::kProductName.data(), braxo::kProductName.size()));
+    QApplication::setApplicationVersion(QString::fromLatin1(braxo::kAppVersion.data(), braxo::kAppVersion.size()));
+    QApplication::setOrganizationDomain("braxo.com");
+    QApplication::setLayoutDirection(Qt::RightToLeft);  // native controls follow the Persian interface
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromLatin1(braxo::kAppDescription.data(), braxo::kAppDescription.size()));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    QCommandLineOption dataDirOption("data-dir", "Where the application keeps its data (default: the platform's).", "dir");
+    parser.addOption(dataDirOption);
+    parser.process(app);
+
+    braxo::HostSetupOptions setup;
+    setup.dataDir = parser.isSet(dataDirOption) ? std::filesystem::path(parser.value(dataDirOption).toStdString())
+                                                : braxo::defaultApplicationDataDirectory();
+    std::filesystem::create_directories(setup.dataDir);
+
+    // A separate data directory is a separate instance (tests run side by side).
+    QString instanceName = braxo::SingleInstance::defaultName();
+    if (parser.isSet(dataDirOption))
+        instanceName += "-" + QString::number(qHash(QDir(parser.value(dataDirOption)).absolutePath()), 16);
+    braxo::SingleInstance instance(instanceName);
+    if (instance.handOverToRunningInstance())
+        return 0;
+
+    if (!QFile::exists(":/web/index.html"))
+        abortStart("the web client is missing from this build");
+
+    auto* profile = new QWebEngineProfile(QStringLiteral("braxo-desk"), &app);
+    profile->setPersistentStoragePath(QString::fromStdString((setup.dataDir / "web-profile").string()));
+    profile->setCachePath(QString::fromStdString((setup.dataDir / "web-cache").string()));
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
+    profile->installUrlSchemeHandler(QByteArray(braxo::kAssetScheme.data(), braxo::kAssetScheme.size()),
+        new braxo::AssetSchemeHandler(profile));
+    installBridgeScript(profile);
+
+    auto* windows = new braxo::WindowRegistry(profile);
+    std::shared_ptr<braxo::HostEventSink> events(windows, [](braxo::HostEventSink*) {});
+    auto mainWindowHandle = windows->mainWindowHandle();
+    setup.events = events;
+    setup.mainWindow = mainWindowHandle;
+    setup.exitApplication = [] { QMetaObject::invokeMethod(qApp, [] { QApplication::exit(0); }, Qt::QueuedConnection); };
+
+    braxo::HostServices services;
+    try {
+        services = braxo::buildHostServices(setup);
+    } catch (const std::exception& e) {
+        abortStart(QString("set-up failed: ") + e.what());
+    }
+
+    const auto executable = std::filesystem::path(QCoreApplication::applicationFilePath().toStdString());
+    braxo::CommandDispatcher dispatcher(services, std::make_shared<braxo::TaskPool>("async", 4),
+        std::make_shared<braxo::TaskPool>("blocking", 4),
+        std::make_shared<braxo::ShellCommands>(windows, braxo::AutostartEntry(braxo::AutostartEntry::defaultDirectory(), executable)));
+    windows->setDispatcher(&dispatcher);
+
+    braxo::WebWindow* mainWindow = windows->create("main", "index.html");
+    mainWindow->setWindowTitle("BraxoDesk");
+    mainWindow->setMinimumSize(1120, 680);
+    mainWindow->setCloseInterceptor([&] { braxo::hideMainWindowOnClose(services, mainWindowHandle.get()); });
+    QObject::connect(mainWindow, &braxo::WebWindow::stateChanged, [&] {
+        braxo::publishMainWindowState(services, mainWindowHandle.get());
+    });
+
+    braxo::WebWindow* serviceWindow = windows->create("notification-service", "notification-service.html");
+    serviceWindow->setWindowTitle("BraxoDesk Notification Service");
+    serviceWindow->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    serviceWindow->resize(1, 1);
+
+    QObject::connect(&instance, &braxo::SingleInstance::secondLaunch, [&] {
+        braxo::focusMainWindow(services, mainWindowHandle.get());
+    });
+    if (!instance.listen())
+        std::fprintf(stderr, "braxo-desk: could not listen for later launches on %s\n", qPrintable(instanceName));
+
+    braxo::ResumeWatcher resumeWatcher([&] { braxo::applicationResumed(services, mainWindowHandle.get()); });
+
+    sizeAndCenterMainWindow(mainWindow);
+    mainWindow->show();
+    braxo::publishMainWindowState(services, mainWindowHandle.get());
+
+    const int status = app.exec();
+    windows->setDispatcher(nullptr);
+    return status;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include "commands/shell_command_handler.h"
+#include "platform/autostart/autostart_entry.h"
+
+namespace braxo {
+
+class WindowRegistry;
+
+// The window shell's built-in commands on Qt. Runs each on the GUI thread; the dispatcher has
+// already checked the caller's capability set. Window commands act on `label` when given, else
+// on the caller's own window.
+class ShellCommands final : public ShellCommandHandler {
+public:
+    ShellCommands(WindowRegistry* windows, AutostartEntry autostart);
+
+    void run(const std::string& windowLabel, std::string_view command, const Json& args, Responder respond) override;
+
+private:
+    Result<Json> runOnGui(const QString& caller, const std::string& command, const Json& args);
+    Result<Json> createWindow(const QString& caller, const Json& args);
+    Result<Json> windowCommand(const QString& caller, const std::string& command, const Json& args);
+
+    QPointer<WindowRegistry> m_windows;
+    AutostartEntry m_autostart;
+};
+
+}  // namespace braxo

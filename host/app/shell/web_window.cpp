@@ -1,0 +1,57 @@
+#include "app/shell/web_window.h"
+
+#include <QCloseEvent>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEngineView>
+
+#include "app/setup/content_security_policy.h"
+#include "app/shell/host_bridge.h"
+#include "app/shell/web_page.h"
+
+namespace braxo {
+
+WebWindow::WebWindow(const QString& label, const QString& page, QWebEngineProfile* profile,
+    const CommandDispatcher& dispatcher)
+    : m_label(label)
+    , m_view(new QWebEngineView(this))
+    , m_page(new WebPage(label, profile, m_view))
+    , m_channel(new QWebChannel(m_page))
+    , m_bridge(new HostBridge(label, dispatcher, m_channel))
+{
+    setObjectName(label);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    m_channel->registerObject(QStringLiteral("braxoBridge"), m_bridge);
+    m_page->setWebChannel(m_channel);
+    m_view->setPage(m_page);
+    m_view->setUrl(QUrl(QString::fromLatin1(kAssetOrigin.data(), kAssetOrigin.size()) + "/" + page));
+}
+
+void WebWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_closeInterceptor) {
+        event->ignore();
+        m_closeInterceptor();
+        return;
+    }
+    QWidget::closeEvent(event);
+    deleteLater();
+}
+
+void WebWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange || event->type() == QEvent::ActivationChange)
+        emit stateChanged();
+}
+
+void WebWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    emit stateChanged();
+}
+
+}  // namespace braxo

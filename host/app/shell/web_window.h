@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class QWebChannel;
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace braxo {
+
+class CommandDispatcher;
+class HostBridge;
+class WebPage;
+
+// One top-level window showing one of the application's pages, with its own host bridge.
+class WebWindow final : public QWidget {
+    Q_OBJECT
+public:
+    WebWindow(const QString& label, const QString& page, QWebEngineProfile* profile,
+        const CommandDispatcher& dispatcher);
+
+    [[nodiscard]] const QString& label() const { return m_label; }
+    [[nodiscard]] HostBridge* bridge() const { return m_bridge; }
+    [[nodiscard]] QWebEngineView* view() const { return m_view; }
+
+    // Called instead of closing when set (the main window hides); unset, a close closes.
+    void setCloseInterceptor(std::function<void()> interceptor) { m_closeInterceptor = std::move(interceptor); }
+
+signals:
+    void stateChanged();  // resized, shown, hidden, focus or minimized state changed
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QString m_label;
+    QWebEngineView* m_view;
+    WebPage* m_page;
+    QWebChannel* m_channel;
+    HostBridge* m_bridge;
+    std::function<void()> m_closeInterceptor;
+};
+
+}  // namespace braxo

@@ -1,0 +1,116 @@
+#include "app/shell/window_registry.h"
+
+#include <QApplication>
+#include <QThread>
+
+#include "app/shell/host_bridge.h"
+#include "app/shell/web_window.h"
+
+namespace braxo {
+
+void runOnGuiThread(const std::function<void()>& work)
+{
+    if (QThread::currentThread() == qApp->thread())
+        work();
+    else
+        QMetaObject::invokeMethod(qApp, work, Qt::BlockingQueuedConnection);
+}
+
+namespace {
+
+// The main window, reached from any thread; every request made once the window is gone is a
+// no-op and every read answers false.
+class RegistryMainWindow final : public MainWindowHandle {
+public:
+    explicit RegistryMainWindow(WindowRegistry* registry) : m_registry(registry) {}
+
+    void show() override { act([](WebWindow* w) { w->show(); }); }
+    void unminimize() override
+    {
+        act([](WebWindow* w) { w->setWindowState(w->windowState() & ~Qt::WindowMinimized); });
+    }
+    void setFocus() override
+    {
+        act([](WebWindow* w) {
+            w->raise();
+            w->activateWindow();
+        });
+    }
+    void hide() override { act([](WebWindow* w) { w->hide(); }); }
+    bool isVisible() const override { return read([](WebWindow* w) { return w->isVisible(); }); }
+    bool isMinimized() const override { return read([](WebWindow* w) { return w->isMinimized(); }); }
+    bool isFocused() const override { return read([](WebWindow* w) { return w->isActiveWindow(); }); }
+
+private:
+    void act(const std::function<void(WebWindow*)>& request) const
+    {
+        runOnGuiThread([&] {
+            if (auto* window = m_registry->find("main"))
+                request(window);
+        });
+    }
+    bool read(const std::function<bool(WebWindow*)>& query) const
+    {
+        bool value = false;
+        runOnGuiThread([&] {
+            if (auto* window = m_registry->find("main"))
+                value = query(window);
+        });
+        return value;
+    }
+
+    QPointer<WindowRegistry> m_registry;
+};
+
+}  // namespace
+
+WindowRegistry::WindowRegistry(QWebEngineProfile* profile) : m_profile(profile) {}
+
+WebWindow* WindowRegistry::create(const QString& label, const QString& page)
+{
+    if (find(label) || !m_dispatcher)
+        return nullptr;
+    auto* window = new WebWindow(label, page, m_profile, *m_dispatcher);
+    m_windows.insert(label, window);
+    connect(window, &QObject::destroyed, this, [this, label] { m_windows.remove(label); });
+    emit windowCreated(window);
+    return window;
+}
+
+WebWindow* WindowRegistry::find(const QString& label) const
+{
+    const auto found = m_windows.find(label);
+    return found == m_windows.end() ? nullptr : found->data();
+}
+
+QStringList WindowRegistry::labels() const
+{
+    QStringList out;
+    for (auto it = m_windows.begin(); it != m_windows.end(); ++it)
+        if (it.value())
+            out << it.key();
+    out.sort();
+    return out;
+}
+
+void WindowRegistry::emitTo(const std::string& windowLabel, const std::string& event, const Json& payload)
+{
+    const QString label = QString::fromStdString(windowLabel);
+    const QString name = QString::fromStdString(event);
+    const QString body = QString::fromStdString(payload.dump(-1, ' ', false, Json::error_handler_t::replace));
+    QPointer<WindowRegistry> self(this);
+    // Delivery failures (no such window yet) are dropped: the receiver re-reads state on start.
+    QMetaObject::invokeMethod(qApp, [self, label, name, body] {
+        if (!self)
+            return;
+        if (auto* window = self->find(label))
+            window->bridge()->deliverEvent(name, body);
+    }, Qt::QueuedConnection);
+}
+
+std::shared_ptr<MainWindowHandle> WindowRegistry::mainWindowHandle()
+{
+    return std::make_shared<RegistryMainWindow>(this);
+}
+
+}  // namespace braxo
