@@ -1,0 +1,85 @@
+import type { FastifyInstance } from "fastify";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import type { AuthResponse } from "./auth/session-tokens.js";
+import { ALBORZ, call, hostHeader, signIn, testServer } from "./testing/harness.js";
+
+const HOSTILE = [
+  "'; DROP TABLE users; --",
+  '" OR "1"="1',
+  "admin@alborz.localhost' --",
+  "x'); DELETE FROM sessions; SELECT ('",
+  "1; UPDATE users SET role = 'admin'",
+];
+
+/** Every text the devserver takes from a request, each given every hostile value. */
+const FIELDS: {
+  name: string;
+  send: (app: FastifyInstance, value: string, token: string) => ReturnType<FastifyInstance["inject"]>;
+  status: number;
+}[] = [
+  { name: "login email", status: 401, send: (app, v) => call(app, "POST", ALBORZ, "/v1/auth/login", { body: { email: v, password: "braxo-demo" } }) },
+  { name: "login password", status: 401, send: (app, v) => call(app, "POST", ALBORZ, "/v1/auth/login", { body: { email: "admin@alborz.localhost", password: v } }) },
+  { name: "refresh token", status: 401, send: (app, v) => call(app, "POST", ALBORZ, "/v1/auth/refresh", { body: { refreshToken: v } }) },
+  { name: "one-time code phone", status: 400, send: (app, v) => call(app, "POST", ALBORZ, "/v1/auth/otp/send", { body: { phone: v } }) },
+  { name: "one-time code", status: 400, send: (app, v) => call(app, "POST", ALBORZ, "/v1/auth/otp/verify", { body: { phone: "09120000001", code: v } }) },
+  { name: "identity redirectTo", status: 400, send: (app, v) => call(app, "GET", ALBORZ, `/v1/auth/google/url?redirectTo=${encodeURIComponent(v)}`) },
+  { name: "identity callback code", status: 401, send: (app, v) => call(app, "POST", ALBORZ, "/v1/auth/google/callback", { body: { code: v, state: "s" } }) },
+  { name: "identity callback state", status: 401, send: (app, v) => call(app, "POST", ALBORZ, "/v1/auth/google/callback", { body: { code: "c", state: v } }) },
+  { name: "identity page state", status: 410, send: (app, v) => app.inject({ url: `/dev/identity-provider?state=${encodeURIComponent(v)}`, headers: hostHeader(ALBORZ) }) },
+  {
+    name: "identity form person",
+    status: 400,
+    send: (app, v) =>
+      app.inject({
+        method: "POST",
+        url: "/dev/identity-provider",
+        headers: { ...hostHeader(ALBORZ), "content-type": "application/x-www-form-urlencoded" },
+        payload: new URLSearchParams({ state: v, userId: v }).toString(),
+      }),
+  },
+  { name: "current password", status: 400, send: (app, v, t) => call(app, "POST", ALBORZ, "/v1/auth/change-password", { token: t, body: { currentPassword: v, newPassword: "long-enough-pw" } }) },
+  { name: "profile phone", status: 400, send: (app, v, t) => call(app, "PATCH", ALBORZ, "/v1/me", { token: t, body: { phone: v } }) },
+  { name: "profile theme", status: 400, send: (app, v, t) => call(app, "PATCH", ALBORZ, "/v1/me", { token: t, body: { theme: v } }) },
+  { name: "profile avatar URL", status: 200, send: (app, v, t) => call(app, "PATCH", ALBORZ, "/v1/me", { token: t, body: { avatarUrl: `https://cdn.example/${encodeURIComponent(v)}` } }) },
+  { name: "directory domain", status: 400, send: (app, v) => app.inject({ url: `/api/runtime-config?domain=${encodeURIComponent(v)}`, headers: { host: "127.0.0.1:8787" } }) },
+  { name: "Host header", status: 404, send: (app, v) => app.inject({ url: "/v1/me", headers: { host: v.replaceAll(" ", "") } }) },
+  { name: "archive name", status: 404, send: (app, v) => app.inject({ url: `/downloads/${encodeURIComponent(v)}` }) },
+];
+
+describe("hostile text in every field", () => {
+  let app: FastifyInstance;
+  let session: AuthResponse;
+  const census = () =>
+    app.devserver.db
+      .prepare(
+        `SELECT (SELECT count(*) FROM organizations) AS organizations, (SELECT count(*) FROM users) AS users,
+                (SELECT count(*) FROM users WHERE role = 'admin') AS admins,
+                (SELECT count(*) FROM sessions WHERE revoked_at IS NULL) AS sessions`,
+      )
+      .get();
+
+  beforeAll(async () => {
+    ({ app } = await testServer());
+    session = await signIn(app, ALBORZ, "user1@alborz.localhost");
+  });
+  afterAll(() => app.close());
+
+  const rows = FIELDS.flatMap((field) => HOSTILE.map((value) => ({ ...field, value })));
+
+  it.each(rows)("$name given $value is answered as plain data", async ({ send, value, status }) => {
+    const before = census();
+    const response = await send(app, value, session.accessToken);
+    expect(response.statusCode).toBe(status);
+    expect(census()).toEqual(before);
+  });
+
+  it.each(HOSTILE)("stores %s in free-text profile fields exactly as sent", async (value) => {
+    const response = await call(app, "PATCH", ALBORZ, "/v1/me", {
+      token: session.accessToken,
+      body: { fullName: value, unit: value },
+    });
+    expect(response.statusCode).toBe(200);
+    expect(response.json()).toMatchObject({ fullName: value.trim(), unit: value.trim() });
+    expect(census()).toEqual({ organizations: 2, users: 10, admins: 2, sessions: 1 });
+  });
+});
