@@ -21,6 +21,7 @@
 #include "app/shell/resume_watcher.h"
 #include "app/shell/shell_commands.h"
 #include "app/shell/single_instance.h"
+#include "app/shell/termination_signals.h"
 #include "app/shell/web_window.h"
 #include "app/shell/window_registry.h"
 #include "commands/command_dispatcher.h"
@@ -161,6 +162,9 @@ int main(int argc, char** argv)
     if (!instance.listen())
         std::fprintf(stderr, "braxo-desk: could not listen for later launches on %s\n", qPrintable(instanceName));
 
+    braxo::TerminationSignals termination;
+    QObject::connect(&termination, &braxo::TerminationSignals::terminationRequested, &app, [] { QApplication::exit(0); });
+
     braxo::ResumeWatcher resumeWatcher([&] { braxo::applicationResumed(services, mainWindowHandle.get()); });
 
     sizeAndCenterMainWindow(mainWindow);
@@ -168,6 +172,9 @@ int main(int argc, char** argv)
     braxo::publishMainWindowState(services, mainWindowHandle.get());
 
     const int status = app.exec();
+    // Pages go before the profile so their storage is written out in order.
+    for (const auto& label : windows->labels())
+        delete windows->find(label);
     windows->setDispatcher(nullptr);
     return status;
 }
