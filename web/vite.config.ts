@@ -2,6 +2,22 @@ import { dirname, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vitest/config';
+import packageJson from './package.json' with { type: 'json' };
+
+// vitest's reporter calls Map.groupBy, which Node 20 lacks.
+if (!('groupBy' in Map)) {
+  Object.defineProperty(Map, 'groupBy', {
+    value: <T, K>(items: Iterable<T>, key: (item: T, index: number) => K) => {
+      const groups = new Map<K, T[]>();
+      let index = 0;
+      for (const item of items) {
+        const k = key(item, index++);
+        groups.set(k, [...(groups.get(k) ?? []), item]);
+      }
+      return groups;
+    },
+  });
+}
 
 // The oldest engines we ship: Qt WebEngine 6.4 (Chromium 102) on Linux, WebKit on macOS.
 const oldestEngines = ['chrome102', 'safari15'];
@@ -15,6 +31,9 @@ export default defineConfig({
   base: './',
   publicDir: false,
   plugins: [react()],
+  define: {
+    'import.meta.env.VITE_BRAXO_VERSION': JSON.stringify(process.env.VITE_BRAXO_VERSION ?? packageJson.version),
+  },
   build: {
     outDir: resolve(__dirname, 'dist'),
     emptyOutDir: true,

@@ -1,7 +1,7 @@
 import '../assets/base.css';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { WorkspaceApp } from './workspace-app';
+import { WorkspaceApp } from './shell/workspace-app';
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

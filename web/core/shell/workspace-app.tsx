@@ -3,7 +3,7 @@ export function WorkspaceApp() {
   return (
     <main className="workspace-placeholder">
       <h1>بِراکسو دسک</h1>
-      <p>در حال آماده‌سازی فضای کار…</p>
+      <p>در حال آمادهسازی فضای کار…</p>
     </main>
   );
 }

@@ -1,0 +1,29 @@
+/** Settings fixed when the web client is built (see vite.config.ts and the README). */
+
+const env = import.meta.env;
+
+function setting(value: unknown, fallback: string): string {
+  return typeof value === 'string' && value.trim() !== '' ? value.trim() : fallback;
+}
+
+/** The product directory service: turns a tenant domain into a runtime configuration. */
+export const DIRECTORY_URL = setting(env.VITE_BRAXO_DIRECTORY_URL, 'https://localhost:8788');
+
+/** The built-in default workspace server's origin; blank leaves the default configuration unusable. */
+export const DEFAULT_SERVER_URL = setting(env.VITE_BRAXO_DEFAULT_SERVER_URL, '');
+export const DEFAULT_LOGO_URL = setting(env.VITE_BRAXO_DEFAULT_LOGO_URL, '');
+export const DEFAULT_NOTIFICATION_URL = setting(env.VITE_BRAXO_DEFAULT_NOTIFICATION_URL, '');
+
+/** The version string of this build; "0.0.0" when the build left it blank. */
+export const APP_VERSION = setting(env.VITE_BRAXO_VERSION, '0.0.0');
+
+/** The host name under which the desktop window shell serves its embedded pages (braxo://app). */
+export const SHELL_ASSET_HOST = setting(env.VITE_BRAXO_SHELL_ASSET_HOST, 'app');
+
+export function directoryOrigin(): string {
+  try {
+    return new URL(DIRECTORY_URL).origin;
+  } catch {
+    return '';
+  }
+}
