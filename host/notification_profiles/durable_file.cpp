@@ -114,7 +114,8 @@ Result<std::optional<std::string>> readWholeFile(const std::filesystem::path& pa
     return std::optional<std::string>(std::move(contents));
 }
 
-Status replaceFileDurably(const std::filesystem::path& path, std::string_view contents, std::string_view fallbackName)
+Status replaceFileDurably(
+    const std::filesystem::path& path, std::string_view contents, std::string_view fallbackName, unsigned mode)
 {
     const std::filesystem::path parent = path.parent_path();
     if (parent.empty() || !path.has_filename())
@@ -133,7 +134,7 @@ Status replaceFileDurably(const std::filesystem::path& path, std::string_view co
         return ioError(error);
     };
 
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0)
         return fail(errno);  // a stale temp of an earlier process with our pid goes too
     if (!writeAll(fd, contents) || !fullSync(fd)) {
