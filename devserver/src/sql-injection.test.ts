@@ -1,4 +1,4 @@
-import type { FastifyInstance } from "fastify";
+import type { FastifyInstance, LightMyRequestResponse } from "fastify";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { AuthResponse } from "./auth/session-tokens.js";
 import { ALBORZ, call, hostHeader, signIn, testServer } from "./testing/harness.js";
@@ -14,7 +14,7 @@ const HOSTILE = [
 /** Every text the devserver takes from a request, each given every hostile value. */
 const FIELDS: {
   name: string;
-  send: (app: FastifyInstance, value: string, token: string) => ReturnType<FastifyInstance["inject"]>;
+  send: (app: FastifyInstance, value: string, token: string) => Promise<LightMyRequestResponse>;
   status: number;
 }[] = [
   { name: "login email", status: 401, send: (app, v) => call(app, "POST", ALBORZ, "/v1/auth/login", { body: { email: v, password: "braxo-demo" } }) },

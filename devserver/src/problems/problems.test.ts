@@ -1,4 +1,4 @@
-import type { FastifyInstance } from "fastify";
+import type { FastifyInstance, InjectOptions } from "fastify";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { ALBORZ, expectedProblem, hostHeader, testServer } from "../testing/harness.js";
 
@@ -94,10 +94,8 @@ describe("problem-details answers", () => {
   ] as const;
 
   it.each(cases)("answers $name with its problem body", async ({ request, expected }) => {
-    const response = await app.inject({
-      ...request,
-      headers: { ...hostHeader(ALBORZ), ...("headers" in request ? request.headers : {}) },
-    } as Parameters<FastifyInstance["inject"]>[0]);
+    const sent: InjectOptions = request;
+    const response = await app.inject({ ...sent, headers: { ...hostHeader(ALBORZ), ...sent.headers } });
     expect(response.statusCode).toBe(expected.status);
     expect(response.headers["content-type"]).toBe("application/problem+json; charset=utf-8");
     const body = response.json();

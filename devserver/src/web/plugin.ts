@@ -51,6 +51,10 @@ export async function webRoutes(app: FastifyInstance): Promise<void> {
     );
     reply.header("X-Content-Type-Options", "nosniff");
     if (!hasBuild) return reply.type("text/html; charset=utf-8").send(webBuildMissingPage(webDist));
+    // Hidden files and `..` never name anything this page serves.
+    if (path.split("/").some((segment) => segment.startsWith("."))) {
+      throw new ProblemError("NOT_FOUND", `No file at ${path}.`);
+    }
     if (isClientRoute(path)) return reply.header("Cache-Control", "no-cache").sendFile("index.html");
     const file = resolve(root as string, `.${path}`);
     if (!file.startsWith(root + sep) || !existsSync(file) || !statSync(file).isFile()) {
