@@ -45,21 +45,7 @@ async function run(flags: Flags): Promise<void> {
     throw error;
   }
 
-  const ctx = devserver.app.devserver;
-  for (const line of bannerLines({
-    httpUrl: devserver.httpUrl,
-    tlsUrl: devserver.tlsUrl,
-    caCertPath: devserver.tls.caCertPath,
-    spkiSha256: devserver.tls.spkiSha256,
-    databaseLabel: flags.dataDir ? databasePath : "in memory",
-    organizations: ctx.organizations.list().map((organization) => ({ organization, origin: ctx.publicOrigin(organization.id) })),
-    accounts: devserver.app.seededAccounts.filter((account) => DEMO_IDS.has(account.organizationId)),
-    demoPassword: flags.demoPassword,
-    showAccounts: flags.seedDemo,
-  })) {
-    console.log(line);
-  }
-
+  // Handlers go in before the banner: a script may signal as soon as it reads the ready line.
   let stopping = false;
   const stop = async (signal: NodeJS.Signals) => {
     if (stopping) {
@@ -79,6 +65,21 @@ async function run(flags: Flags): Promise<void> {
   };
   process.on("SIGINT", stop);
   process.on("SIGTERM", stop);
+
+  const ctx = devserver.app.devserver;
+  for (const line of bannerLines({
+    httpUrl: devserver.httpUrl,
+    tlsUrl: devserver.tlsUrl,
+    caCertPath: devserver.tls.caCertPath,
+    spkiSha256: devserver.tls.spkiSha256,
+    databaseLabel: flags.dataDir ? databasePath : "in memory",
+    organizations: ctx.organizations.list().map((organization) => ({ organization, origin: ctx.publicOrigin(organization.id) })),
+    accounts: devserver.app.seededAccounts.filter((account) => DEMO_IDS.has(account.organizationId)),
+    demoPassword: flags.demoPassword,
+    showAccounts: flags.seedDemo,
+  })) {
+    console.log(line);
+  }
 }
 
 function main(): void {
