@@ -55,7 +55,7 @@ export async function webRoutes(app: FastifyInstance): Promise<void> {
     if (path.split("/").some((segment) => segment.startsWith("."))) {
       throw new ProblemError("NOT_FOUND", `No file at ${path}.`);
     }
-    if (isClientRoute(path)) return reply.header("Cache-Control", "no-cache").sendFile("index.html");
+    if (isClientRoute(path)) return reply.sendFile("index.html");
     const file = resolve(root as string, `.${path}`);
     if (!file.startsWith(root + sep) || !existsSync(file) || !statSync(file).isFile()) {
       throw new ProblemError("NOT_FOUND", `No file at ${path}.`);
