@@ -28,7 +28,9 @@ const pages = ['index', 'notification-service', 'call-mini', 'notification'];
 
 export default defineConfig({
   root: resolve(__dirname, 'assets'),
-  base: './',
+  // Pages live at the root of their origin (braxo://app/ in the desktop, the tenant origin in the
+  // browser), so assets are addressed from the root and deep client routes still find them.
+  base: '/',
   publicDir: false,
   plugins: [react()],
   define: {
@@ -40,6 +42,8 @@ export default defineConfig({
     target: oldestEngines,
     cssTarget: oldestEngines,
     assetsInlineLimit: 0,
+    // bench/web reads it to tell what the first screen loads.
+    manifest: true,
     rollupOptions: {
       input: Object.fromEntries(pages.map((page) => [page, resolve(__dirname, 'assets', `${page}.html`)])),
     },

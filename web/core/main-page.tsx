@@ -1,7 +1,11 @@
 import '../assets/base.css';
+import '../assets/app.css';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { startWorkspace } from './shell/start-up';
 import { WorkspaceApp } from './shell/workspace-app';
+
+startWorkspace();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

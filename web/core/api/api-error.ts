@@ -12,8 +12,14 @@ export class ApiError extends Error {
   readonly problem: ProblemDetails | null;
   readonly cancelled: boolean;
 
-  constructor(options: { message: string; status: number; problem?: ProblemDetails | null; cancelled?: boolean }) {
-    super(options.message);
+  constructor(options: {
+    message: string;
+    status: number;
+    problem?: ProblemDetails | null;
+    cancelled?: boolean;
+    cause?: unknown;
+  }) {
+    super(options.message, { cause: options.cause });
     this.name = 'ApiError';
     this.status = options.status;
     this.problem = options.problem ?? null;

@@ -2,7 +2,7 @@ import type { z } from 'zod';
 import { desktopClientIdentity } from '../config/client-identity';
 import { currentApiConfiguration, type ApiConfiguration } from './api-config';
 import { ApiError, isFatalAuthError } from './api-error';
-import { parseProblemDetails } from './problem-details';
+import { NETWORK_ERROR_MESSAGE, parseProblemDetails } from './problem-details';
 
 export type ApiClientKind = 'main' | 'chat' | 'notification';
 
@@ -86,7 +86,8 @@ async function exchange(
     });
   } catch (error) {
     if (request.signal?.aborted) throw cancelledError(request);
-    throw new ApiError({ message: `${method} ${request.url} got no answer: ${String(error)}`, status: 0 });
+    // The message is shown as it is by screens that show an error's own text.
+    throw new ApiError({ message: NETWORK_ERROR_MESSAGE, status: 0, cause: error });
   }
   const text = await response.text().catch(() => '');
   let parsed: unknown = null;

@@ -52,3 +52,14 @@ export function createQueryClient(notify: (message: string) => void = (message) 
     },
   });
 }
+
+let shared: QueryClient | null = null;
+
+/** The main window's cache, for code that runs outside React (sign-out, organization switch). */
+export function setSharedQueryClient(client: QueryClient): void {
+  shared = client;
+}
+
+export function getSharedQueryClient(): QueryClient | null {
+  return shared;
+}

@@ -20,7 +20,14 @@ export const APP_VERSION = setting(env.VITE_BRAXO_VERSION, '0.0.0');
 /** The host name under which the desktop window shell serves its embedded pages (braxo://app). */
 export const SHELL_ASSET_HOST = setting(env.VITE_BRAXO_SHELL_ASSET_HOST, 'app');
 
+/**
+ * The directory's origin. A page served by the workspace server (the browser environment) asks
+ * its own origin; the desktop asks the directory this build names.
+ */
 export function directoryOrigin(): string {
+  if (typeof window !== 'undefined' && !window.braxoHost && /^https?:$/.test(window.location.protocol)) {
+    return window.location.origin;
+  }
   try {
     return new URL(DIRECTORY_URL).origin;
   } catch {

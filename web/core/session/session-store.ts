@@ -23,6 +23,11 @@ type SessionListener = (session: SessionRecord | null) => void;
 const listeners = new Set<SessionListener>();
 let storageListenerInstalled = false;
 
+/** Tells every listener the current session again (after the active organization was set up). */
+export function announceSession(): void {
+  announce();
+}
+
 function announce(): void {
   const session = readSession();
   for (const listener of [...listeners]) listener(session);

@@ -1,9 +1,38 @@
-/** The workspace window's root. */
+import { QueryClientProvider } from '@tanstack/react-query';
+import { useState } from 'react';
+import { createBrowserRouter, createHashRouter, RouterProvider } from 'react-router-dom';
+import { Toaster } from 'sonner';
+import { createQueryClient, setSharedQueryClient } from '../api/query-client';
+import { AuthProvider } from '../session/auth-provider';
+import { usesHashRoutes } from './navigation';
+import { routes } from './routes';
+import { ThemeProvider, useTheme } from './theme';
+import { TrayEvents } from './tray-events';
+import { UpdateCard } from './update-card';
+
+function ThemedToaster() {
+  const { resolvedTheme } = useTheme();
+  return <Toaster position="bottom-left" dir="rtl" theme={resolvedTheme} richColors closeButton />;
+}
+
+/** The workspace window: process-wide state outermost, then the routes. */
 export function WorkspaceApp() {
+  const [queryClient] = useState(() => {
+    const client = createQueryClient();
+    setSharedQueryClient(client);
+    return client;
+  });
+  const [router] = useState(() => (usesHashRoutes() ? createHashRouter(routes) : createBrowserRouter(routes)));
   return (
-    <main className="workspace-placeholder">
-      <h1>بِراکسو دسک</h1>
-      <p>در حال آمادهسازی فضای کار…</p>
-    </main>
+    <AuthProvider>
+      <ThemeProvider>
+        <QueryClientProvider client={queryClient}>
+          <ThemedToaster />
+          <UpdateCard />
+          <TrayEvents />
+          <RouterProvider router={router} />
+        </QueryClientProvider>
+      </ThemeProvider>
+    </AuthProvider>
   );
 }

@@ -1,0 +1,7 @@
+import { ModuleEmptyState } from './module-empty-state';
+
+export function CalendarPage() {
+  return <ModuleEmptyState title="تقویم" />;
+}
+
+export const Component = CalendarPage;

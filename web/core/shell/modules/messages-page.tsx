@@ -1,0 +1,7 @@
+import { ModuleEmptyState } from './module-empty-state';
+
+export function MessagesPage() {
+  return <ModuleEmptyState title="پیامها" />;
+}
+
+export const Component = MessagesPage;

@@ -1,0 +1,97 @@
+import { Navigate, Outlet, type RouteObject } from 'react-router-dom';
+import { FullPageLoading } from './full-page-loading';
+import { AdminRoute, GuestRoute, ProtectedRoute } from './guards';
+import { RouteErrorPage } from './page-error';
+import { RootGate } from './root-gate';
+
+/** Each page is its own chunk, loaded when its route is first entered. */
+type PageModule = { Component: React.ComponentType };
+const page = (load: () => Promise<PageModule>): Pick<RouteObject, 'lazy'> => ({
+  lazy: async () => ({ Component: (await load()).Component }),
+});
+
+const accountPage = page(() => import('./modules/account-empty-page'));
+
+/** The protected frame: only for a signed-in person; the chat live connection and call layer join it later. */
+function ProtectedFrame() {
+  return (
+    <ProtectedRoute>
+      <Outlet />
+    </ProtectedRoute>
+  );
+}
+
+export const routes: RouteObject[] = [
+  {
+    element: <RootGate />,
+    errorElement: <RouteErrorPage />,
+    hydrateFallbackElement: <FullPageLoading />,
+    children: [
+      { path: '/404', ...page(() => import('./not-found-page')) },
+      { path: '/about', ...page(() => import('./about-page')) },
+      {
+        element: <GuestRoute />,
+        children: [
+          { path: '/auth/login', element: <Navigate to="/auth/login/psw" replace /> },
+          { path: '/auth/server-setup', ...page(() => import('../auth/server-setup-page')) },
+          { path: '/auth/login/psw', ...page(() => import('../auth/login-password-page')) },
+          { path: '/auth/login/otp', ...page(() => import('../auth/otp-page')) },
+          { path: '/auth/forgot-password', ...page(() => import('../auth/forgot-password-page')) },
+        ],
+      },
+      {
+        element: <ProtectedFrame />,
+        children: [
+          { path: '/auth/change-password-required', ...page(() => import('../auth/change-password-page')) },
+          {
+            path: '/panel',
+            ...page(() => import('./panel/panel-frame')),
+            children: [
+              { index: true, element: <Navigate to="/panel/chat" replace /> },
+              { path: 'chat', ...page(() => import('./modules/chat-page')) },
+              { path: 'chat/:conversationId', ...page(() => import('./modules/chat-page')) },
+              { path: 'messages', ...page(() => import('./modules/messages-page')) },
+              { path: 'compose', ...page(() => import('./modules/compose-page')) },
+              { path: 'highlights', ...page(() => import('./modules/highlights-page')) },
+              { path: 'sticky-note', ...page(() => import('./modules/sticky-note-page')) },
+              { path: 'calendar', ...page(() => import('./modules/calendar-page')) },
+              { path: 'whiteboard', ...page(() => import('./modules/whiteboard-page')) },
+              { path: 'whiteboard/:boardId', ...page(() => import('./modules/whiteboard-page')) },
+              { path: 'files', ...page(() => import('./modules/files-page')) },
+              { path: 'assistant', ...page(() => import('./modules/assistant-page')) },
+              { path: 'assistant/:sessionId', ...page(() => import('./modules/assistant-page')) },
+            ],
+          },
+          {
+            path: '/account',
+            ...page(() => import('./account/account-frame')),
+            children: [
+              { index: true, element: <Navigate to="/account/profile" replace /> },
+              ...['profile', 'notifications', 'sessions', 'api-keys', 'signatures', 'encryption-keys'].map((path) => ({
+                path,
+                ...accountPage,
+              })),
+              {
+                element: <AdminRoute />,
+                children: [
+                  'groups',
+                  'users',
+                  'templates',
+                  'highlights',
+                  'highlights/:highlightId/pages',
+                  'highlights/:highlightId/pages/new',
+                  'highlights/:highlightId/pages/:pageId/edit',
+                ].map((path) => ({ path, ...accountPage })),
+              },
+            ],
+          },
+        ],
+      },
+      { path: '/', element: <Navigate to="/panel" replace /> },
+      { path: '/sticky-note', ...page(() => import('./modules/sticky-note-page')) },
+      { path: '/calendar', ...page(() => import('./modules/calendar-page')) },
+      { path: '/whiteboard-test', ...page(() => import('./modules/whiteboard-test-page')) },
+      { path: '*', ...page(() => import('./not-found-page')) },
+    ],
+  },
+];

@@ -1,0 +1,26 @@
+/** The workspace modules of the rail, in order, with the rule that makes each the current one. */
+export interface WorkspaceModule {
+  key: 'chat' | 'messages' | 'highlights' | 'calendar' | 'sticky-note' | 'whiteboard' | 'files' | 'assistant';
+  label: string;
+  path: string;
+  isActive(pathname: string): boolean;
+}
+
+const startsWith = (...prefixes: string[]) => (pathname: string) => prefixes.some((prefix) => pathname.startsWith(prefix));
+const equals = (path: string) => (pathname: string) => pathname === path;
+
+export const WORKSPACE_MODULES: readonly WorkspaceModule[] = [
+  { key: 'chat', label: 'گفتگو', path: '/panel/chat', isActive: startsWith('/panel/chat') },
+  { key: 'messages', label: 'پیامها', path: '/panel/messages', isActive: startsWith('/panel/messages', '/panel/compose') },
+  { key: 'highlights', label: 'هایلایتها', path: '/panel/highlights', isActive: startsWith('/panel/highlights') },
+  { key: 'calendar', label: 'تقویم', path: '/panel/calendar', isActive: equals('/panel/calendar') },
+  { key: 'sticky-note', label: 'استیکی', path: '/panel/sticky-note', isActive: equals('/panel/sticky-note') },
+  { key: 'whiteboard', label: 'وایت بورد', path: '/panel/whiteboard', isActive: startsWith('/panel/whiteboard') },
+  { key: 'files', label: 'فضای من', path: '/panel/files', isActive: equals('/panel/files') },
+  { key: 'assistant', label: 'دستیار', path: '/panel/assistant', isActive: startsWith('/panel/assistant') },
+];
+
+/** The module a path belongs to; null when none matches (the sidebar then shows mail's content). */
+export function currentModule(pathname: string): WorkspaceModule | null {
+  return WORKSPACE_MODULES.find((module) => module.isActive(pathname)) ?? null;
+}
