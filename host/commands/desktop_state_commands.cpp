@@ -1,11 +1,17 @@
 #include "commands/command_bodies.h"
+#include "desktop_state/desktop_state_authority.h"
+#include "desktop_state/desktop_state_json.h"
 
-// Until this facility is carried by the build, its commands answer that they are not available.
 namespace braxo::command_bodies {
 
-Result<Json> readDesktopState(const CallContext&, const Json&)
+Result<Json> readDesktopState(const CallContext& context, const Json&)
 {
-    return notAvailable("read_desktop_state");
+    const auto& authority = context.services.desktopState;
+    if (!authority)
+        return notAvailable("read_desktop_state");
+    // A lock that happened since the last poll is already in the answer (and emitted).
+    authority->refreshLockState();
+    return desktopStateResponse(authority->snapshot());
 }
 
 }  // namespace braxo::command_bodies

@@ -1,13 +1,33 @@
 #include "commands/command_bodies.h"
+#include "tray/notification_tray.h"
 
-// Until this facility is carried by the build, its commands answer that they are not available.
 namespace braxo::command_bodies {
 
-const RecordShapeCheck kNotificationTrayStateShape = nullptr;
+namespace {
 
-Result<Json> setNotificationTrayState(const CallContext&, const Json&)
+std::optional<std::string> trayStateShapeProblem(const Json& value)
 {
-    return notAvailable("set_notification_tray_state");
+    auto state = notificationTrayStateFromJson(value);
+    if (!state)
+        return state.error().message;
+    return std::nullopt;
+}
+
+}  // namespace
+
+const RecordShapeCheck kNotificationTrayStateShape = trayStateShapeProblem;
+
+Result<Json> setNotificationTrayState(const CallContext& context, const Json& args)
+{
+    const auto& tray = context.services.tray;
+    if (!tray)
+        return notAvailable("set_notification_tray_state");
+    auto state = notificationTrayStateFromJson(args.at("trayState"));
+    if (!state)
+        return state.error();
+    if (Status applied = tray->setState(*state); !applied)
+        return applied.error();
+    return Json(nullptr);
 }
 
 }  // namespace braxo::command_bodies

@@ -11,6 +11,7 @@
 namespace braxo {
 
 class MainWindowHandle;
+class TrayView;
 
 enum class VaultKind {
     System,  // the operating system's credential store
@@ -29,6 +30,7 @@ struct HostSetupOptions final {
     std::shared_ptr<HostEventSink> events;
     std::shared_ptr<MainWindowHandle> mainWindow;
     std::function<void()> exitApplication;  // ends the event loop with status 0
+    std::shared_ptr<TrayView> trayView;      // the shell's tray icon; null: updates are accepted and dropped
 };
 
 // The application data directory: $XDG_DATA_HOME/com.braxo.desk, else ~/.local/share/com.braxo.desk
@@ -36,7 +38,8 @@ struct HostSetupOptions final {
 [[nodiscard]] std::filesystem::path defaultApplicationDataDirectory();
 
 // Creates the state owners in start-up order: profile store and credential broker, refresh
-// leases, desktop state authority (with one lock-state refresh), tray. Throws std::runtime_error
+// leases, desktop state authority (with one lock-state refresh and its lock poller, which the
+// authority joins when destroyed), tray. Throws std::runtime_error
 // with the owner's message when one cannot be created (set-up then fails).
 [[nodiscard]] HostServices buildHostServices(const HostSetupOptions& options);
 
