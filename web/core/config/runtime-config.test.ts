@@ -38,7 +38,6 @@ describe('acceptUrl', () => {
     ['http once a domain is stored, even on localhost', 'http://localhost/', 'team.example.com', 'http://localhost:8787', undefined, false],
     ['a sibling of the page host', 'https://app.example.com/', null, 'https://api.example.com', undefined, true],
     ['an unrelated host for the page', 'https://app.example.com/', null, 'https://evil.test', undefined, false],
-    ['the directory service host', 'https://app.example.com/', null, 'https://localhost:8788', undefined, true],
     ['http on a local page', 'http://localhost/', null, 'http://localhost:8787', undefined, true],
     ['http on a public page', 'https://app.example.com/', null, 'http://api.example.com', undefined, false],
     ['text that is not a URL', 'https://app.example.com/', null, 'not a url', undefined, false],
@@ -47,6 +46,16 @@ describe('acceptUrl', () => {
     if (stored) localStorage.setItem(TENANT_DOMAIN_KEY, stored);
     expect(acceptUrl(value, 'https:', 'http:', domain)).toBe(accepted);
   });
+});
+
+it('accepts the directory service host the desktop build names', () => {
+  setPageUrl('https://app.example.com/');
+  window.braxoHost = { invoke: async () => null, listen: () => () => {} };
+  try {
+    expect(acceptUrl('https://localhost:8788', 'https:', 'http:')).toBe(true);
+  } finally {
+    delete window.braxoHost;
+  }
 });
 
 describe('configuration validity', () => {
