@@ -1,5 +1,6 @@
 import type { Migration } from "../migrate.js";
+import { chatSchema } from "../../chat/migration.js";
 import { coreSchema } from "./001_core.js";
 
 /** In version order; a released migration is never edited, only followed by a new one. */
-export const MIGRATIONS: readonly Migration[] = [coreSchema];
+export const MIGRATIONS: readonly Migration[] = [coreSchema, chatSchema];
