@@ -53,7 +53,8 @@ export async function bindDesktopHost(context: BrowserContext, host: HostHarness
 
 /** Desktop pages ask the directory the build names; this sends them to the test's devserver instead. */
 export async function routeDirectory(context: BrowserContext, directoryOrigin: string): Promise<void> {
-  await context.route('https://localhost:8788/api/**', async (route) => {
+  const built = process.env.VITE_BRAXO_DIRECTORY_URL ?? 'https://localhost:8788';
+  await context.route(`${built}/api/**`, async (route) => {
     const url = new URL(route.request().url());
     const response = await route.fetch({ url: `${directoryOrigin}${url.pathname}${url.search}` });
     await route.fulfill({ response });

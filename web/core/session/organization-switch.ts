@@ -9,7 +9,7 @@ import type { ServerProfile } from '../profiles/server-profile';
 import { loadPage, reloadPage } from '../shell/navigation';
 import { configureApiForOrganization } from './api-wiring';
 import type { SessionRecord } from './session-record';
-import { parkSession, readSession, restoreSession } from './session-store';
+import { announceSession, parkSession, readSession, restoreSession } from './session-store';
 
 export type SwitchPhase = 'checkpoint' | 'activation' | 'runtime' | 'session' | 'queries';
 
@@ -119,6 +119,8 @@ async function runSwitch(profile: ServerProfile, options: SwitchOptions): Promis
   });
 
   if (options.pendingTarget !== undefined) storePendingTarget(profile.id, options.pendingTarget);
+  // The window's signed-in person is now the destination's (or nobody, before its sign-in).
+  announceSession();
 
   const navigate = options.navigate ?? loadPage;
   const requiresLogin = !session?.access_token;
