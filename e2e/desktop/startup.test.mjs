@@ -28,13 +28,23 @@ describe('desktop app start-up', () => {
     assert.deepEqual((await main.invoke('shell:window.list_windows')).ok, ['main', 'notification-service']);
     assert.deepEqual(await main.invoke('shell:window.is_visible', { label: 'main' }), { ok: true });
     assert.deepEqual(await main.invoke('shell:window.is_visible', { label: 'notification-service' }), { ok: false });
-    assert.equal(await main.evaluate('document.title'), 'BraxoDesk');
+    assert.deepEqual(await main.invoke('shell:window.title', { label: 'main' }), { ok: 'BraxoDesk' });
     assert.equal(await main.evaluate('document.documentElement.dir'), 'rtl');
   });
 
   it('answers each page as its own window label', async () => {
     assert.deepEqual(await main.invoke('read_desktop_state'), { error: 'desktop state access denied for this window' });
-    assert.deepEqual(await service.invoke('upsert_notification_profile', { profile: {} }), {
+    const profile = {
+      organizationId: 'alborz.localhost',
+      title: 'آلبرز',
+      apiOrigin: 'https://alborz.localhost',
+      chatApiOrigin: 'https://alborz.localhost',
+      notificationSocketOrigin: 'wss://alborz.localhost',
+      logoUrl: null,
+      backgroundEnabled: true,
+      connectionLabel: 'alborz.localhost',
+    };
+    assert.deepEqual(await service.invoke('upsert_notification_profile', { profile }), {
       error: 'notification profile mutation denied for this window',
     });
     assert.deepEqual(await service.invoke('shell:window.set_size', { width: 10, height: 10 }), {

@@ -18,6 +18,7 @@
 #include "app/setup/host_setup.h"
 #include "app/setup/main_window_size.h"
 #include "app/shell/asset_scheme_handler.h"
+#include "app/shell/qt_tray_view.h"
 #include "app/shell/resume_watcher.h"
 #include "app/shell/shell_commands.h"
 #include "app/shell/single_instance.h"
@@ -90,6 +91,10 @@ int main(int argc, char** argv)
     QApplication::setOrganizationDomain("braxo.com");
     QApplication::setLayoutDirection(Qt::RightToLeft);  // native controls follow the Persian interface
     QApplication::setQuitOnLastWindowClosed(false);
+    QIcon icon;
+    for (const char* size : {"32x32", "128x128", "128x128@2x"})
+        icon.addFile(QString(":/icons/%1.png").arg(size));
+    QApplication::setWindowIcon(icon);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(braxo::kAppDescription.data(), braxo::kAppDescription.size()));
@@ -129,6 +134,8 @@ int main(int argc, char** argv)
     setup.events = events;
     setup.mainWindow = mainWindowHandle;
     setup.exitApplication = [] { QMetaObject::invokeMethod(qApp, [] { QApplication::exit(0); }, Qt::QueuedConnection); };
+    auto trayView = std::make_shared<braxo::QtTrayView>();
+    setup.trayView = trayView;
 
     braxo::HostServices services;
     try {
@@ -137,10 +144,24 @@ int main(int argc, char** argv)
         abortStart(QString("set-up failed: ") + e.what());
     }
 
+    if (services.tray) {
+        std::weak_ptr<braxo::NotificationTray> tray = services.tray;
+        trayView->connectTo(
+            [tray](const std::string& id) {
+                if (auto owner = tray.lock())
+                    owner->menuItemChosen(id);
+            },
+            [tray](braxo::TrayIconEvent event) {
+                if (auto owner = tray.lock())
+                    owner->iconEvent(event);
+            });
+    }
+
     const auto executable = std::filesystem::path(QCoreApplication::applicationFilePath().toStdString());
     braxo::CommandDispatcher dispatcher(services, std::make_shared<braxo::TaskPool>("async", 4),
         std::make_shared<braxo::TaskPool>("blocking", 4),
-        std::make_shared<braxo::ShellCommands>(windows, braxo::AutostartEntry(braxo::AutostartEntry::defaultDirectory(), executable)));
+        std::make_shared<braxo::ShellCommands>(windows, braxo::AutostartEntry(braxo::AutostartEntry::defaultDirectory(), executable),
+            trayView.get()));
     windows->setDispatcher(&dispatcher);
 
     braxo::WebWindow* mainWindow = windows->create("main", "index.html");

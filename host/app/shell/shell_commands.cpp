@@ -12,6 +12,7 @@
 #include "app/setup/app_identity.h"
 #include "app/setup/link_policy.h"
 #include "app/shell/host_bridge.h"
+#include "app/shell/qt_tray_view.h"
 #include "app/shell/web_window.h"
 #include "app/shell/window_registry.h"
 
@@ -70,9 +71,10 @@ Status notify(const std::string& title, const std::string& body)
 
 }  // namespace
 
-ShellCommands::ShellCommands(WindowRegistry* windows, AutostartEntry autostart)
+ShellCommands::ShellCommands(WindowRegistry* windows, AutostartEntry autostart, QtTrayView* tray)
     : m_windows(windows)
     , m_autostart(std::move(autostart))
+    , m_tray(tray)
 {
 }
 
@@ -145,6 +147,11 @@ Result<Json> ShellCommands::runOnGui(const QString& caller, const std::string& c
         if (auto status = notify(stringArg(args, "title"), stringArg(args, "body")); !status)
             return status.error();
         return Json(nullptr);
+    }
+    if (command == "tray.get_by_id") {
+        if (!m_tray || stringArg(args, "id") != "main-tray")
+            return Json(nullptr);
+        return m_tray->describe();
     }
     if (command == "webview.create_webview_window")
         return createWindow(caller, args);

@@ -8,6 +8,7 @@
 
 namespace braxo {
 
+class QtTrayView;
 class WindowRegistry;
 
 // The window shell's built-in commands on Qt. Runs each on the GUI thread; the dispatcher has
@@ -15,7 +16,7 @@ class WindowRegistry;
 // on the caller's own window.
 class ShellCommands final : public ShellCommandHandler {
 public:
-    ShellCommands(WindowRegistry* windows, AutostartEntry autostart);
+    ShellCommands(WindowRegistry* windows, AutostartEntry autostart, QtTrayView* tray);
 
     void run(const std::string& windowLabel, std::string_view command, const Json& args, Responder respond) override;
 
@@ -26,6 +27,7 @@ private:
 
     QPointer<WindowRegistry> m_windows;
     AutostartEntry m_autostart;
+    QPointer<QtTrayView> m_tray;
 };
 
 }  // namespace braxo

@@ -1,0 +1,76 @@
+// The tray icon of the real app follows the tray state the service window sends.
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import { DesktopApp, ensureDisplay } from './desktop-app.mjs';
+
+const organization = (id, name, unreadCount) => ({
+  organizationId: id,
+  organizationName: name,
+  logoUrl: null,
+  unreadCount,
+  connectionState: 'connected',
+  action: { type: 'switch-organization', organizationId: id },
+});
+
+describe('tray', () => {
+  let display;
+  let app;
+  let main;
+  let service;
+
+  before(async () => {
+    display = await ensureDisplay();
+    app = await DesktopApp.start({ display: display.display });
+    main = await app.page('index.html');
+    service = await app.page('notification-service.html');
+  });
+
+  after(async () => {
+    main?.close();
+    service?.close();
+    await app?.stop();
+    display?.stop();
+  });
+
+  const trayIcon = async () => (await main.invoke('shell:tray.get_by_id', { id: 'main-tray' })).ok;
+
+  it('starts with the show and quit items even without a tray host', async () => {
+    const icon = await trayIcon();
+    assert.equal(icon.tooltip, 'BraxoDesk');
+    assert.deepEqual(
+      icon.menu.filter((entry) => !entry.separator),
+      [
+        { id: 'show', label: 'نمایش برنامه' },
+        { id: 'quit', label: 'خروج از برنامه' },
+      ],
+    );
+  });
+
+  it('rebuilds the menu from the service window’s tray state', async () => {
+    const state = {
+      version: 1,
+      totalUnread: 5,
+      activeOrganizationId: 'zagros.localhost',
+      organizations: [organization('alborz.localhost', 'آلبرز', 2), organization('zagros.localhost', 'زاگرس', 3)],
+    };
+    assert.deepEqual(await service.invoke('set_notification_tray_state', { trayState: state }), { ok: null });
+    const icon = await trayIcon();
+    assert.deepEqual(
+      icon.menu.filter((entry) => !entry.separator).map((entry) => entry.label),
+      ['نمایش برنامه', 'آلبرز', '✓ زاگرس', 'خروج از همه حسابها', 'خروج از برنامه'],
+    );
+    assert.deepEqual(
+      icon.menu.filter((entry) => !entry.separator).map((entry) => entry.id),
+      ['show', 'organization:alborz.localhost', 'organization:zagros.localhost', 'logout-all', 'quit'],
+    );
+  });
+
+  it('refuses a tray state from the main window and keeps the menu', async () => {
+    const before = await trayIcon();
+    const answer = await main.invoke('set_notification_tray_state', {
+      trayState: { version: 1, totalUnread: 0, activeOrganizationId: null, organizations: [] },
+    });
+    assert.deepEqual(answer, { error: 'notification tray access denied for this window' });
+    assert.deepEqual(await trayIcon(), before);
+  });
+});
