@@ -121,3 +121,30 @@ export function launchAgain(app, display) {
     child.on('exit', (code) => resolveLaunch({ code, ms: Date.now() - started }));
   });
 }
+
+/**
+ * Starts the app on a display of its own and opens sessions on the given pages; `stop` closes
+ * everything again. For node:test's before/after hooks.
+ */
+export async function startWithPages(pages = ['index.html', 'notification-service.html']) {
+  const display = await ensureDisplay();
+  const app = await DesktopApp.start({ display: display.display });
+  const sessions = [];
+  try {
+    for (const page of pages) sessions.push(await app.page(page));
+  } catch (error) {
+    await app.stop();
+    display.stop();
+    throw error;
+  }
+  return {
+    app,
+    display,
+    sessions,
+    async stop() {
+      sessions.forEach((session) => session.close());
+      await app.stop();
+      display.stop();
+    },
+  };
+}

@@ -2,27 +2,21 @@
 // policy, shared storage and the single-instance hand-over.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { DesktopApp, ensureDisplay, launchAgain, waitFor } from './desktop-app.mjs';
+import { DesktopApp, ensureDisplay, launchAgain, startWithPages, waitFor } from './desktop-app.mjs';
 
 describe('desktop app start-up', () => {
-  let display;
+  let running;
   let app;
   let main;
   let service;
 
   before(async () => {
-    display = await ensureDisplay();
-    app = await DesktopApp.start({ display: display.display });
-    main = await app.page('index.html');
-    service = await app.page('notification-service.html');
+    running = await startWithPages();
+    ({ app } = running);
+    [main, service] = running.sessions;
   });
 
-  after(async () => {
-    main?.close();
-    service?.close();
-    await app?.stop();
-    display?.stop();
-  });
+  after(() => running?.stop());
 
   it('opens the visible main window and the hidden service window', async () => {
     assert.deepEqual((await main.invoke('shell:window.list_windows')).ok, ['main', 'notification-service']);
@@ -79,7 +73,7 @@ describe('desktop app start-up', () => {
     assert.deepEqual(await main.invoke('shell:window.hide'), { ok: null });
     assert.deepEqual(await main.invoke('shell:window.is_visible'), { ok: false });
 
-    const second = await launchAgain(app, display.display);
+    const second = await launchAgain(app, running.display.display);
     assert.equal(second.code, 0);
 
     await waitFor(async () => (await main.invoke('shell:window.is_visible')).ok === true, { what: 'main window shown' });

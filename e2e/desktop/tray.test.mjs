@@ -1,7 +1,7 @@
 // The tray icon of the real app follows the tray state the service window sends.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { DesktopApp, ensureDisplay } from './desktop-app.mjs';
+import { startWithPages } from './desktop-app.mjs';
 
 const organization = (id, name, unreadCount) => ({
   organizationId: id,
@@ -13,24 +13,18 @@ const organization = (id, name, unreadCount) => ({
 });
 
 describe('tray', () => {
-  let display;
+  let running;
   let app;
   let main;
   let service;
 
   before(async () => {
-    display = await ensureDisplay();
-    app = await DesktopApp.start({ display: display.display });
-    main = await app.page('index.html');
-    service = await app.page('notification-service.html');
+    running = await startWithPages();
+    ({ app } = running);
+    [main, service] = running.sessions;
   });
 
-  after(async () => {
-    main?.close();
-    service?.close();
-    await app?.stop();
-    display?.stop();
-  });
+  after(() => running?.stop());
 
   const trayIcon = async () => (await main.invoke('shell:tray.get_by_id', { id: 'main-tray' })).ok;
 
