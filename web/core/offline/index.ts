@@ -1,0 +1,10 @@
+export type { OutboxRow, PersistedQueryRow } from './offline-db';
+export { OFFLINE_DB_NAME, openOfflineDb } from './offline-db';
+export type { OperationHandler, OutboxEvent, NewOperation } from './outbox';
+export { Outbox, OUTBOX_LOCK, MAX_ATTEMPTS } from './outbox';
+export { coalesceEntityRows } from './coalesce';
+export type { NetworkIndicator, SocketState } from './network-state';
+export { NetworkState } from './network-state';
+export { OfflineLayer } from './offline-layer';
+export { OfflineProvider, useOfflineLayer, useOptionalOfflineLayer, useNetworkIndicator } from './offline-context';
+export { isPersistedQuery } from './query-persistence';

@@ -1,0 +1,90 @@
+import type { QueryClient } from '@tanstack/react-query';
+import { onlineManager } from '@tanstack/react-query';
+import { registerSignOutCleanup } from '../session/sign-out-cleanup';
+import { NetworkState } from './network-state';
+import { openOfflineDb, type OfflineDb } from './offline-db';
+import { Outbox, type OutboxDeps } from './outbox';
+import { deleteUserCache, persistQueries, purgeStaleCache } from './query-persistence';
+import { watchReconnect, type ReconnectHook } from './reconnect-catch-up';
+
+export interface OfflineLayerDeps {
+  db?: Promise<OfflineDb>;
+  now?: () => number;
+  locks?: OutboxDeps['locks'];
+  online?: boolean;
+  eventTarget?: Pick<Window, 'addEventListener' | 'removeEventListener'>;
+}
+
+/**
+ * The main window's offline layer: the outbox, the network indicator, the reconnect catch-up
+ * and the persisted query cache. Made once when the data layer exists; `setUser` installs the
+ * per-user persister.
+ */
+export class OfflineLayer {
+  readonly db: Promise<OfflineDb>;
+  readonly outbox: Outbox;
+  readonly network: NetworkState;
+  readonly #client: QueryClient;
+  readonly #now: () => number;
+  readonly #stops: (() => void)[] = [];
+  #userId: string | null = null;
+  #stopPersister: (() => void) | null = null;
+  #reconnectHook: ReconnectHook | null = null;
+
+  constructor(client: QueryClient, deps: OfflineLayerDeps = {}) {
+    this.#client = client;
+    this.#now = deps.now ?? Date.now;
+    this.db = deps.db ?? openOfflineDb();
+    this.network = new NetworkState(deps.online ?? navigator.onLine);
+    this.outbox = new Outbox({
+      db: this.db,
+      now: this.#now,
+      locks: deps.locks,
+      isOnline: () => this.network.online,
+    });
+    void this.db
+      .then((db) => purgeStaleCache(db, this.#now()))
+      .catch((error: unknown) => console.error('Offline cache purge failed:', error));
+    this.#stops.push(
+      this.network.watch(deps.eventTarget ?? window, (online) => onlineManager.setOnline(online)),
+      watchReconnect(this.network, {
+        userId: () => this.#userId,
+        drain: (userId) => this.outbox.drain(userId),
+        hook: () => this.#reconnectHook,
+      }),
+      registerSignOutCleanup((userId) => this.signOutCleanup(userId)),
+    );
+  }
+
+  get userId(): string | null {
+    return this.#userId;
+  }
+
+  /** The signed-in user (empty string stands for nobody, as outbox rows record it). */
+  setUser(userId: string | null): void {
+    if (userId === this.#userId) return;
+    this.#stopPersister?.();
+    this.#stopPersister = null;
+    this.#userId = userId;
+    if (userId) {
+      this.#stopPersister = persistQueries(this.#client, this.db, userId, { now: this.#now });
+      if (this.network.online) void this.outbox.drain(userId);
+    }
+  }
+
+  setReconnectHook(hook: ReconnectHook | null): void {
+    this.#reconnectHook = hook;
+  }
+
+  /** One last try to deliver the user's writes, then their cached queries go; the writes stay. */
+  async signOutCleanup(userId: string): Promise<void> {
+    if ((await this.outbox.rowsOf(userId)).length > 0) await this.outbox.drain(userId).catch(() => {});
+    await deleteUserCache(await this.db, userId);
+  }
+
+  dispose(): void {
+    this.#stopPersister?.();
+    this.outbox.dispose();
+    for (const stop of this.#stops.splice(0)) stop();
+  }
+}

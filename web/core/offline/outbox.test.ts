@@ -1,0 +1,192 @@
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { ApiError } from '../api/api-error';
+import { openOfflineDb, type OfflineDb, type OutboxRow } from './offline-db';
+import { Outbox, type LockManagerLike, type OutboxEvent } from './outbox';
+
+const USER = 'user-1';
+let dbName = 0;
+let db: Promise<OfflineDb>;
+let clock: number;
+let timers: { run: () => void; ms: number }[];
+let events: OutboxEvent[];
+/** What the fake server received, in order. */
+let received: string[];
+/** Failure to throw for the next executions of an entity, consumed one by one. */
+let failures: Map<string, unknown[]>;
+
+function makeOutbox(locks: LockManagerLike | null = null): Outbox {
+  const outbox = new Outbox({
+    db,
+    now: () => clock,
+    locks,
+    isOnline: () => false,
+    setTimer: (run, ms) => timers.push({ run, ms }),
+    clearTimer: () => {},
+  });
+  const execute = async (row: OutboxRow) => {
+    const queued = failures.get(row.entityId);
+    const failure = queued?.shift();
+    if (failure !== undefined) throw failure;
+    received.push(`${row.type} ${row.entityId} ${JSON.stringify(row.payload)}`);
+  };
+  for (const type of ['chat.send', 'chat.edit', 'chat.delete', 'chat.read']) outbox.register(type, { execute });
+  outbox.setListener((event) => events.push(event));
+  return outbox;
+}
+
+const op = (type: string, entityId: string, payload: Record<string, unknown> = {}, scope = 'conv-a') => ({
+  type,
+  entityId,
+  scope,
+  userId: USER,
+  payload,
+});
+const httpError = (status: number) => new ApiError({ message: `failed with ${status}`, status });
+
+beforeEach(() => {
+  db = openOfflineDb(`outbox-test-${++dbName}`);
+  clock = 1_000_000;
+  timers = [];
+  events = [];
+  received = [];
+  failures = new Map();
+});
+afterEach(async () => (await db).close());
+
+describe('Outbox', () => {
+  it('replays each scope in enqueue order and deletes what the server took', async () => {
+    const outbox = makeOutbox();
+    await outbox.enqueue(op('chat.send', 'm1', { content: 'یک' }));
+    await outbox.enqueue(op('chat.send', 'm2', { content: 'دو' }, 'conv-b'));
+    await outbox.enqueue(op('chat.send', 'm3', { content: 'سه' }));
+    await outbox.drain(USER);
+    expect(received).toEqual(['chat.send m1 {"content":"یک"}', 'chat.send m3 {"content":"سه"}', 'chat.send m2 {"content":"دو"}']);
+    expect(await outbox.rowsOf(USER)).toEqual([]);
+    expect(events.map((e) => [e.type, e.row.entityId])).toEqual([['op-synced', 'm1'], ['op-synced', 'm3'], ['op-synced', 'm2']]);
+  });
+
+  it('sends nothing for a message sent and deleted while offline, and one send carrying the last edit', async () => {
+    const outbox = makeOutbox();
+    await outbox.enqueue(op('chat.send', 'gone', { content: 'x' }));
+    await outbox.enqueue(op('chat.delete', 'gone'));
+    await outbox.enqueue(op('chat.send', 'kept', { id: 'kept', content: 'a' }));
+    await outbox.enqueue(op('chat.edit', 'kept', { messageId: 'kept', content: 'b' }));
+    await outbox.enqueue(op('chat.edit', 'kept', { messageId: 'kept', content: 'c' }));
+    await outbox.drain(USER);
+    expect(received).toEqual(['chat.send kept {"id":"kept","content":"c","messageId":"kept"}']);
+  });
+
+  it('backs off a transient failure in one scope without holding up another', async () => {
+    const outbox = makeOutbox();
+    failures.set('m1', [httpError(503)]);
+    await outbox.enqueue(op('chat.send', 'm1'));
+    await outbox.enqueue(op('chat.send', 'm2'));
+    await outbox.enqueue(op('chat.send', 'b1', {}, 'conv-b'));
+    await outbox.drain(USER);
+    expect(received).toEqual(['chat.send b1 {}']);
+    const [waiting, behind] = await outbox.rowsOf(USER);
+    expect(waiting).toMatchObject({ entityId: 'm1', status: 'pending', attempts: 1, nextAttemptAt: clock + 1000, lastError: 'ApiError: failed with 503' });
+    expect(behind).toMatchObject({ entityId: 'm2', status: 'pending', attempts: 0 });
+    expect(timers.map((t) => t.ms)).toEqual([1000]);
+
+    clock += 1000;
+    timers[0]!.run();
+    await outbox.drain(USER);
+    expect(received).toEqual(['chat.send b1 {}', 'chat.send m1 {}', 'chat.send m2 {}']);
+  });
+
+  it.each([
+    { name: 'no answer', error: httpError(0), transient: true },
+    { name: '429', error: httpError(429), transient: true },
+    { name: '500', error: httpError(500), transient: true },
+    { name: 'a crash that is no HTTP answer', error: new TypeError('boom'), transient: true },
+    { name: '403', error: httpError(403), transient: false },
+    { name: '404', error: httpError(404), transient: false },
+  ])('treats $name as transient=$transient', async ({ error, transient }) => {
+    const outbox = makeOutbox();
+    failures.set('m1', [error]);
+    await outbox.enqueue(op('chat.edit', 'm1'));
+    await outbox.drain(USER);
+    const [row] = await outbox.rowsOf(USER);
+    expect(row).toMatchObject({ status: transient ? 'pending' : 'failed', attempts: 1 });
+    expect(events.map((e) => e.type)).toEqual(transient ? [] : ['op-failed']);
+  });
+
+  it('doubles the wait up to a minute and gives up on the eighth failure', async () => {
+    const outbox = makeOutbox();
+    failures.set('m1', Array.from({ length: 8 }, () => httpError(500)));
+    await outbox.enqueue(op('chat.send', 'm1'));
+    const waits: number[] = [];
+    for (let attempt = 0; attempt < 8; attempt += 1) {
+      await outbox.drain(USER);
+      const [row] = await outbox.rowsOf(USER);
+      if (row!.status === 'pending') waits.push(row!.nextAttemptAt - clock);
+      clock = row!.nextAttemptAt;
+    }
+    expect(waits).toEqual([1000, 2000, 4000, 8000, 16000, 32000, 60000]);
+    expect(await outbox.rowsOf(USER)).toMatchObject([{ status: 'failed', attempts: 8 }]);
+    expect(events).toMatchObject([{ type: 'op-failed', attempts: 8 }]);
+  });
+
+  it('runs a failed row again on a later pass, and retry starts it from a clean slate', async () => {
+    const outbox = makeOutbox();
+    failures.set('m1', [httpError(403), httpError(403)]);
+    const row = await outbox.enqueue(op('chat.edit', 'm1'));
+    await outbox.drain(USER);
+    await outbox.drain(USER);
+    expect(events.map((e) => e.type)).toEqual(['op-failed', 'op-failed']);
+    await outbox.retry(row.opId);
+    await outbox.drain(USER);
+    expect(received).toEqual(['chat.edit m1 {}']);
+  });
+
+  it('executes again a row a closed page left in flight', async () => {
+    const outbox = makeOutbox();
+    const row = await outbox.enqueue(op('chat.send', 'm1'));
+    await (await db).put('outbox', { ...row, status: 'inflight' });
+    await makeOutbox().drain(USER);
+    expect(received).toEqual(['chat.send m1 {}']);
+  });
+
+  it('deletes a row whose type has no handler', async () => {
+    const outbox = makeOutbox();
+    await outbox.enqueue(op('mail.unknown', 'x'));
+    await outbox.drain(USER);
+    expect(await outbox.rowsOf(USER)).toEqual([]);
+  });
+
+  it('numbers new rows after those another process stored', async () => {
+    const first = makeOutbox();
+    await first.enqueue(op('chat.read', 'c1'));
+    await first.enqueue(op('chat.read', 'c2'));
+    const later = await makeOutbox().enqueue(op('chat.read', 'c3'));
+    expect(later.seq).toBe(3);
+  });
+
+  it('waits a second and tries again while another window holds the drain lock', async () => {
+    let held = true;
+    const locks: LockManagerLike = {
+      request: (_name, _options, callback) => callback(held ? null : { name: 'braxo-outbox-leader' }),
+    };
+    const outbox = makeOutbox(locks);
+    await outbox.enqueue(op('chat.send', 'm1'));
+    await outbox.drain(USER);
+    expect(received).toEqual([]);
+    expect(timers.map((t) => t.ms)).toEqual([1000]);
+    held = false;
+    timers[0]!.run();
+    await outbox.drain(USER);
+    expect(received).toEqual(['chat.send m1 {}']);
+  });
+
+  it('folds a request made during a drain into one more pass', async () => {
+    const outbox = makeOutbox();
+    await outbox.enqueue(op('chat.send', 'm1'));
+    const running = outbox.drain(USER);
+    await outbox.enqueue(op('chat.send', 'm2'));
+    const folded = outbox.drain(USER);
+    expect(folded).toBe(running);
+    await running;
+    expect(received).toEqual(['chat.send m1 {}', 'chat.send m2 {}']);
+  });
+});

@@ -1,0 +1,243 @@
+import { newClientId } from '../api/value-formats';
+import { coalesceEntityRows, type Coalesced } from './coalesce';
+import { errorText, isTransientFailure } from './failure-kind';
+import { userRange, type OfflineDb, type OutboxRow } from './offline-db';
+
+export const OUTBOX_LOCK = 'braxo-outbox-leader';
+export const MAX_ATTEMPTS = 8;
+const LOCK_RETRY_MS = 1000;
+const MAX_BACKOFF_MS = 60_000;
+
+export interface OperationHandler {
+  execute(row: OutboxRow): Promise<void>;
+  /** Folds the rows of one entity; the default folding is used when absent. */
+  coalesce?(rows: readonly OutboxRow[]): Coalesced;
+}
+
+export type OutboxEvent =
+  | { type: 'op-synced'; row: OutboxRow }
+  | { type: 'op-failed'; row: OutboxRow; attempts: number; error: unknown };
+
+export interface NewOperation {
+  type: string;
+  entityId: string;
+  scope: string;
+  userId: string;
+  payload: Record<string, unknown>;
+}
+
+/** The platform's named locks, as far as the drainer needs them. */
+export interface LockManagerLike {
+  request<T>(name: string, options: { ifAvailable: true }, callback: (lock: unknown) => Promise<T>): Promise<T>;
+}
+
+export interface OutboxDeps {
+  db: Promise<OfflineDb>;
+  now?: () => number;
+  locks?: LockManagerLike | null;
+  isOnline?: () => boolean;
+  setTimer?: (run: () => void, ms: number) => unknown;
+  clearTimer?: (timer: unknown) => void;
+}
+
+function defaultLocks(): LockManagerLike | null {
+  const locks = (globalThis.navigator as { locks?: LockManagerLike } | undefined)?.locks;
+  return locks ?? null;
+}
+
+/**
+ * The durable queue of the user's writes. Rows are stored before anything is sent, replayed in
+ * order per scope by one drainer across all windows, and deleted only once the server took
+ * them; a row left `inflight` by a page that died mid-request simply runs again.
+ */
+export class Outbox {
+  readonly #db: Promise<OfflineDb>;
+  readonly #now: () => number;
+  readonly #locks: LockManagerLike | null;
+  readonly #isOnline: () => boolean;
+  readonly #setTimer: (run: () => void, ms: number) => unknown;
+  readonly #clearTimer: (timer: unknown) => void;
+  readonly #handlers = new Map<string, OperationHandler>();
+  #listener: ((event: OutboxEvent) => void) | null = null;
+  #seq: number | null = null;
+  #running: Promise<void> | null = null;
+  #again = false;
+  #timer: { handle: unknown; at: number } | null = null;
+  #lockRetry: unknown = null;
+
+  constructor(deps: OutboxDeps) {
+    this.#db = deps.db;
+    this.#now = deps.now ?? Date.now;
+    this.#locks = deps.locks === undefined ? defaultLocks() : deps.locks;
+    this.#isOnline = deps.isOnline ?? (() => navigator.onLine);
+    this.#setTimer = deps.setTimer ?? ((run, ms) => setTimeout(run, ms));
+    this.#clearTimer = deps.clearTimer ?? ((timer) => clearTimeout(timer as ReturnType<typeof setTimeout>));
+  }
+
+  register(type: string, handler: OperationHandler): void {
+    if (this.#handlers.has(type)) throw new Error(`Outbox handler for "${type}" is already registered`);
+    this.#handlers.set(type, handler);
+  }
+
+  setListener(listener: ((event: OutboxEvent) => void) | null): void {
+    this.#listener = listener;
+  }
+
+  /** Stores the operation, then asks for a drain when the network is up. */
+  async enqueue(operation: NewOperation): Promise<OutboxRow> {
+    const db = await this.#db;
+    if (this.#seq === null) {
+      const last = await db.transaction('outbox').store.getAll();
+      this.#seq = last.reduce((max, row) => Math.max(max, row.seq), 0);
+    }
+    this.#seq += 1;
+    const row: OutboxRow = {
+      opId: newClientId(),
+      ...operation,
+      seq: this.#seq,
+      status: 'pending',
+      attempts: 0,
+      nextAttemptAt: 0,
+    };
+    await db.put('outbox', row);
+    if (this.#isOnline()) void this.drain(operation.userId);
+    return row;
+  }
+
+  async rowsOf(userId: string): Promise<OutboxRow[]> {
+    const db = await this.#db;
+    return db.getAllFromIndex('outbox', '[userId+scope+seq]', userRange(userId));
+  }
+
+  /** Sets a failed row going again from a clean slate. */
+  async retry(opId: string): Promise<void> {
+    const db = await this.#db;
+    const row = await db.get('outbox', opId);
+    if (!row) return;
+    await db.put('outbox', { ...row, status: 'pending', attempts: 0, nextAttemptAt: 0 });
+    void this.drain(row.userId);
+  }
+
+  async discard(opId: string): Promise<void> {
+    await (await this.#db).delete('outbox', opId);
+  }
+
+  /**
+   * Replays the user's rows. Only the window holding the named lock drains; a request made while
+   * this window drains becomes one more pass, and one made while another window holds the lock
+   * is tried again a second later.
+   */
+  drain(userId: string): Promise<void> {
+    if (this.#running) {
+      this.#again = true;
+      return this.#running;
+    }
+    const passes = async () => {
+      do {
+        this.#again = false;
+        await this.#pass(userId);
+      } while (this.#again);
+      await this.#armForNextPending(userId);
+    };
+    let busy = false;
+    const run = this.#locks
+      ? this.#locks.request(OUTBOX_LOCK, { ifAvailable: true }, async (lock) => {
+          if (!lock) {
+            busy = true;
+            return;
+          }
+          await passes();
+        })
+      : passes();
+    this.#running = run.finally(() => {
+      this.#running = null;
+      if (busy) {
+        if (this.#lockRetry !== null) this.#clearTimer(this.#lockRetry);
+        this.#lockRetry = this.#setTimer(() => {
+          this.#lockRetry = null;
+          void this.drain(userId);
+        }, LOCK_RETRY_MS);
+      }
+    });
+    return this.#running;
+  }
+
+  /** Stops the timers of this window (its page is going away). */
+  dispose(): void {
+    if (this.#timer) this.#clearTimer(this.#timer.handle);
+    if (this.#lockRetry !== null) this.#clearTimer(this.#lockRetry);
+    this.#timer = null;
+    this.#lockRetry = null;
+  }
+
+  async #pass(userId: string): Promise<void> {
+    const rows = await this.rowsOf(userId);
+    const scopes = new Map<string, OutboxRow[]>();
+    for (const row of rows) scopes.set(row.scope, [...(scopes.get(row.scope) ?? []), row]);
+    for (const scopeRows of scopes.values()) await this.#walkScope(scopeRows);
+  }
+
+  async #walkScope(rows: OutboxRow[]): Promise<void> {
+    const db = await this.#db;
+    const byEntity = new Map<string, OutboxRow[]>();
+    for (const row of rows) byEntity.set(row.entityId, [...(byEntity.get(row.entityId) ?? []), row]);
+    const kept: OutboxRow[] = [];
+    for (const entityRows of byEntity.values()) {
+      const handler = this.#handlers.get(entityRows[0]!.type);
+      const folded = (handler?.coalesce ?? coalesceEntityRows)(entityRows);
+      for (const row of folded.dropped) await db.delete('outbox', row.opId);
+      for (const row of folded.kept) {
+        const original = entityRows.find((candidate) => candidate.opId === row.opId);
+        // A create that took over an edit's content is stored so a crash keeps the merged form.
+        if (original && original.payload !== row.payload) await db.put('outbox', row);
+        kept.push(row);
+      }
+    }
+    kept.sort((a, b) => a.seq - b.seq);
+
+    for (const row of kept) {
+      if (row.nextAttemptAt > this.#now()) continue;
+      const handler = this.#handlers.get(row.type);
+      if (!handler) {
+        await db.delete('outbox', row.opId);
+        continue;
+      }
+      const inflight: OutboxRow = { ...row, status: 'inflight' };
+      await db.put('outbox', inflight);
+      try {
+        await handler.execute(inflight);
+      } catch (error) {
+        const attempts = row.attempts + 1;
+        const lastError = errorText(error);
+        if (!isTransientFailure(error) || attempts >= MAX_ATTEMPTS) {
+          const failed: OutboxRow = { ...row, status: 'failed', attempts, lastError };
+          await db.put('outbox', failed);
+          this.#listener?.({ type: 'op-failed', row: failed, attempts, error });
+          continue;
+        }
+        const backoff = Math.min(MAX_BACKOFF_MS, 1000 * 2 ** row.attempts);
+        await db.put('outbox', { ...row, status: 'pending', attempts, lastError, nextAttemptAt: this.#now() + backoff });
+        return;
+      }
+      await db.delete('outbox', row.opId);
+      this.#listener?.({ type: 'op-synced', row: inflight });
+    }
+  }
+
+  async #armForNextPending(userId: string): Promise<void> {
+    const now = this.#now();
+    const waiting = (await this.rowsOf(userId)).filter((row) => row.status === 'pending' && row.nextAttemptAt > now);
+    if (waiting.length === 0) return;
+    this.#arm(Math.min(...waiting.map((row) => row.nextAttemptAt)), userId);
+  }
+
+  #arm(at: number, userId: string): void {
+    if (this.#timer && this.#timer.at <= at) return;
+    if (this.#timer) this.#clearTimer(this.#timer.handle);
+    const handle = this.#setTimer(() => {
+      this.#timer = null;
+      void this.drain(userId);
+    }, Math.max(0, at - this.#now()));
+    this.#timer = { handle, at };
+  }
+}
