@@ -6,7 +6,6 @@ export function AboutPage() {
     <main className="about">
       <header>
         <h1>BraxoDesk</h1>
-        <p>گفتگو، تماس، نامه، فضای من، تقویم، وایت بورد و استیکی در یک برنامه.</p>
         <Link to="/">بازگشت به صفحه اصلی</Link>
       </header>
       <section className="cards" aria-label="BraxoDesk">
