@@ -14,6 +14,7 @@ import { bodyParsersPlugin } from "./http/body-parsers.js";
 import { corsPlugin } from "./http/cors.js";
 import { requestLogPlugin } from "./http/request-log.js";
 import { meRoutes } from "./me/plugin.js";
+import { notificationsPlugin } from "./notifications/plugin.js";
 import { problemsPlugin } from "./problems/plugin.js";
 import { DEFAULT_DEMO_PASSWORD, DEMO_ORGANIZATIONS, loadTestOrganizations } from "./seed/demo-data.js";
 import { seedOrganizations, type SeededAccount } from "./seed/seed.js";
@@ -22,7 +23,6 @@ import "./types.js";
 import { updatesRoutes } from "./updates/plugin.js";
 import { type Clock, isoTimestamp, systemClock } from "./util/clock.js";
 import { webRoutes } from "./web/plugin.js";
-import { placeholderChannels } from "./ws/placeholder-channels.js";
 import { liveSocketsPlugin } from "./ws/plugin.js";
 
 export const DEFAULT_SETTINGS: DevserverSettings = {
@@ -119,8 +119,8 @@ export async function buildServer(options: BuildOptions = {}): Promise<FastifyIn
   await app.register(otpRoutes);
   await app.register(identityRoutes);
   await app.register(meRoutes);
+  await app.register(notificationsPlugin);
   await app.register(chatPlugin);
-  await app.register(placeholderChannels);
   await app.register(updatesRoutes);
   await app.register(webRoutes);
   return app;

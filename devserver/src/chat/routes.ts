@@ -180,6 +180,7 @@ export async function chatRoutes(app: FastifyInstance, { chat, broadcaster }: Ch
     }
     const message = chat.message(messageId)!;
     toMembers(auth.organization.id, id, { event: "newMessage", data: message });
+    app.notificationFeed.chatMessagePosted(auth, message, chat);
     return reply.code(201).send(message);
   });
 
