@@ -1,23 +1,68 @@
 #include "commands/command_bodies.h"
 
-// Until this facility is carried by the build, its commands answer that they are not available.
+#include "credential_broker/credential_broker_error.h"
+#include "credential_broker/desktop_notification_authority.h"
+#include "credential_broker/session_envelope.h"
+
+// The keychain session commands. They run on the blocking pool; which window may reach which
+// organization depends on the organization asked for, so the broker checks the caller here.
 namespace braxo::command_bodies {
 
-const RecordShapeCheck kSessionEnvelopeShape = nullptr;
+namespace {
 
-Result<Json> readNotificationSession(const CallContext&, const Json&)
+// Unknown keys, missing keys and wrong types are refused while decoding; the content rules are
+// the broker's ("invalid Session envelope"), after the caller check.
+std::optional<std::string> sessionShapeProblem(const Json& value)
 {
-    return notAvailable("read_notification_session");
+    auto envelope = sessionEnvelopeFromJson(value);
+    if (!envelope)
+        return envelope.error().message;
+    return std::nullopt;
 }
 
-Result<Json> writeNotificationSession(const CallContext&, const Json&)
+Result<Json> nullOr(const Status& status)
 {
-    return notAvailable("write_notification_session");
+    if (!status)
+        return status.error();
+    return Json(nullptr);
 }
 
-Result<Json> deleteNotificationSessionForLogout(const CallContext&, const Json&)
+}  // namespace
+
+const RecordShapeCheck kSessionEnvelopeShape = sessionShapeProblem;
+
+Result<Json> readNotificationSession(const CallContext& context, const Json& args)
 {
-    return notAvailable("delete_notification_session_for_logout");
+    const auto& authority = context.services.notifications;
+    if (!authority)
+        return notAvailable("read_notification_session");
+    auto envelope = authority->broker().readSession(context.windowLabel, args.at("organizationId").get<std::string>());
+    if (!envelope)
+        return envelope.error();
+    return envelope.value() ? toJson(*envelope.value()) : Json(nullptr);
+}
+
+Result<Json> writeNotificationSession(const CallContext& context, const Json& args)
+{
+    const auto& authority = context.services.notifications;
+    if (!authority)
+        return notAvailable("write_notification_session");
+    const std::string organizationId = args.at("organizationId").get<std::string>();
+    auto envelope = sessionEnvelopeFromJson(args.at("session"));
+    if (!envelope) {
+        if (auto allowed = authority->broker().authorize(context.windowLabel, organizationId); !allowed)
+            return allowed.error();
+        return credentialBrokerError(CredentialBrokerErrorKind::InvalidSession);
+    }
+    return nullOr(authority->broker().writeSession(context.windowLabel, organizationId, envelope.value()));
+}
+
+Result<Json> deleteNotificationSessionForLogout(const CallContext& context, const Json& args)
+{
+    const auto& authority = context.services.notifications;
+    if (!authority)
+        return notAvailable("delete_notification_session_for_logout");
+    return nullOr(authority->broker().deleteSessionForLogout(context.windowLabel, args.at("organizationId").get<std::string>()));
 }
 
 }  // namespace braxo::command_bodies

@@ -2,28 +2,17 @@
 
 #include <limits>
 
+#include "common/unicode_blank.h"
 #include "notification_profiles/profile_validation.h"
 #include "notification_profiles/strict_record.h"
-#include "notification_profiles/unicode_trim.h"
 
 namespace braxo {
 
 namespace {
 
-template <typename T>
-bool take(Result<T> read, T& into, Error& failure)
-{
-    if (!read) {
-        failure = read.error();
-        return false;
-    }
-    into = std::move(read).value();
-    return true;
-}
-
 bool validPersonText(const std::string& text)
 {
-    return text.size() <= kMaxProfileTextBytes && !isBlank(text);
+    return text.size() <= kMaxProfileTextBytes && !isUnicodeBlank(text);
 }
 
 }  // namespace

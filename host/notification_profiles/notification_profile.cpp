@@ -6,21 +6,6 @@
 
 namespace braxo {
 
-namespace {
-
-template <typename T>
-bool take(Result<T> read, T& into, Error& failure)
-{
-    if (!read) {
-        failure = read.error();
-        return false;
-    }
-    into = std::move(read).value();
-    return true;
-}
-
-}  // namespace
-
 Result<NotificationProfile> notificationProfileFromJson(const Json& value)
 {
     using namespace strict_record;

@@ -4,9 +4,9 @@
 #include <set>
 
 #include "common/organization_id.h"
+#include "common/unicode_blank.h"
 #include "notification_profiles/profile_error.h"
 #include "notification_profiles/secure_origin.h"
-#include "notification_profiles/unicode_trim.h"
 
 namespace braxo {
 
@@ -14,7 +14,7 @@ namespace {
 
 bool validText(const std::string& text)
 {
-    return text.size() <= kMaxProfileTextBytes && !isBlank(text);
+    return text.size() <= kMaxProfileTextBytes && !isUnicodeBlank(text);
 }
 
 }  // namespace

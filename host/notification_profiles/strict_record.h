@@ -33,4 +33,17 @@ namespace braxo::strict_record {
 [[nodiscard]] Result<Json> readObject(const Json& object, std::string_view key, std::string_view path = {});
 [[nodiscard]] Result<Json> readArray(const Json& object, std::string_view key, std::string_view path = {});
 
+// Moves a read value into `into`, or its failure into `failure`; false on failure. Chains reads
+// with && so the first failure wins.
+template <typename T>
+bool take(Result<T> read, T& into, Error& failure)
+{
+    if (!read) {
+        failure = read.error();
+        return false;
+    }
+    into = std::move(read).value();
+    return true;
+}
+
 }  // namespace braxo::strict_record

@@ -5,6 +5,13 @@
 
 #include "app/setup/main_window_handle.h"
 #include "app/setup/app_identity.h"
+#include "credential_broker/cached_credential_vault.h"
+#include "credential_broker/desktop_notification_authority.h"
+#include "credential_broker/file_credential_vault.h"
+#include "credential_broker/keychain_service_name.h"
+#include "credential_broker/memory_credential_vault.h"
+#include "notification_profiles/file_notification_profile_store.h"
+#include "platform/keychain/keyring_credential_vault.h"
 #include "desktop_state/desktop_state_authority.h"
 #include "desktop_state/host_event_desktop_sink.h"
 #include "desktop_state/settable_lock_state_detector.h"
@@ -13,6 +20,38 @@
 #include "tray/notification_tray.h"
 
 namespace braxo {
+
+namespace {
+
+// The keychain service name is checked first, whichever vault this run uses, so a bad application
+// identifier stops every start-up. Only the system vault is cached: the file vault may be shared
+// with other processes.
+std::shared_ptr<CredentialVault> credentialVaultFor(const HostSetupOptions& options)
+{
+    auto service = notificationSessionServiceName(kAppIdentifier);
+    if (!service)
+        throw std::runtime_error(service.error().message);
+    switch (options.vault) {
+    case VaultKind::Memory:
+        return std::make_shared<MemoryCredentialVault>();
+    case VaultKind::File:
+        return std::make_shared<FileCredentialVault>(options.vaultFile);
+    case VaultKind::System:
+        break;
+    }
+    return std::make_shared<CachedCredentialVault>(std::make_shared<KeyringCredentialVault>(service.value()));
+}
+
+// One profile store serves the profile commands and, as the active-organization authority, the broker.
+std::shared_ptr<DesktopNotificationAuthority> createDesktopNotificationAuthority(const HostSetupOptions& options)
+{
+    const auto dataDir = options.dataDir.empty() ? defaultApplicationDataDirectory() : options.dataDir;
+    auto store = std::make_shared<FileNotificationProfileStore>(dataDir / std::string(kNotificationProfilesFileName));
+    auto broker = std::make_shared<CredentialBroker>(credentialVaultFor(options), std::make_shared<ProfileStoreActiveOrganization>(store));
+    return std::make_shared<DesktopNotificationAuthority>(std::move(store), std::move(broker));
+}
+
+}  // namespace
 
 namespace {
 
@@ -62,6 +101,7 @@ HostServices buildHostServices(const HostSetupOptions& options)
     HostServices services;
     services.events = options.events;
     // Each facility adds its owner here, in start-up order.
+    services.notifications = createDesktopNotificationAuthority(options);
     services.refreshLeases = std::make_shared<RefreshLeaseAuthority>();
     services.desktopState = std::make_shared<DesktopStateAuthority>(
         lockStateDetectorFor(options), std::make_shared<HostEventDesktopSink>(options.events));
