@@ -29,7 +29,8 @@ export async function startDesktopRig(options: { accessTokenTtl?: number } = {})
     app,
     browser,
     async newDesktop() {
-      const context = await browser.newContext({ locale: 'fa-IR' });
+      // The directory rerouting fetches from Node, which does not know the devserver's certificate.
+      const context = await browser.newContext({ locale: 'fa-IR', ignoreHTTPSErrors: true });
       unbind.push(await bindDesktopHost(context, host));
       await routeDirectory(context, devserver.directoryOrigin);
       return context;

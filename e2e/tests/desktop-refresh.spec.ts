@@ -41,28 +41,38 @@ test('two windows refreshing at once make one refresh call and both end with the
 
   await waitUntilExpiring(first);
   const refreshes: Request[] = [];
-  const profileCalls = new Map<Page, Request>();
+  const apiCalls = new Map<Page, Request>();
   context.on('request', (request) => {
     if (request.url().endsWith('/v1/auth/refresh')) refreshes.push(request);
   });
   for (const page of [first, second]) {
     page.on('request', (request) => {
-      if (request.url().endsWith('/v1/me')) profileCalls.set(page, request);
+      if (request.url().endsWith('/v1/mail/messages/counts')) apiCalls.set(page, request);
     });
   }
-  const acquiresBefore = rig.host.commandCount('try_acquire_refresh_lease');
+  const callsBefore = rig.host.calls.length;
 
-  await Promise.all([first.reload(), second.reload()]);
-  await expect.poll(() => profileCalls.size).toBe(2);
+  // Both windows come back into view at once: each refetches its stale queries, and each finds
+  // the access token about to expire.
+  await Promise.all(
+    [first, second].map((page) => page.evaluate(() => window.dispatchEvent(new Event('visibilitychange')))),
+  );
+  await expect.poll(() => apiCalls.size).toBe(2);
 
   const rotated = await storedSession(first, SESSION_KEY);
   expect(rotated?.refresh_token).not.toBe(signedIn?.refresh_token);
   expect(await storedSession(second, SESSION_KEY)).toEqual(rotated);
   expect(refreshes).toHaveLength(1);
-  for (const request of profileCalls.values()) {
+  for (const request of apiCalls.values()) {
     expect(request.headers().authorization).toBe(`Bearer ${rotated!.access_token}`);
   }
-  expect(rig.host.commandCount('try_acquire_refresh_lease')).toBeGreaterThan(acquiresBefore);
-  expect(rig.host.commandCount('release_refresh_lease')).toBeGreaterThan(0);
+  const leaseCalls = rig.host.calls.slice(callsBefore).filter((call) => call.command.endsWith('_refresh_lease'));
+  const owners = new Set(leaseCalls.map((call) => (call.args as { ownerId: string }).ownerId));
+  expect(owners.size).toBe(2);
+  for (const owner of owners) {
+    const own = leaseCalls.filter((call) => (call.args as { ownerId: string }).ownerId === owner);
+    expect(own[0]?.command).toBe('try_acquire_refresh_lease');
+  }
+  expect(leaseCalls.filter((call) => call.command === 'release_refresh_lease')).toHaveLength(2);
   await context.close();
 });
