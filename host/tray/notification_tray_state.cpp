@@ -34,10 +34,26 @@ constexpr std::array<std::pair<std::string_view, TrayConnectionState>, 5> kConne
     {"login-required", TrayConnectionState::LoginRequired},
 }};
 
+// Where a field sits in the record, spelled out only when a problem has to name it.
+struct FieldPath final {
+    std::optional<std::size_t> row;
+    bool inAction = false;
+
+    [[nodiscard]] std::string render(const char* key) const
+    {
+        std::string path;
+        if (row)
+            path = "organizations[" + std::to_string(*row) + "].";
+        if (inAction)
+            path += "action.";
+        return path + key;
+    }
+};
+
 // Reads the typed fields of one JSON object; the first problem found is kept and named.
 class FieldReader final {
 public:
-    FieldReader(const Json& object, std::string path) : m_object(object), m_path(std::move(path)) {}
+    FieldReader(const Json& object, FieldPath path) : m_object(object), m_path(path) {}
 
     std::string string(const char* key)
     {
@@ -79,7 +95,7 @@ public:
     void fail(const char* key, const std::string& problem)
     {
         if (!m_problem)
-            m_problem = m_path + key + " " + problem;
+            m_problem = m_path.render(key) + " " + problem;
     }
 
     [[nodiscard]] const std::optional<std::string>& problem() const { return m_problem; }
@@ -106,15 +122,15 @@ private:
     }
 
     const Json& m_object;
-    std::string m_path;
+    FieldPath m_path;
     std::optional<std::string> m_problem;
 };
 
-std::optional<std::string> readOrganization(const Json& row, const std::string& path, NotificationTrayOrganization& out)
+std::optional<std::string> readOrganization(const Json& row, std::size_t index, NotificationTrayOrganization& out)
 {
     if (!row.is_object())
-        return path + " must be an object";
-    FieldReader reader(row, path + ".");
+        return "organizations[" + std::to_string(index) + "] must be an object";
+    FieldReader reader(row, FieldPath{index});
     out.organizationId = reader.string("organizationId");
     out.organizationName = reader.string("organizationName");
     out.logoUrl = reader.nullableString("logoUrl");
@@ -129,7 +145,7 @@ std::optional<std::string> readOrganization(const Json& row, const std::string& 
             out.connectionState = known->second;
     }
     if (const Json* action = reader.object("action")) {
-        FieldReader actionReader(*action, path + ".action.");
+        FieldReader actionReader(*action, FieldPath{index, true});
         out.action.type = actionReader.string("type");
         out.action.organizationId = actionReader.string("organizationId");
         if (actionReader.problem())
@@ -164,14 +180,14 @@ Result<NotificationTrayState> notificationTrayStateFromJson(const Json& value)
     if (!value.is_object())
         return Error{"trayState must be an object"};
     NotificationTrayState state;
-    FieldReader reader(value, "");
+    FieldReader reader(value, FieldPath{});
     state.version = static_cast<std::uint8_t>(reader.unsignedInteger("version", std::numeric_limits<std::uint8_t>::max()));
     state.totalUnread = static_cast<std::uint32_t>(reader.unsignedInteger("totalUnread", std::numeric_limits<std::uint32_t>::max()));
     state.activeOrganizationId = reader.nullableString("activeOrganizationId");
     if (const Json* rows = reader.array("organizations")) {
         state.organizations.resize(rows->size());
         for (std::size_t i = 0; i < rows->size() && !reader.problem(); ++i) {
-            if (auto problem = readOrganization((*rows)[i], "organizations[" + std::to_string(i) + "]", state.organizations[i]))
+            if (auto problem = readOrganization((*rows)[i], i, state.organizations[i]))
                 return Error{*problem};
         }
     }
