@@ -1,16 +1,27 @@
 #include "commands/command_bodies.h"
+#include "save_download/download_saver.h"
 
-// Until this facility is carried by the build, its commands answer that they are not available.
 namespace braxo::command_bodies {
 
-Result<Json> saveDownload(const CallContext&, const Json&)
+Result<Json> saveDownload(const CallContext& context, const Json& args)
 {
-    return notAvailable("save_download");
+    if (!context.services.downloads)
+        return notAvailable("save_download");
+    auto saved = context.services.downloads->save(
+        args.at("url").get_ref<const std::string&>(), args.at("fileName").get_ref<const std::string&>());
+    if (!saved)
+        return saved.error();
+    return Json(std::move(saved).value());
 }
 
-Result<Json> openDownloadedFile(const CallContext&, const Json&)
+Result<Json> openDownloadedFile(const CallContext& context, const Json& args)
 {
-    return notAvailable("open_downloaded_file");
+    if (!context.services.downloads)
+        return notAvailable("open_downloaded_file");
+    const auto opened = context.services.downloads->open(args.at("path").get_ref<const std::string&>());
+    if (!opened)
+        return opened.error();
+    return Json(nullptr);
 }
 
 }  // namespace braxo::command_bodies

@@ -18,6 +18,13 @@
 #include "platform/lock_state/platform_lock_state_detector.h"
 #include "refresh_leases/refresh_lease_authority.h"
 #include "tray/notification_tray.h"
+#include "macos_media/media_permissions.h"
+#include "platform/capture_permission/system_capture_permissions.h"
+#include "platform/opener/system_opener.h"
+#include "platform/process/detached_process.h"
+#include "save_download/download_folder.h"
+#include "save_download/download_saver.h"
+#include "updater/desktop_updater.h"
 
 namespace braxo {
 
@@ -81,6 +88,36 @@ std::shared_ptr<NotificationTray> createTray(const HostSetupOptions& options, co
     return std::make_shared<NotificationTray>(std::move(view), services.events, std::move(actions));
 }
 
+// The updater replaces the folder the running program was installed in; what an earlier update
+// left beside that folder goes now that this version has started.
+std::shared_ptr<DesktopUpdater> createDesktopUpdater(const HostSetupOptions& options)
+{
+    const auto executable = runningExecutable();
+    auto installed = executable ? installedApplicationOf(*executable) : std::nullopt;
+    if (installed)
+        removeReplacedInstallation(*installed);
+    RestartApplication restart = options.restartApplication;
+    if (!restart) {
+        restart = [exit = options.exitApplication](const std::filesystem::path& binary) -> Status {
+            if (auto launched = launchDetached(binary.string(), {}); !launched)
+                return launched;
+            if (exit)
+                exit();
+            return ok();
+        };
+    }
+    return std::make_shared<DesktopUpdater>(
+        compiledUpdaterSettings(), std::string(kAppVersion), std::move(installed), std::move(restart));
+}
+
+std::shared_ptr<DownloadSaver> createDownloadSaver(const HostSetupOptions& options)
+{
+    DownloadsFolderLocator locate = userDownloadsFolder;
+    if (!options.downloadsDir.empty())
+        locate = [folder = options.downloadsDir] { return std::optional(folder); };
+    return std::make_shared<DownloadSaver>(std::move(locate), std::make_shared<SystemOpener>());
+}
+
 }  // namespace
 
 std::filesystem::path defaultApplicationDataDirectory()
@@ -108,6 +145,9 @@ HostServices buildHostServices(const HostSetupOptions& options)
     services.desktopState->refreshLockState();
     services.desktopState->startPolling();  // joined when the authority is destroyed
     services.tray = createTray(options, services);
+    services.updater = createDesktopUpdater(options);
+    services.downloads = createDownloadSaver(options);
+    services.media = std::make_shared<MediaPermissions>(makeSystemCapturePermissions());
     return services;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/host_services.h"
+#include "common/result.h"
 
 namespace braxo {
 
@@ -30,6 +31,9 @@ struct HostSetupOptions final {
     std::shared_ptr<HostEventSink> events;
     std::shared_ptr<MainWindowHandle> mainWindow;
     std::function<void()> exitApplication;  // ends the event loop with status 0
+    // After an update: starts the installed program `binary` and ends this process; an error when
+    // it cannot be started. Empty: start it detached, then exitApplication.
+    std::function<Status(const std::filesystem::path& binary)> restartApplication;
     std::shared_ptr<TrayView> trayView;      // the shell's tray icon; null: updates are accepted and dropped
 };
 
