@@ -1,4 +1,5 @@
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi, type Mock } from 'vitest';
+import type { DisplayModel } from '../ipc/notification-model';
 import { FakePresenter } from '../test-kit/fake-presenter';
 import { chatEvent, testUuid } from '../test-kit/sample-events';
 import type { AcceptInput, NotificationEvent } from '../stream/stream-frames';
@@ -12,7 +13,7 @@ const ZAGROS = 'zagros.localhost';
 const ALBORZ = 'alborz.localhost';
 
 let presenter: FakePresenter;
-let sound: { play: ReturnType<typeof vi.fn> };
+let sound: { play: Mock<(model: DisplayModel) => void> };
 let device: DeviceState;
 let registry: EngineRegistry;
 let cursor = 0;
@@ -33,7 +34,7 @@ function newRegistry() {
 
 beforeEach(() => {
   presenter = new FakePresenter();
-  sound = { play: vi.fn() };
+  sound = { play: vi.fn<(model: DisplayModel) => void>() };
   device = { locked: false, focusedTargets: [], desktopDnd: DEFAULT_DESKTOP_SETTINGS.desktopDnd, previewByOrganization: {} };
   registry = newRegistry();
 });
