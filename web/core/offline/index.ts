@@ -1,4 +1,4 @@
-export type { OutboxRow, PersistedQueryRow } from './offline-db';
+export type { OfflineDb, OutboxRow, PersistedQueryRow } from './offline-db';
 export { OFFLINE_DB_NAME, openOfflineDb } from './offline-db';
 export type { OperationHandler, OutboxEvent, NewOperation } from './outbox';
 export { Outbox, OUTBOX_LOCK, MAX_ATTEMPTS } from './outbox';

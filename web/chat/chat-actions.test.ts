@@ -1,0 +1,140 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { configureApiClient, resetApiClientForTests } from '../core/api/api-config';
+import { ApiError } from '../core/api/api-error';
+import { openOfflineDb, Outbox, type OfflineDb } from '../core/offline';
+import { deleteOwn, sendText, toggleReaction, type ChatDeps } from './chat-actions';
+import { findConversation } from './conversation-cache';
+import { flattenMessages } from './message-cache';
+import { CHAT_TEXTS, chatOutcomeListener, registerChatHandlers } from './outbox-handlers';
+import { chatKeys, type MessagesData } from './queries';
+import { aConversation, aMessage, cacheWith, ME, page } from './test-data';
+
+let dbName = 0;
+let db: Promise<OfflineDb>;
+let online: boolean;
+let answers: { status: number; body?: unknown }[];
+let requests: { method: string; url: string; body: unknown }[];
+const toasts = { success: vi.fn(), error: vi.fn() };
+
+beforeEach(() => {
+  db = openOfflineDb(`chat-actions-${++dbName}`);
+  online = false;
+  answers = [];
+  requests = [];
+  toasts.success.mockReset();
+  toasts.error.mockReset();
+  configureApiClient({
+    baseURL: 'https://alborz.localhost',
+    chatBaseURL: 'https://alborz.localhost',
+    notificationBaseURL: 'https://alborz.localhost',
+    readSession: () => ({ access_token: 'tok', refresh_token: 'r', expires_at: Math.floor(Date.now() / 1000) + 3600, user: { id: ME } }),
+    saveTokens: () => {
+      throw new Error('no refresh in these tests');
+    },
+    isSessionExpiring: () => false,
+    onSessionExpired: () => {},
+    onPasswordChangeRequired: () => {},
+  });
+  vi.stubGlobal(
+    'fetch',
+    vi.fn(async (url: string, init: RequestInit) => {
+      requests.push({ method: init.method ?? 'GET', url: new URL(url).pathname, body: init.body ? JSON.parse(String(init.body)) : undefined });
+      const answer = answers.shift() ?? { status: 204 };
+      return new Response(answer.body === undefined ? null : JSON.stringify(answer.body), { status: answer.status });
+    }),
+  );
+});
+afterEach(async () => {
+  vi.unstubAllGlobals();
+  resetApiClientForTests();
+  (await db).close();
+});
+
+function setUp(client = cacheWith([aConversation({ id: 'conv-1' })], { conversationId: 'conv-1', pages: [page([aMessage()])] })) {
+  const outbox = new Outbox({ db, locks: null, isOnline: () => online, setTimer: () => 0, clearTimer: () => {} });
+  registerChatHandlers(outbox, client);
+  outbox.setListener(chatOutcomeListener(client, toasts));
+  const deps: ChatDeps = { client, outbox, userId: ME, sender: { fullName: 'من', avatarUrl: null }, isOnline: () => online };
+  const messages = () => flattenMessages(client.getQueryData<MessagesData>(chatKeys.messages('conv-1')));
+  return { client, outbox, deps, messages };
+}
+
+const problem = (code: string, status: number) => ({ type: 'urn:x', title: code, status, code });
+
+describe('chat writes through the outbox', () => {
+  it('shows a message sent offline as queued, then sends it once and clears the mark', async () => {
+    const { client, outbox, deps, messages } = setUp();
+    const sent = await sendText(deps, 'conv-1', '<p>سلام</p>');
+    expect(messages().at(-1)).toMatchObject({ id: sent.id, content: '<p>سلام</p>', _status: 'pending' });
+    expect(findConversation(client, 'conv-1')?.lastMessage?.id).toBe(sent.id);
+    expect(requests).toEqual([]);
+
+    online = true;
+    const { _status, ...confirmed } = sent;
+    answers.push({ status: 201, body: confirmed });
+    await outbox.drain(ME);
+    expect(requests).toEqual([
+      { method: 'POST', url: '/v1/chat/conversations/conv-1/messages', body: { id: sent.id, content: '<p>سلام</p>', replyToId: null, attachmentIds: [] } },
+    ]);
+    expect(messages().at(-1)).toEqual(confirmed);
+  });
+
+  it('counts a 409 answer to a send as delivered', async () => {
+    const { outbox, deps, messages } = setUp();
+    const sent = await sendText(deps, 'conv-1', '<p>دوباره</p>');
+    answers.push({ status: 409, body: problem('CONFLICT', 409) });
+    await outbox.drain(ME);
+    expect(messages().at(-1)).toMatchObject({ id: sent.id });
+    expect(messages().at(-1)?._status).toBeUndefined();
+    expect(await outbox.rowsOf(ME)).toEqual([]);
+  });
+
+  it('marks a refused send as failed and toasts the retry text', async () => {
+    const { outbox, deps, messages } = setUp();
+    await sendText(deps, 'conv-1', '<p>نمیرسد</p>');
+    answers.push({ status: 403, body: problem('FORBIDDEN', 403) });
+    await outbox.drain(ME);
+    expect(messages().at(-1)?._status).toBe('failed');
+    expect(toasts.error).toHaveBeenCalledWith('ارسال ناموفق بود — دوباره تلاش کنید');
+  });
+
+  it('removes a reaction given twice with the emoji it expected', async () => {
+    const { outbox, deps, messages } = setUp();
+    const target = messages()[0]!;
+    await toggleReaction(deps, target, '👍');
+    await toggleReaction(deps, messages()[0]!, '👍');
+    expect(messages()[0]!.reactions).toEqual([]);
+    const rows = await outbox.rowsOf(ME);
+    expect(rows.map((row) => row.payload)).toEqual([
+      { messageId: target.id, emoji: '👍', expected: null },
+      { messageId: target.id, emoji: null, expected: '👍' },
+    ]);
+    online = true;
+    await outbox.drain(ME);
+    expect(requests).toEqual([{ method: 'DELETE', url: `/v1/chat/messages/${target.id}/reaction`, body: undefined }]);
+  });
+
+  it('gives the conversation the previous message as its preview when the newest is deleted', async () => {
+    const older = aMessage({ senderId: ME });
+    const newest = aMessage({ senderId: ME });
+    const client = cacheWith([aConversation({ lastMessage: { ...newest, attachments: [] } })], { conversationId: 'conv-1', pages: [page([older, newest])] });
+    const { deps } = setUp(client);
+    await deleteOwn(deps, newest);
+    expect(findConversation(client, 'conv-1')).toMatchObject({ lastMessage: { id: older.id }, updatedAt: older.createdAt });
+  });
+
+  it.each([
+    { name: 'a pin that lands', type: 'chat.pin', payload: { pinned: true }, event: 'op-synced', success: CHAT_TEXTS.pinned, error: null },
+    { name: 'an unpin that lands', type: 'chat.pin', payload: { pinned: false }, event: 'op-synced', success: 'پین برداشته شد', error: null },
+    { name: 'a pin refused with 403', type: 'chat.pin', payload: { pinned: true }, event: 'op-failed', status: 403, success: null, error: 'فقط مدیر گفتگو میتواند پیام را پین کند' },
+    { name: 'a delete that failed', type: 'chat.delete', payload: {}, event: 'op-failed', status: 404, success: null, error: 'ارسال ناموفق بود — دوباره تلاش کنید' },
+  ] as const)('toasts for $name', ({ type, payload, event, success, error, ...rest }) => {
+    const client = cacheWith([aConversation()]);
+    const listener = chatOutcomeListener(client, toasts);
+    const row = { opId: 'o', type, entityId: 'm', scope: 'conv-1', userId: ME, payload, seq: 1, status: 'pending' as const, attempts: 0, nextAttemptAt: 0 };
+    const status = 'status' in rest ? (rest.status ?? 0) : 0;
+    listener(event === 'op-synced' ? { type: event, row } : { type: event, row, attempts: 1, error: new ApiError({ message: 'x', status }) });
+    expect(toasts.success.mock.calls).toEqual(success ? [[success]] : []);
+    expect(toasts.error.mock.calls).toEqual(error ? [[error]] : []);
+  });
+});

@@ -1,0 +1,78 @@
+import type { QueryClient } from '@tanstack/react-query';
+import type { Message, MessagePage } from './model';
+import { chatKeys, type MessagesData } from './queries';
+
+/** All loaded messages, each once, oldest first. */
+export function flattenMessages(data: Pick<MessagesData, 'pages'> | undefined): Message[] {
+  const byId = new Map<string, Message>();
+  for (const page of data?.pages ?? []) for (const item of page.items) if (!byId.has(item.id)) byId.set(item.id, item);
+  return [...byId.values()].sort((a, b) => (a.createdAt < b.createdAt ? -1 : a.createdAt > b.createdAt ? 1 : a.id < b.id ? -1 : 1));
+}
+
+/** Whether the newest loaded page is the conversation's present, so new messages belong on it. */
+export function reachesPresent(data: MessagesData | undefined): boolean {
+  const first = data?.pages[0];
+  if (!first) return false;
+  return first.anchor === 'tail' || (first.anchor === 'newer' && !first.pageInfo.hasMore);
+}
+
+export function hasMessage(data: MessagesData | undefined, id: string): boolean {
+  return data?.pages.some((page) => page.items.some((item) => item.id === id)) ?? false;
+}
+
+function mapPages(data: MessagesData, edit: (page: MessagePage, index: number) => MessagePage): MessagesData {
+  return { ...data, pages: data.pages.map(edit) };
+}
+
+/** Puts messages not yet loaded at the head of the newest page, newest first. */
+export function withServerMessages(data: MessagesData, messages: readonly Message[]): MessagesData {
+  const fresh = messages.filter((message) => !hasMessage(data, message.id));
+  if (fresh.length === 0 || data.pages.length === 0) return data;
+  const newestFirst = [...fresh].sort((a, b) => (a.createdAt < b.createdAt ? 1 : -1));
+  return mapPages(data, (page, index) => (index === 0 ? { ...page, items: [...newestFirst, ...page.items] } : page));
+}
+
+export function withMessagePatched(data: MessagesData, id: string, patch: (message: Message) => Message): MessagesData {
+  return mapPages(data, (page) =>
+    page.items.some((item) => item.id === id) ? { ...page, items: page.items.map((item) => (item.id === id ? patch(item) : item)) } : page,
+  );
+}
+
+export function withoutMessage(data: MessagesData, id: string): MessagesData {
+  return mapPages(data, (page) =>
+    page.items.some((item) => item.id === id) ? { ...page, items: page.items.filter((item) => item.id !== id) } : page,
+  );
+}
+
+/** Edits a conversation's message cache in place when it is loaded. */
+export function updateMessages(client: QueryClient, conversationId: string, edit: (data: MessagesData) => MessagesData): void {
+  client.setQueryData<MessagesData>(chatKeys.messages(conversationId), (data) => (data ? edit(data) : data));
+}
+
+export function insertOptimisticMessage(client: QueryClient, message: Message): void {
+  updateMessages(client, message.conversationId, (data) => withServerMessages(data, [message]));
+}
+
+export function insertServerMessages(client: QueryClient, conversationId: string, messages: readonly Message[]): void {
+  updateMessages(client, conversationId, (data) => withServerMessages(data, messages));
+}
+
+/** The server's copy takes the place of the optimistic one (same id) and its status mark goes. */
+export function replaceOptimisticMessage(client: QueryClient, conversationId: string, id: string, message: Message): void {
+  updateMessages(client, conversationId, (data) =>
+    hasMessage(data, id) ? withMessagePatched(data, id, () => message) : withServerMessages(data, [message]),
+  );
+}
+
+export function removeOptimisticMessage(client: QueryClient, conversationId: string, id: string): void {
+  updateMessages(client, conversationId, (data) => withoutMessage(data, id));
+}
+
+export function setMessageStatus(client: QueryClient, conversationId: string, id: string, status: Message['_status']): void {
+  updateMessages(client, conversationId, (data) =>
+    withMessagePatched(data, id, (message) => {
+      const { _status: _old, ...rest } = message;
+      return status ? { ...rest, _status: status } : rest;
+    }),
+  );
+}

@@ -1,0 +1,71 @@
+import DOMPurify from 'dompurify';
+
+const ALLOWED_TAGS = [
+  'p', 'br', 'hr', 'span', 'div', 'strong', 'b', 'em', 'i', 'u', 's', 'del', 'mark', 'sub', 'sup', 'code', 'pre',
+  'blockquote', 'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'ul', 'ol', 'li', 'a', 'img', 'table', 'thead', 'tbody', 'tfoot',
+  'tr', 'th', 'td',
+];
+const ALLOWED_ATTR = [
+  'href', 'src', 'alt', 'title', 'class', 'colspan', 'rowspan', 'start', 'target', 'rel', 'dir', 'data-type', 'data-id',
+  'data-label', 'data-value', 'data-emoji', 'data-note-id', 'data-color-id', 'data-color-header', 'data-color-body',
+  'data-color-text', 'data-width', 'data-height', 'data-mode',
+];
+
+const RTL_LETTER = /[\u0590-\u08FF\uFB1D-\uFDFF\uFE70-\uFEFF\u07C0-\u07FF]/u;
+const ANY_LETTER = /\p{L}/u;
+
+/** `rtl` or `ltr` by the first letter, `rtl` for mentions and emoji codes; null with no letter. */
+export function directionOfText(text: string): 'rtl' | 'ltr' | null {
+  const trimmed = text.trimStart();
+  if (trimmed.startsWith('@') || trimmed.startsWith(':')) return 'rtl';
+  const first = trimmed.match(ANY_LETTER)?.[0];
+  if (!first) return null;
+  return RTL_LETTER.test(first) ? 'rtl' : 'ltr';
+}
+
+let purifier: ReturnType<typeof DOMPurify> | null = null;
+
+function getPurifier(): ReturnType<typeof DOMPurify> {
+  if (purifier) return purifier;
+  purifier = DOMPurify(window);
+  purifier.addHook('afterSanitizeAttributes', (node) => {
+    if (node instanceof Element && node.tagName === 'A' && node.hasAttribute('target')) {
+      node.setAttribute('rel', 'noopener noreferrer');
+    }
+  });
+  return purifier;
+}
+
+/** Gives list items and paragraphs their writing direction, inheriting it where no letter decides. */
+function applyDirections(root: DocumentFragment): void {
+  let inherited: 'rtl' | 'ltr' = 'rtl';
+  for (const element of root.querySelectorAll('p, li')) {
+    const text = element.textContent ?? '';
+    const direction = directionOfText(text);
+    if (element.tagName === 'LI') {
+      const chosen: 'rtl' | 'ltr' = direction ?? inherited;
+      element.setAttribute('dir', chosen);
+      inherited = chosen;
+    } else if (direction === null) {
+      element.setAttribute('dir', inherited);
+    } else {
+      element.setAttribute('dir', direction === 'rtl' && /^\s*[@:]/.test(text) ? 'rtl' : 'auto');
+      inherited = direction;
+    }
+  }
+}
+
+/** The message body as HTML safe to render: only the allowed tags and attributes survive. */
+export function sanitizeMessageHtml(html: string): string {
+  const fragment = getPurifier().sanitize(html, {
+    ALLOWED_TAGS,
+    ALLOWED_ATTR,
+    ALLOW_DATA_ATTR: false,
+    RETURN_DOM_FRAGMENT: true,
+  });
+  const holder = document.createElement('div');
+  if (!fragment) return '';
+  applyDirections(fragment);
+  holder.appendChild(fragment);
+  return holder.innerHTML;
+}

@@ -1,0 +1,125 @@
+import { useInfiniteQuery, useQuery } from '@tanstack/react-query';
+import { useCallback, useEffect, useMemo, useState } from 'react';
+import { deleteOwn, discardFailed, editText, markRead, retryFailed, sendText, toggleReaction, togglePin } from '../chat-actions';
+import { useChatSocket } from '../chat-context';
+import { useChatUiValue } from '../chat-ui-state';
+import { flattenMessages } from '../message-cache';
+import type { Message } from '../model';
+import {
+  canAdministerConversation,
+  canSendMessages,
+  conversationDisplayName,
+  resolveDirectPeer,
+  statusLine,
+  typingLine,
+  UNNAMED_USER,
+} from '../presentation';
+import { conversationsQuery, flattenConversations, membersQuery, messagesQuery } from '../queries';
+import { Composer } from './composer';
+import { ConnectionMark } from './connection-mark';
+import type { MessageActions } from './message-item';
+import { MessageList } from './message-list';
+
+/** The newest message the server has confirmed: the one a read mark may point at. */
+export function newestConfirmed(messages: readonly Message[]): Message | undefined {
+  for (let index = messages.length - 1; index >= 0; index -= 1) {
+    const message = messages[index]!;
+    if (!message._status && !message.id.startsWith('temp-')) return message;
+  }
+  return undefined;
+}
+
+export function ConversationView({ conversationId }: { conversationId: string }) {
+  const chat = useChatSocket();
+  const { ui, socket, userId, deps, profileRole } = chat;
+  const conversations = useQuery(conversationsQuery());
+  const conversation = useMemo(
+    () => flattenConversations(conversations.data).find((item) => item.id === conversationId),
+    [conversations.data, conversationId],
+  );
+  const messagesResult = useInfiniteQuery({ ...messagesQuery(conversationId), enabled: conversation !== undefined });
+  const members = useQuery({ ...membersQuery(conversationId), enabled: conversation !== undefined });
+  const messages = useMemo(() => flattenMessages(messagesResult.data), [messagesResult.data]);
+  const [editing, setEditing] = useState<Message | null>(null);
+  const typing = useChatUiValue(ui, (state) => state.typingIn(conversationId));
+  const peer = conversation?.type === 'direct' ? resolveDirectPeer(conversation, userId, members.data) : null;
+  const peerPresence = useChatUiValue(ui, (state) => (peer ? state.presenceOf(peer.id) : undefined));
+
+  useEffect(() => {
+    ui.select(conversationId);
+    socket.joinRoom(conversationId);
+    setEditing(null);
+    return () => {
+      if (ui.selectedConversationId === conversationId) ui.select(null);
+    };
+  }, [conversationId, ui, socket]);
+
+  const readTarget = newestConfirmed(messages)?.id;
+  useEffect(() => {
+    if (readTarget && conversation) void markRead(deps, conversationId, readTarget);
+    // Only a new newest message counts as a new read.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [readTarget, conversationId, conversation !== undefined]);
+
+  const memberNames = useMemo(() => {
+    const names = new Map<string, string>();
+    for (const member of members.data ?? []) names.set(member.userId, member.user?.fullName?.trim() || UNNAMED_USER);
+    return names;
+  }, [members.data]);
+  const nameOf = useCallback(
+    (message: Message) => message.sender?.fullName?.trim() || memberNames.get(message.senderId) || UNNAMED_USER,
+    [memberNames],
+  );
+
+  const actions = useMemo<MessageActions>(
+    () => ({
+      react: (message, emoji) => void toggleReaction(deps, message, emoji),
+      edit: (message) => setEditing(message),
+      remove: (message) => void deleteOwn(deps, message),
+      pin: (message) => void togglePin(deps, message),
+      retry: (message) => void retryFailed(deps, message),
+      discard: (message) => void discardFailed(deps, message),
+    }),
+    [deps],
+  );
+
+  if (!conversation) {
+    return <p className="chat-muted">{conversations.isPending ? 'در حال بارگذاری مکالمه...' : 'مکالمه یافت نشد'}</p>;
+  }
+  const typingNames = typing.filter((id) => id !== userId).map((id) => memberNames.get(id) ?? UNNAMED_USER);
+
+  return (
+    <section className="chat-conversation" aria-label={conversationDisplayName(conversation, userId, members.data)}>
+      <header className="chat-header">
+        <h2>{conversationDisplayName(conversation, userId, members.data)}</h2>
+        <span className="chat-status-line">{typingLine(typingNames) ?? statusLine(conversation, peerPresence)}</span>
+        <ConnectionMark />
+      </header>
+      {messagesResult.isPending ? (
+        <p className="chat-muted">در حال بارگذاری…</p>
+      ) : (
+        <MessageList
+          messages={messages}
+          userId={userId}
+          nameOf={nameOf}
+          mayPin={canAdministerConversation(conversation, profileRole)}
+          actions={actions}
+          hasOlder={messagesResult.hasNextPage}
+          loadingOlder={messagesResult.isFetchingNextPage}
+          loadOlder={() => void messagesResult.fetchNextPage()}
+        />
+      )}
+      <Composer
+        editing={editing}
+        disabled={!canSendMessages(conversation)}
+        onSend={(html) => void sendText(deps, conversationId, html)}
+        onEdit={(message, html) => {
+          setEditing(null);
+          void editText(deps, message, html);
+        }}
+        onCancelEdit={() => setEditing(null)}
+        onTyping={() => socket.sendTyping(conversationId)}
+      />
+    </section>
+  );
+}

@@ -1,0 +1,99 @@
+import { memo, useMemo } from 'react';
+import type { Message } from '../model';
+import { aggregateReactions } from '../presentation';
+import { sanitizeMessageHtml } from '../sanitize';
+
+export const QUICK_REACTIONS = ['👍', '❤️', '😂'] as const;
+
+export interface MessageActions {
+  react(message: Message, emoji: string): void;
+  edit(message: Message): void;
+  remove(message: Message): void;
+  pin(message: Message): void;
+  retry(message: Message): void;
+  discard(message: Message): void;
+}
+
+const STATUS_MARKS = {
+  pending: { icon: '🕓', label: 'در صف ارسال' },
+  sending: { icon: '⏳', label: 'در حال ارسال' },
+  failed: { icon: '⚠️', label: 'ارسال ناموفق' },
+} as const;
+
+/** One message: sender, sanitized body, reactions, status mark and the actions open to the person. */
+export const MessageItem = memo(function MessageItem({
+  message,
+  userId,
+  senderName,
+  mayPin,
+  actions,
+}: {
+  message: Message;
+  userId: string;
+  senderName: string;
+  mayPin: boolean;
+  actions: MessageActions;
+}) {
+  const html = useMemo(() => sanitizeMessageHtml(message.content), [message.content]);
+  const own = message.senderId === userId;
+  const mark = message._status ? STATUS_MARKS[message._status] : null;
+  return (
+    <article className={`chat-message ${own ? 'own' : ''}`} data-message-id={message.id} aria-label={`پیام ${senderName}`}>
+      <header className="chat-message-sender">
+        {senderName}
+        {message.isPinned && <span aria-label="پینشده"> 📌</span>}
+      </header>
+      <div className="chat-message-body" dangerouslySetInnerHTML={{ __html: html }} />
+      {mark && (
+        <span className={`chat-status chat-status-${message._status}`} role="status" aria-label={mark.label} title={mark.label}>
+          {mark.icon}
+        </span>
+      )}
+      {message._status === 'failed' && (
+        <span className="chat-failed-actions">
+          <button type="button" onClick={() => actions.retry(message)}>
+            تلاش مجدد
+          </button>
+          <button type="button" onClick={() => actions.discard(message)}>
+            حذف
+          </button>
+        </span>
+      )}
+      <div className="chat-reactions">
+        {aggregateReactions(message, userId).map((group) => (
+          <button
+            key={group.emoji}
+            type="button"
+            aria-pressed={group.reacted}
+            onClick={() => actions.react(message, group.emoji)}
+            className="chat-reaction"
+          >
+            {group.emoji} {group.count}
+          </button>
+        ))}
+      </div>
+      <div className="chat-message-tools">
+        {QUICK_REACTIONS.map((emoji) => (
+          <button key={emoji} type="button" aria-label={`واکنش ${emoji}`} onClick={() => actions.react(message, emoji)}>
+            {emoji}
+          </button>
+        ))}
+        {own && (
+          <>
+            <button type="button" onClick={() => actions.edit(message)}>
+              ویرایش
+            </button>
+            <button type="button" onClick={() => actions.remove(message)}>
+              حذف پیام
+            </button>
+          </>
+        )}
+        {mayPin && (
+          <button type="button" onClick={() => actions.pin(message)}>
+            {message.isPinned ? 'برداشتن پین' : 'پین'}
+          </button>
+        )}
+      </div>
+    </article>
+  );
+});
