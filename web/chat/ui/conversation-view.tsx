@@ -4,7 +4,7 @@ import { deleteOwn, discardFailed, editText, markRead, retryFailed, sendText, to
 import { useChatSocket } from '../chat-context';
 import { useChatUiValue } from '../chat-ui-state';
 import { flattenMessages } from '../message-cache';
-import type { Message } from '../model';
+import type { Member, Message } from '../model';
 import {
   canAdministerConversation,
   canSendMessages,
@@ -19,6 +19,17 @@ import { Composer } from './composer';
 import { ConnectionMark } from './connection-mark';
 import type { MessageActions } from './message-item';
 import { MessageList } from './message-list';
+
+/** Read receipts: the greatest position any other member has read up to, or -1. */
+export function readPosition(messages: readonly Message[], members: readonly Member[] | undefined, userId: string): number {
+  const positions = new Map(messages.map((message, index) => [message.id, index]));
+  let greatest = -1;
+  for (const member of members ?? []) {
+    if (member.userId === userId || !member.lastReadMessageId) continue;
+    greatest = Math.max(greatest, positions.get(member.lastReadMessageId) ?? -1);
+  }
+  return greatest;
+}
 
 /** The newest message the server has confirmed: the one a read mark may point at. */
 export function newestConfirmed(messages: readonly Message[]): Message | undefined {
@@ -103,6 +114,7 @@ export function ConversationView({ conversationId }: { conversationId: string })
           userId={userId}
           nameOf={nameOf}
           mayPin={canAdministerConversation(conversation, profileRole)}
+          readUpTo={readPosition(messages, members.data, userId)}
           actions={actions}
           hasOlder={messagesResult.hasNextPage}
           loadingOlder={messagesResult.isFetchingNextPage}

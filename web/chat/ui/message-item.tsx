@@ -26,12 +26,14 @@ export const MessageItem = memo(function MessageItem({
   userId,
   senderName,
   mayPin,
+  readByOthers,
   actions,
 }: {
   message: Message;
   userId: string;
   senderName: string;
   mayPin: boolean;
+  readByOthers: boolean;
   actions: MessageActions;
 }) {
   const html = useMemo(() => sanitizeMessageHtml(message.content), [message.content]);
@@ -47,6 +49,11 @@ export const MessageItem = memo(function MessageItem({
       {mark && (
         <span className={`chat-status chat-status-${message._status}`} role="status" aria-label={mark.label} title={mark.label}>
           {mark.icon}
+        </span>
+      )}
+      {own && !message._status && (
+        <span className="chat-receipt" aria-label={readByOthers ? 'خوانده شده' : 'ارسال شده'} title={readByOthers ? 'خوانده شده' : 'ارسال شده'}>
+          {readByOthers ? '✓✓' : '✓'}
         </span>
       )}
       {message._status === 'failed' && (

@@ -11,6 +11,8 @@ export interface MessageListProps {
   userId: string;
   nameOf(message: Message): string;
   mayPin: boolean;
+  /** Index of the newest message some other member has read, or -1. */
+  readUpTo: number;
   actions: MessageActions;
   hasOlder: boolean;
   loadingOlder: boolean;
@@ -22,7 +24,7 @@ export interface MessageListProps {
  * DOM, so a history of any length scrolls with a bounded page; reaching the top loads older
  * messages without moving what the reader is looking at.
  */
-export function MessageList({ messages, userId, nameOf, mayPin, actions, hasOlder, loadingOlder, loadOlder }: MessageListProps) {
+export function MessageList({ messages, userId, nameOf, mayPin, readUpTo, actions, hasOlder, loadingOlder, loadOlder }: MessageListProps) {
   const scroller = useRef<HTMLDivElement>(null);
   const virtualizer = useVirtualizer({
     count: messages.length,
@@ -84,7 +86,14 @@ export function MessageList({ messages, userId, nameOf, mayPin, actions, hasOlde
               ref={virtualizer.measureElement}
               style={{ position: 'absolute', top: 0, insetInlineStart: 0, width: '100%', transform: `translateY(${item.start}px)` }}
             >
-              <MessageItem message={message} userId={userId} senderName={nameOf(message)} mayPin={mayPin} actions={actions} />
+              <MessageItem
+                message={message}
+                userId={userId}
+                senderName={nameOf(message)}
+                mayPin={mayPin}
+                readByOthers={item.index <= readUpTo}
+                actions={actions}
+              />
             </div>
           );
         })}

@@ -1,0 +1,185 @@
+import { request as httpRequest } from 'node:http';
+import { expect, test, type Browser, type BrowserContext, type Page } from '@playwright/test';
+import { launchChromium } from '../support/browser';
+import { startDevserver, type Devserver } from '../support/devserver';
+import { expectPanel, signInWithPassword } from '../support/sign-in';
+
+// Chat in the browser environment: two people in two browser contexts, the live channel,
+// and writes made offline that reach the server once each.
+test.describe.configure({ mode: 'serial' });
+
+const ALBORZ = 'alborz.localhost';
+let devserver: Devserver;
+let browser: Browser;
+
+test.beforeAll(async () => {
+  devserver = await startDevserver();
+  browser = await launchChromium(devserver.spki);
+});
+
+test.afterAll(async () => {
+  await browser?.close();
+  await devserver?.stop();
+});
+
+/** One call to the devserver's plain listener as the given person. */
+function api(method: string, path: string, token: string | null, body?: unknown): Promise<{ status: number; json: any }> {
+  return new Promise((resolve, reject) => {
+    const request = httpRequest(
+      {
+        host: '127.0.0.1',
+        port: devserver.port,
+        method,
+        path,
+        headers: { host: ALBORZ, 'content-type': 'application/json', ...(token ? { authorization: `Bearer ${token}` } : {}) },
+      },
+      (response) => {
+        let text = '';
+        response.on('data', (chunk) => (text += chunk));
+        response.on('end', () => resolve({ status: response.statusCode ?? 0, json: text ? JSON.parse(text) : null }));
+      },
+    );
+    request.on('error', reject);
+    request.end(body === undefined ? undefined : JSON.stringify(body));
+  });
+}
+
+async function tokenOf(email: string): Promise<string> {
+  const answer = await api('POST', '/v1/auth/login', null, { email, password: 'braxo-demo' });
+  return answer.json.accessToken;
+}
+
+/** The server's messages of a conversation, oldest first. */
+async function serverMessages(token: string, conversationId: string): Promise<{ id: string; content: string }[]> {
+  const answer = await api('GET', `/v1/chat/conversations/${conversationId}/messages?limit=100`, token);
+  return [...answer.json.items].reverse();
+}
+
+async function conversationId(token: string, name: string): Promise<string> {
+  const answer = await api('GET', '/v1/chat/conversations?limit=100', token);
+  return answer.json.items.find((item: { name: string | null; peer: { fullName: string } | null }) => (item.name ?? item.peer?.fullName) === name).id;
+}
+
+async function signedIn(email: string): Promise<{ context: BrowserContext; page: Page }> {
+  const context = await browser.newContext({ locale: 'fa-IR' });
+  const page = await context.newPage();
+  await page.goto(`${devserver.tenantOrigin(ALBORZ)}/panel`);
+  await signInWithPassword(page, email);
+  await expectPanel(page);
+  return { context, page };
+}
+
+const conversationLink = (page: Page, name: string) =>
+  page.getByRole('navigation', { name: 'گفتگوها' }).getByRole('link').filter({ hasText: name }).first();
+const messageOf = (page: Page, text: string) => page.getByRole('article').filter({ hasText: text });
+
+async function send(page: Page, text: string): Promise<void> {
+  await page.getByLabel('متن پیام').fill(text);
+  await page.getByLabel('متن پیام').press('Enter');
+}
+
+test('two people chat live in Persian: messages, typing, reactions, edits and read state', async () => {
+  const ali = await signedIn('user1@alborz.localhost');
+  const maryam = await signedIn('user2@alborz.localhost');
+
+  await conversationLink(maryam.page, 'علی رضایی').click();
+  await expect(maryam.page.getByRole('heading', { name: 'علی رضایی' })).toBeVisible();
+  await conversationLink(ali.page, 'مریم حسینی').click();
+  await expect(ali.page.getByRole('heading', { name: 'مریم حسینی' })).toBeVisible();
+
+  await ali.page.getByLabel('متن پیام').pressSequentially('سلام');
+  await expect(maryam.page.getByText('علی رضایی در حال نوشتن است')).toBeVisible();
+  await ali.page.getByLabel('متن پیام').fill('سلام مریم، گزارش آماده شد؟');
+  await ali.page.getByLabel('متن پیام').press('Enter');
+  await expect(messageOf(maryam.page, 'سلام مریم، گزارش آماده شد؟')).toBeVisible();
+
+  // Maryam has the conversation open, so she has read it: Ali sees the read mark.
+  await expect(messageOf(ali.page, 'سلام مریم، گزارش آماده شد؟').getByLabel('خوانده شده')).toBeVisible();
+
+  await messageOf(maryam.page, 'سلام مریم، گزارش آماده شد؟').hover();
+  await messageOf(maryam.page, 'سلام مریم، گزارش آماده شد؟').getByRole('button', { name: 'واکنش 👍' }).click();
+  await expect(messageOf(ali.page, 'سلام مریم، گزارش آماده شد؟').getByRole('button', { name: '👍 1' })).toBeVisible();
+
+  await messageOf(ali.page, 'سلام مریم، گزارش آماده شد؟').hover();
+  await messageOf(ali.page, 'سلام مریم، گزارش آماده شد؟').getByRole('button', { name: 'ویرایش' }).click();
+  await ali.page.getByLabel('متن پیام').fill('سلام مریم، گزارش هفتگی آماده شد؟');
+  await ali.page.getByLabel('متن پیام').press('Enter');
+  await expect(messageOf(maryam.page, 'سلام مریم، گزارش هفتگی آماده شد؟')).toBeVisible();
+
+  // A message in a conversation Ali does not have open raises its unread count.
+  const team = await conversationId(await tokenOf('user2@alborz.localhost'), 'تیم آلبرز');
+  await api('POST', `/v1/chat/conversations/${team}/messages`, await tokenOf('user2@alborz.localhost'), { content: '<p>جلسه ساعت ده</p>' });
+  await expect(conversationLink(ali.page, 'تیم آلبرز').getByText('جلسه ساعت ده')).toBeVisible();
+  await expect(conversationLink(ali.page, 'تیم آلبرز').getByLabel(/پیام خواندهنشده$/)).toBeVisible();
+
+  await ali.context.close();
+  await maryam.context.close();
+});
+
+test('messages written offline show as queued and reach the server once each, in order, with the edit', async () => {
+  const token = await tokenOf('user3@alborz.localhost');
+  const team = await conversationId(token, 'تیم آلبرز');
+  const reza = await signedIn('user3@alborz.localhost');
+  await conversationLink(reza.page, 'تیم آلبرز').click();
+  await expect(reza.page.getByRole('heading', { name: 'تیم آلبرز' })).toBeVisible();
+
+  await reza.context.setOffline(true);
+  await expect(reza.page.getByRole('status').filter({ hasText: 'آفلاین' })).toBeVisible();
+  for (const text of ['اول: بدون اینترنت', 'دوم: بدون اینترنت', 'سوم: بدون اینترنت']) await send(reza.page, text);
+  await messageOf(reza.page, 'دوم: بدون اینترنت').hover();
+  await messageOf(reza.page, 'دوم: بدون اینترنت').getByRole('button', { name: 'ویرایش' }).click();
+  await reza.page.getByLabel('متن پیام').fill('دوم: ویرایششده');
+  await reza.page.getByLabel('متن پیام').press('Enter');
+  for (const text of ['اول: بدون اینترنت', 'دوم: ویرایششده', 'سوم: بدون اینترنت']) {
+    await expect(messageOf(reza.page, text).getByRole('status', { name: 'در صف ارسال' })).toBeVisible();
+  }
+
+  await reza.context.setOffline(false);
+  for (const text of ['اول: بدون اینترنت', 'دوم: ویرایششده', 'سوم: بدون اینترنت']) {
+    await expect(messageOf(reza.page, text).getByLabel('ارسال شده').or(messageOf(reza.page, text).getByLabel('خوانده شده'))).toBeVisible();
+  }
+  const contents = (await serverMessages(token, team)).map((message) => message.content);
+  expect(contents.slice(-3)).toEqual(['<p>اول: بدون اینترنت</p>', '<p>دوم: ویرایششده</p>', '<p>سوم: بدون اینترنت</p>']);
+  await reza.context.close();
+});
+
+test('a page killed while its queue drains leaves every message delivered exactly once', async () => {
+  const token = await tokenOf('user4@alborz.localhost');
+  const team = await conversationId(token, 'تیم آلبرز');
+  const zahra = await signedIn('user4@alborz.localhost');
+  await conversationLink(zahra.page, 'تیم آلبرز').click();
+  await expect(zahra.page.getByRole('heading', { name: 'تیم آلبرز' })).toBeVisible();
+
+  await zahra.context.setOffline(true);
+  const texts = ['یک: پیش از قطع', 'دو: پیش از قطع', 'سه: پیش از قطع'];
+  for (const text of texts) await send(zahra.page, text);
+  await expect(messageOf(zahra.page, texts[2]!).getByRole('status', { name: 'در صف ارسال' })).toBeVisible();
+
+  // The second send reaches the server, but the page dies before it hears the answer.
+  let sends = 0;
+  let reachedServer!: () => void;
+  const secondDelivered = new Promise<void>((resolve) => (reachedServer = resolve));
+  await zahra.page.route(`**/v1/chat/conversations/${team}/messages`, async (route) => {
+    if (route.request().method() !== 'POST') return route.continue();
+    sends += 1;
+    if (sends !== 2) return route.continue();
+    const request = route.request();
+    const bearer = (await request.headerValue('authorization'))?.replace('Bearer ', '') ?? null;
+    await api('POST', new URL(request.url()).pathname, bearer, request.postDataJSON());
+    reachedServer();
+    // Never answered: the page is closed now.
+  });
+  await zahra.context.setOffline(false);
+  await secondDelivered;
+  await zahra.page.close({ runBeforeUnload: false });
+
+  const reopened = await zahra.context.newPage();
+  await reopened.goto(`${devserver.tenantOrigin(ALBORZ)}/panel/chat/${team}`);
+  for (const text of texts) {
+    await expect(messageOf(reopened, text).getByLabel('ارسال شده').or(messageOf(reopened, text).getByLabel('خوانده شده'))).toBeVisible();
+  }
+  await expect.poll(async () => (await serverMessages(token, team)).map((m) => m.content).filter((c) => c.includes('پیش از قطع'))).toEqual(
+    texts.map((text) => `<p>${text}</p>`),
+  );
+  await zahra.context.close();
+});
