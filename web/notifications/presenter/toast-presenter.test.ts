@@ -1,0 +1,94 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import type { DisplayModel } from '../ipc/notification-model';
+import type { ServiceToRendererMessage } from '../ipc/ipc-messages';
+import { testUuid } from '../test-kit/sample-events';
+import { ToastPresenter, type LockState } from './toast-presenter';
+import type { ToastRenderer } from './toast-renderer';
+
+const ORG = 'zagros.localhost';
+const target = { organizationId: ORG, target: { type: 'chat-conversation' as const, conversationId: testUuid() } };
+
+function model(): DisplayModel {
+  return {
+    kind: 'notification',
+    organizationId: ORG,
+    organizationName: 'زاگرس',
+    groupKey: JSON.stringify([ORG, 'chat-conversation', testUuid()]),
+    target,
+    preview: { level: 'sender-and-preview', organizationName: 'زاگرس', senderName: 'نرگس جعفری', excerpt: 'سلام' },
+    eventIds: [testUuid()],
+    count: 1,
+    actions: [{ type: 'open-target', target }, { type: 'reply', target }],
+  };
+}
+
+function setup(lockState: LockState, { answersReady = true } = {}) {
+  const sent: ServiceToRendererMessage[] = [];
+  let presenter: ToastPresenter;
+  const renderer: ToastRenderer = {
+    create: vi.fn(async () => {
+      if (answersReady) queueMicrotask(() => void presenter.handleRendererMessage({ version: 1, type: 'ready' }));
+    }),
+    send: vi.fn(async (message: ServiceToRendererMessage) => void sent.push(message)),
+    destroy: vi.fn(async () => {}),
+  };
+  const fallback = vi.fn(async () => {});
+  const sound = { play: vi.fn() };
+  let next = 0;
+  presenter = new ToastPresenter({
+    renderer,
+    fallback,
+    sound,
+    soundEnabled: () => true,
+    actions: { dispatch: vi.fn(async () => {}) },
+    onClosed: vi.fn(),
+    lockState,
+    popupPosition: () => 'bottom-right',
+    theme: () => 'light',
+    newId: () => `t${++next}`,
+  });
+  return { presenter, sent, renderer, fallback, sound };
+}
+
+afterEach(() => vi.useRealTimers());
+
+describe('toast presenter', () => {
+  it('shows nothing while locked and one summary with count 3 and only the open action at unlock', async () => {
+    const { presenter, sent, sound } = setup('locked');
+    for (let i = 0; i < 3; i += 1) await presenter.present(model());
+    expect(sent).toEqual([]);
+    expect(sound.play).not.toHaveBeenCalled();
+    await presenter.setLockState('unlocked');
+    const presents = sent.filter((message) => message.type === 'present');
+    expect(presents).toHaveLength(1);
+    expect(presents[0]).toMatchObject({
+      model: { kind: 'overflow', count: 3, preview: { level: 'organization-only', organizationName: 'زاگرس' }, actions: [{ type: 'open-target', target }] },
+    });
+    expect(sound.play).toHaveBeenCalled();
+  });
+
+  it.each<LockState>(['unknown', 'locked'])('holds notifications back while the lock state is %s, also from the fallback', async (state) => {
+    const { presenter, renderer, fallback } = setup(state);
+    await presenter.present(model());
+    expect(renderer.create).not.toHaveBeenCalled();
+    expect(fallback).not.toHaveBeenCalled();
+  });
+
+  it('falls back to an OS notification after the toast window missed ready twice', async () => {
+    vi.useFakeTimers();
+    const { presenter, renderer, fallback } = setup('unlocked', { answersReady: false });
+    const shown = presenter.present(model());
+    await vi.advanceTimersByTimeAsync(16_000);
+    await shown;
+    expect(renderer.create).toHaveBeenCalledTimes(2);
+    expect(fallback).toHaveBeenCalledWith('زاگرس', 'نرگس جعفری: سلام');
+  });
+
+  it('carries a click through the action exchange once and then closes the toast', async () => {
+    const { presenter, sent } = setup('unlocked');
+    const handle = await presenter.present(model());
+    await presenter.handleRendererMessage({ version: 1, type: 'action', presentationId: handle.id, action: 'open-target' });
+    await presenter.handleRendererMessage({ version: 1, type: 'action', presentationId: handle.id, action: 'open-target' });
+    expect(sent.filter((message) => message.type === 'dismiss')).toEqual([{ version: 1, type: 'dismiss', presentationId: handle.id }]);
+  });
+});
