@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 namespace {
@@ -28,7 +30,11 @@ TEST_P(PolicyInjection, PutsThePolicyFirstInTheHead)
 {
     const auto out = braxo::withContentSecurityPolicy(GetParam().html);
     EXPECT_TRUE(out.starts_with(GetParam().expectedPrefix + "<meta http-equiv=\"Content-Security-Policy\"")) << out;
-    EXPECT_NE(out.find("</head>"), std::string::npos);
+    std::string lower = out;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_EQ(std::count(lower.begin(), lower.end(), '<') - std::count(GetParam().html.begin(), GetParam().html.end(), '<'),
+        lower.find("<head>") == 0 ? 3 : 1)
+        << "only the meta element (and a head where there was none) is added";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PolicyInjection,
