@@ -1,0 +1,64 @@
+import { useEffect } from 'react';
+import { z } from 'zod';
+import { callEndpoint } from '../../core/api/endpoint';
+import { isDesktopEnvironment } from '../../core/host/host-bridge';
+import { getActiveId, listProfiles } from '../../core/profiles/profile-store';
+import { switchOrganization } from '../../core/session/organization-switch';
+import { loadPage } from '../../core/shell/navigation';
+import { listenIpc, sendIpc } from '../ipc/channels';
+import { createActionDispatcher } from './action-dispatcher';
+import { invokeShell } from '../ipc/window-shell';
+
+const dispatcher = createActionDispatcher({
+  bringForward: async () => {
+    await invokeShell('window.show');
+    await invokeShell('window.unminimize');
+    await invokeShell('window.set_focus');
+  },
+  activeOrganizationId: getActiveId,
+  switchOrganization: async (organizationId) => {
+    const profile = listProfiles().find((entry) => entry.id === organizationId);
+    if (!profile) return false;
+    // The target's route is loaded right after, which is the page load the switch needs.
+    const result = await switchOrganization(profile, { navigate: () => {}, reload: () => {} });
+    return !result.requiresLogin;
+  },
+  navigate: loadPage,
+  markAlertRead: async (alertId) => {
+    await callEndpoint(
+      'notification',
+      { method: 'PATCH', url: `/v1/notifications/me/alerts/${encodeURIComponent(alertId)}`, data: { read: true } },
+      z.unknown(),
+    );
+  },
+});
+
+/** The workspace window's end of the notification channels (desktop only). */
+export function DesktopNotificationBridge() {
+  useEffect(() => {
+    if (!isDesktopEnvironment()) return;
+    let unlisten: () => void = () => {};
+    try {
+      unlisten = listenIpc('serviceToMain', (message) => {
+        if (message.type !== 'action') return;
+        void dispatcher.dispatch(message.requestId, message.action).then((outcome) =>
+          sendIpc('mainToService', {
+            version: 1,
+            type: 'action-result',
+            requestId: message.requestId,
+            result: outcome === 'handled' ? 'handled' : 'cancelled',
+          }).catch(() => undefined),
+        );
+      });
+    } catch (error) {
+      console.error('Failed to register desktop notification bridge', error);
+      return;
+    }
+    sendIpc('mainToService', { version: 1, type: 'profiles-changed' }).catch((error: unknown) =>
+      console.error('Failed to reconcile the desktop Notification Service', error),
+    );
+    return unlisten;
+  }, []);
+  return null;
+}
+
