@@ -55,8 +55,22 @@ function applyDirections(root: DocumentFragment): void {
   }
 }
 
+// Rows of a long conversation mount again each time they scroll back into view; sanitizing
+// the same body once is enough.
+const CACHE_LIMIT = 5000;
+const cache = new Map<string, string>();
+
 /** The message body as HTML safe to render: only the allowed tags and attributes survive. */
 export function sanitizeMessageHtml(html: string): string {
+  const cached = cache.get(html);
+  if (cached !== undefined) return cached;
+  const safe = sanitizeUncached(html);
+  if (cache.size >= CACHE_LIMIT) cache.delete(cache.keys().next().value!);
+  cache.set(html, safe);
+  return safe;
+}
+
+function sanitizeUncached(html: string): string {
   const fragment = getPurifier().sanitize(html, {
     ALLOWED_TAGS,
     ALLOWED_ATTR,

@@ -87,6 +87,7 @@ export class ChatRepository {
   readonly #messageAnyState: Statement<[string], { id: string; conversation_id: string; created_at: string }>;
   readonly #latestMessage: Statement<[string], MessageRow>;
   readonly #olderMessages: Statement<Record<string, unknown>, MessageRow>;
+  readonly #newestMessages: Statement<Record<string, unknown>, MessageRow>;
   readonly #newerMessages: Statement<Record<string, unknown>, MessageRow>;
   readonly #unread: Statement<Record<string, unknown>, { n: number }>;
   readonly #reactionsOf: Statement<[string], { emoji: string; user_id: string }>;
@@ -125,19 +126,23 @@ export class ChatRepository {
     this.#messageAnyState = db.prepare("SELECT id, conversation_id, created_at FROM chat_messages WHERE id = ?");
     this.#latestMessage = db.prepare(`${MESSAGE_SELECT}
       WHERE m.conversation_id = ? AND m.deleted_at IS NULL ORDER BY m.created_at DESC, m.id DESC LIMIT 1`);
+    // Row-value comparisons let SQLite walk the (conversation, time, id) index from the cursor on.
+    this.#newestMessages = db.prepare(`${MESSAGE_SELECT}
+      WHERE m.conversation_id = @conversationId AND m.deleted_at IS NULL
+      ORDER BY m.created_at DESC, m.id DESC LIMIT @limit`);
     this.#olderMessages = db.prepare(`${MESSAGE_SELECT}
       WHERE m.conversation_id = @conversationId AND m.deleted_at IS NULL
-        AND (@createdAt IS NULL OR m.created_at < @createdAt OR (m.created_at = @createdAt AND m.id < @id))
+        AND (m.created_at, m.id) < (@createdAt, @id)
       ORDER BY m.created_at DESC, m.id DESC LIMIT @limit`);
     this.#newerMessages = db.prepare(`${MESSAGE_SELECT}
       WHERE m.conversation_id = @conversationId AND m.deleted_at IS NULL
-        AND (m.created_at > @createdAt OR (m.created_at = @createdAt AND m.id > @id))
+        AND (m.created_at, m.id) > (@createdAt, @id)
       ORDER BY m.created_at ASC, m.id ASC LIMIT @limit`);
     this.#unread = db.prepare(`
       SELECT COUNT(*) AS n FROM chat_messages m
       WHERE m.conversation_id = @conversationId AND m.deleted_at IS NULL AND m.sender_id <> @userId
         AND m.kind IN ('user', 'callMissed', 'callDeclined')
-        AND (@createdAt IS NULL OR m.created_at > @createdAt OR (m.created_at = @createdAt AND m.id > @id))`);
+        AND (m.created_at, m.id) > (@createdAt, @id)`);
     this.#reactionsOf = db.prepare("SELECT emoji, user_id FROM chat_reactions WHERE message_id = ? ORDER BY created_at, user_id");
     this.#pins = db.prepare(`${MESSAGE_SELECT}
       WHERE m.conversation_id = ? AND m.deleted_at IS NULL AND m.is_pinned = 1 ORDER BY m.pinned_at DESC LIMIT ?`);
@@ -209,8 +214,8 @@ export class ChatRepository {
       unreadCount: this.#unread.get({
         conversationId: row.id,
         userId,
-        createdAt: readAt?.createdAt ?? null,
-        id: readAt?.id ?? null,
+        createdAt: readAt?.createdAt ?? "",
+        id: readAt?.id ?? "",
       })!.n,
       lastMessage: latest ? this.summary(latest) : null,
       peer: peerRow ? { id: peerRow.user_id, fullName: peerRow.full_name, avatarUrl: peerRow.avatar_url } : null,
@@ -258,9 +263,10 @@ export class ChatRepository {
 
   /** Newest first, older than `before` (or from the newest when null). */
   olderMessages(conversationId: string, before: MessagePosition | null, limit: number): Message[] {
-    return this.#olderMessages
-      .all({ conversationId, createdAt: before?.createdAt ?? null, id: before?.id ?? null, limit })
-      .map((row) => this.toMessage(row));
+    const rows = before
+      ? this.#olderMessages.all({ conversationId, createdAt: before.createdAt, id: before.id, limit })
+      : this.#newestMessages.all({ conversationId, limit });
+    return rows.map((row) => this.toMessage(row));
   }
 
   /** Oldest first, newer than `after`. */

@@ -31,6 +31,8 @@ export function MessageList({ messages, userId, nameOf, mayPin, readUpTo, action
     getScrollElement: () => scroller.current,
     estimateSize: () => ESTIMATED_ROW_PX,
     overscan: 6,
+    // Rendering inside the scroll event blocks the frame; the next frame is soon enough.
+    useFlushSync: false,
     getItemKey: (index) => messages[index]!.id,
   });
   const items = virtualizer.getVirtualItems();
