@@ -105,7 +105,9 @@ Result<std::filesystem::path> DownloadSaver::downloadFolder() const
     const auto downloads = m_locateDownloads ? m_locateDownloads() : std::nullopt;
     if (!downloads)
         return Error{std::string(messages::kUnknownPath)};
-    return *downloads / kDownloadFolderName;
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(*downloads, error);
+    return (error ? *downloads : absolute) / kDownloadFolderName;
 }
 
 Result<std::string> DownloadSaver::save(std::string_view url, std::string_view fileName) const

@@ -14,21 +14,23 @@ std::filesystem::path InstalledApplication::workFolderPrefix() const
     return folder.parent_path() / ("." + folder.filename().string() + "-update-");
 }
 
-std::optional<InstalledApplication> installedApplicationOf(const std::filesystem::path& executable)
+std::optional<InstalledApplication> installedApplicationOf(const std::filesystem::path& executable, std::string_view packageName)
 {
     if (!executable.is_absolute() || !executable.has_filename())
         return std::nullopt;
     const std::filesystem::path programFolder = executable.parent_path();
 #if defined(__APPLE__)
+    (void)packageName;  // a bundle is recognized by its layout
     const std::filesystem::path contents = programFolder.parent_path();
     const std::filesystem::path bundle = contents.parent_path();
     if (programFolder.filename() != "MacOS" || contents.filename() != "Contents" || bundle.extension() != ".app")
         return std::nullopt;
     return InstalledApplication{bundle, std::filesystem::path("Contents") / "MacOS" / executable.filename()};
 #else
-    if (programFolder.filename() != "bin" || programFolder.parent_path() == programFolder.root_path())
+    const std::filesystem::path folder = programFolder.parent_path();
+    if (programFolder.filename() != "bin" || folder.filename() != packageName)
         return std::nullopt;
-    return InstalledApplication{programFolder.parent_path(), std::filesystem::path("bin") / executable.filename()};
+    return InstalledApplication{folder, std::filesystem::path("bin") / executable.filename()};
 #endif
 }
 

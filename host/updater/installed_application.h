@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace braxo {
 
@@ -19,9 +20,11 @@ struct InstalledApplication final {
     [[nodiscard]] std::filesystem::path workFolderPrefix() const;
 };
 
-// The installation `executable` belongs to: <folder>/bin/<name> on Linux,
-// <folder>.app/Contents/MacOS/<name> on macOS; nothing for any other layout (a build tree).
-[[nodiscard]] std::optional<InstalledApplication> installedApplicationOf(const std::filesystem::path& executable);
+// The installation `executable` belongs to: <prefix>/<packageName>/bin/<name> on Linux,
+// <folder>.app/Contents/MacOS/<name> on macOS; nothing for any other layout — a build tree, or a
+// program in a shared folder such as /usr/bin, whose parent must never be replaced as a whole.
+[[nodiscard]] std::optional<InstalledApplication> installedApplicationOf(
+    const std::filesystem::path& executable, std::string_view packageName);
 
 // Removes what an earlier update left beside the folder: the replaced version and unfinished work
 // folders. Called once the application has started, so the replaced version is no longer needed.

@@ -93,7 +93,7 @@ std::shared_ptr<NotificationTray> createTray(const HostSetupOptions& options, co
 std::shared_ptr<DesktopUpdater> createDesktopUpdater(const HostSetupOptions& options)
 {
     const auto executable = runningExecutable();
-    auto installed = executable ? installedApplicationOf(*executable) : std::nullopt;
+    auto installed = executable ? installedApplicationOf(*executable, kPackageName) : std::nullopt;
     if (installed)
         removeReplacedInstallation(*installed);
     RestartApplication restart = options.restartApplication;

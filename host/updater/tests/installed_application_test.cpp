@@ -14,7 +14,7 @@ using braxo::testing_support::ScratchFolder;
 #if !defined(__APPLE__)
 TEST(InstalledApplication, FolderHoldingBinIsTheInstallation)
 {
-    const auto installed = installedApplicationOf("/opt/braxo-desk/bin/braxo-desk");
+    const auto installed = installedApplicationOf("/opt/braxo-desk/bin/braxo-desk", "braxo-desk");
     ASSERT_TRUE(installed.has_value());
     EXPECT_EQ(installed->folder, "/opt/braxo-desk");
     EXPECT_EQ(installed->binary, "bin/braxo-desk");
@@ -23,9 +23,15 @@ TEST(InstalledApplication, FolderHoldingBinIsTheInstallation)
 
 TEST(InstalledApplication, OtherLayoutsAreNotInstallations)
 {
-    EXPECT_FALSE(installedApplicationOf("/work/build/harness/braxo-host-cli").has_value());
-    EXPECT_FALSE(installedApplicationOf("/bin/braxo-desk").has_value());
-    EXPECT_FALSE(installedApplicationOf("bin/braxo-desk").has_value());
+    const char* others[] = {
+        "/work/build/harness/braxo-host-cli",
+        "/usr/bin/braxo-desk",  // a shared folder: replacing /usr would be a disaster
+        "/usr/local/bin/braxo-desk",
+        "/bin/braxo-desk",
+        "bin/braxo-desk",
+    };
+    for (const char* executable : others)
+        EXPECT_FALSE(installedApplicationOf(executable, "braxo-desk").has_value()) << executable;
 }
 #endif
 
