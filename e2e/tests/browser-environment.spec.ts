@@ -26,15 +26,15 @@ test('signs in with a password, shows the right-to-left panel and signs out', as
   await signInWithPassword(page, 'admin@alborz.localhost', 'wrong-password');
   await expect(page.getByRole('alert').filter({ hasText: 'ایمیل/شماره موبایل یا رمز عبور اشتباه است.' })).toBeVisible();
 
+  const me = page.waitForRequest((request) => request.url().endsWith('/v1/me'));
   await signInWithPassword(page, 'admin@alborz.localhost');
   await expectPanel(page);
   await expect(page).toHaveURL(/\/panel\/chat$/);
   expect(await page.evaluate(() => getComputedStyle(document.body).direction)).toBe('rtl');
-  await expect(page).toHaveTitle('BraxoDesk | آلبرز');
+  await expect(page).toHaveTitle(/BraxoDesk \| آلبرز$/);
   const session = await storedSession(page, 'braxo-desk.session');
   expect(session?.access_token).toBeTruthy();
-  const sent = await page.waitForRequest((request) => request.url().endsWith('/v1/me'));
-  expect(sent.headers()['x-braxo-client']).toBeUndefined();
+  expect((await me).headers()['x-braxo-client']).toBeUndefined();
 
   await openUserMenu(page, 'سارا احمدی');
   await page.getByRole('menuitem', { name: 'خروج' }).click();

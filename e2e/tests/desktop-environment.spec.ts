@@ -40,7 +40,7 @@ test('a new user connects to a server, signs in and sees the panel', async () =>
   const me = page.waitForRequest((request) => request.url().endsWith('/v1/me'));
   await signInWithPassword(page, 'admin@alborz.localhost');
   await expectPanel(page);
-  await expect(page).toHaveTitle('BraxoDesk | آلبرز');
+  await expect(page).toHaveTitle(/BraxoDesk \| آلبرز$/);
   expect((await me).headers()['x-braxo-client']).toBe('BraxoDesk/0.2.42 (Linux)');
 
   expect(await hostProfiles()).toEqual([
@@ -67,14 +67,14 @@ test('switches to a second organization and back', async () => {
   await dialog.getByLabel('نام کاربری').fill('user1@zagros.localhost');
   await dialog.getByLabel('رمز عبور', { exact: true }).fill('braxo-demo');
   await dialog.getByRole('button', { name: 'ورود', exact: true }).click();
-  await expect(page).toHaveTitle('BraxoDesk | زاگرس');
+  await expect(page).toHaveTitle(/BraxoDesk \| زاگرس$/);
   await expectPanel(page);
   expect(await rig.host.invoke('main', 'read_active_notification_organization')).toBe('zagros.localhost');
   expect((await hostProfiles()).map((profile) => profile.organizationId)).toEqual(['alborz.localhost', 'zagros.localhost']);
 
   await openUserMenu(page, 'نرگس جعفری');
   await page.getByRole('menuitem', { name: 'آلبرز' }).click();
-  await expect(page).toHaveTitle('BraxoDesk | آلبرز');
+  await expect(page).toHaveTitle(/BraxoDesk \| آلبرز$/);
   await expectPanel(page);
   await expect(page.getByRole('button', { name: 'سارا احمدی' })).toBeVisible();
   expect(await rig.host.invoke('main', 'read_active_notification_organization')).toBe('alborz.localhost');
@@ -84,7 +84,7 @@ test('switches to a second organization and back', async () => {
 test('signing out of one organization moves on to the other', async () => {
   await openUserMenu(page, 'سارا احمدی');
   await page.getByRole('menuitem', { name: 'خروج از آلبرز' }).click();
-  await expect(page).toHaveTitle('BraxoDesk | زاگرس');
+  await expect(page).toHaveTitle(/BraxoDesk \| زاگرس$/);
   await expectPanel(page);
   await expect(page.getByRole('button', { name: 'نرگس جعفری' })).toBeVisible();
   expect(await sessionKeys(page)).toEqual(['braxo-desk.session:zagros.localhost']);

@@ -60,7 +60,7 @@ afterEach(() => {
 });
 
 function serviceMessages(host: ReturnType<typeof installFakeHost>) {
-  return host.calls.filter((call) => call.command === 'event.emit_to').map((call) => call.args.payload);
+  return host.calls.filter((call) => call.command === 'shell:event.emit_to').map((call) => call.args.payload);
 }
 
 describe('desktop profile store', () => {

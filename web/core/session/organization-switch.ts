@@ -122,13 +122,16 @@ async function runSwitch(profile: ServerProfile, options: SwitchOptions): Promis
   // The window's signed-in person is now the destination's (or nobody, before its sign-in).
   announceSession();
 
+  // Without a navigation of the caller's own, the route is loaded as a new page, which is
+  // itself the reload.
   const navigate = options.navigate ?? loadPage;
+  const reload = options.reload ?? (options.navigate ? reloadPage : () => undefined);
   const requiresLogin = !session?.access_token;
   if (requiresLogin) {
     navigate('/auth/login/psw');
   } else {
     navigate('/panel');
-    (options.reload ?? reloadPage)();
+    reload();
   }
   return { organizationId: profile.id, session, requiresLogin };
 }

@@ -44,6 +44,6 @@ describe('external links', () => {
     uninstall();
     expect(event.defaultPrevented).toBe(true);
     await Promise.resolve();
-    expect(host.calls).toEqual([{ command: 'opener.open_url', args: { url: 'https://example.com/docs' } }]);
+    expect(host.calls).toEqual([{ command: 'shell:opener.open_url', args: { url: 'https://example.com/docs' } }]);
   });
 });

@@ -5,6 +5,7 @@ import { Toaster } from 'sonner';
 import { createQueryClient, setSharedQueryClient } from '../api/query-client';
 import { AuthProvider } from '../session/auth-provider';
 import { usesHashRoutes } from './navigation';
+import { ProfileSync } from './profile-sync';
 import { routes } from './routes';
 import { ThemeProvider, useTheme } from './theme';
 import { TrayEvents } from './tray-events';
@@ -30,6 +31,7 @@ export function WorkspaceApp() {
           <ThemedToaster />
           <UpdateCard />
           <TrayEvents />
+          <ProfileSync />
           <RouterProvider router={router} />
         </QueryClientProvider>
       </ThemeProvider>
