@@ -4,8 +4,10 @@
 #include <QGuiApplication>
 #include <QWebEngineCertificateError>
 
+#include "app/setup/content_security_policy.h"
 #include "app/setup/link_policy.h"
 #include "app/shell/development_certificate.h"
+#include "macos_media/web_permission_policy.h"
 
 namespace braxo {
 
@@ -76,10 +78,10 @@ void WebPage::onFeaturePermissionRequested(const QUrl& origin, Feature feature)
 {
     const bool media = feature == MediaAudioCapture || feature == MediaVideoCapture || feature == MediaAudioVideoCapture
         || feature == DesktopVideoCapture || feature == DesktopAudioVideoCapture;
-    const bool ownOrigin = navigationStaysInApp(origin.toString().toStdString() + "/")
-        || navigationStaysInApp(origin.toString().toStdString());
-    const bool callWindow = m_windowLabel == "main" || m_windowLabel == "braxo-call-pip";
-    const bool grant = media && ownOrigin && callWindow;
+    const std::string requester = origin.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                                      .toString(QUrl::RemoveUserInfo)
+                                      .toStdString();
+    const bool grant = media && grantWebPermission(m_windowLabel.toStdString(), requester, kAssetOrigin);
     setFeaturePermission(origin, feature, grant ? PermissionGrantedByUser : PermissionDeniedByUser);
 }
 
