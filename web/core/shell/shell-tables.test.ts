@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { pageHeading } from './account-pages';
 import { routeForTarget, targetForRoute, type NotificationTarget } from './notification-targets';
 import { organizationGradient, organizationInitials } from './organization-avatar';
+import { trayEventSchema } from './tray-events';
 import { currentModule } from './workspace-modules';
 
 const C = '0190a5d2-ac96-774b-bcce-b302099a8057';
@@ -87,5 +88,18 @@ describe('organization avatar', () => {
     expect(organizationGradient('ab')).toBe('linear-gradient(135deg, hsl(225 70% 50%), hsl(265 70% 40%))');
     // a long title overflows 32 bits: the hash wraps, and is read unsigned for the hues
     expect(organizationGradient('a'.repeat(40))).toBe('linear-gradient(135deg, hsl(352 70% 50%), hsl(64 70% 40%))');
+  });
+});
+
+describe('tray events', () => {
+  it.each<[string, unknown, boolean]>([
+    ['a logout-all', { version: 1, type: 'logout-all' }, true],
+    ['an organization choice', { version: 1, type: 'organization-selected', action: { type: 'switch-organization', organizationId: 'alborz.localhost' } }, true],
+    ['an upper-case organization id', { version: 1, type: 'organization-selected', action: { type: 'switch-organization', organizationId: 'Alborz.localhost' } }, false],
+    ['another action type', { version: 1, type: 'organization-selected', action: { type: 'open', organizationId: 'alborz.localhost' } }, false],
+    ['version 2', { version: 2, type: 'logout-all' }, false],
+    ['an unknown key', { version: 1, type: 'logout-all', extra: true }, false],
+  ])('%s is accepted: %s', (_name, payload, accepted) => {
+    expect(trayEventSchema.safeParse(payload).success).toBe(accepted);
   });
 });
