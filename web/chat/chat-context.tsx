@@ -70,7 +70,7 @@ export function ChatSocketProvider({ children, socketDeps, toasts = toast }: Cha
 
   useEffect(() => {
     if (!userId) return;
-    void socket.connect();
+    void socket.start();
     return () => socket.dispose();
   }, [socket, userId]);
 

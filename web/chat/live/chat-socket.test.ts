@@ -177,4 +177,13 @@ describe('ChatSocket', () => {
     expect(timers).toEqual([]);
     expect(channel.isSettled()).toBe(false);
   });
+
+  it('connects again when started after a dispose, as a provider mounted twice does', async () => {
+    const { channel, sockets } = harness();
+    await channel.start();
+    channel.dispose();
+    await channel.start();
+    expect(sockets).toHaveLength(2);
+    expect(sockets[0]!.readyState).toBe(3);
+  });
 });

@@ -78,6 +78,14 @@ export class ChatSocket {
   #setTimer = (run: () => void, ms: number) => (this.#deps.setTimer ?? setTimeout)(run, ms);
   #clearTimer = (timer: unknown) => (this.#deps.clearTimer ?? ((t) => clearTimeout(t as number)))(timer);
 
+  /** Connects, also after a `dispose` (a provider mounted again). */
+  start(): Promise<void> {
+    this.#disposed = false;
+    this.#tokenless = 0;
+    this.#backoff = FIRST_BACKOFF_MS;
+    return this.connect();
+  }
+
   async connect(): Promise<void> {
     if (this.#disposed || this.#connecting) return;
     if (this.#socket && (this.#socket.readyState === OPEN || this.#socket.readyState === CONNECTING)) return;

@@ -12,10 +12,12 @@ const OfflineContext = createContext<OfflineLayer | null>(null);
 export function OfflineProvider({ userId, layer, children }: { userId: string | null; layer?: OfflineLayer; children: ReactNode }) {
   const client = useQueryClient();
   const [own] = useState(() => layer ?? new OfflineLayer(client));
-  useEffect(() => own.setUser(userId), [own, userId]);
-  useEffect(() => () => {
-    if (!layer) own.dispose();
+  useEffect(() => {
+    if (layer) return;
+    own.start();
+    return () => own.dispose();
   }, [own, layer]);
+  useEffect(() => own.setUser(userId), [own, userId]);
   return <OfflineContext.Provider value={own}>{children}</OfflineContext.Provider>;
 }
 

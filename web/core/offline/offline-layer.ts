@@ -30,6 +30,7 @@ export class OfflineLayer {
   #userId: string | null = null;
   #stopPersister: (() => void) | null = null;
   #reconnectHook: ReconnectHook | null = null;
+  readonly #eventTarget: Pick<Window, 'addEventListener' | 'removeEventListener'>;
 
   constructor(client: QueryClient, deps: OfflineLayerDeps = {}) {
     this.#client = client;
@@ -42,11 +43,17 @@ export class OfflineLayer {
       locks: deps.locks,
       isOnline: () => this.network.online,
     });
+    this.#eventTarget = deps.eventTarget ?? window;
     void this.db
       .then((db) => purgeStaleCache(db, this.#now()))
       .catch((error: unknown) => console.error('Offline cache purge failed:', error));
+  }
+
+  /** Starts following the online flag, reconnects and sign-outs; `dispose` stops it, `start` may follow again. */
+  start(): void {
+    if (this.#stops.length > 0) return;
     this.#stops.push(
-      this.network.watch(deps.eventTarget ?? window, (online) => onlineManager.setOnline(online)),
+      this.network.watch(this.#eventTarget, (online) => onlineManager.setOnline(online)),
       watchReconnect(this.network, {
         userId: () => this.#userId,
         drain: (userId) => this.outbox.drain(userId),
@@ -54,6 +61,7 @@ export class OfflineLayer {
       }),
       registerSignOutCleanup((userId) => this.signOutCleanup(userId)),
     );
+    if (this.#userId && this.#stopPersister === null) this.#installUser(this.#userId);
   }
 
   get userId(): string | null {
@@ -66,10 +74,12 @@ export class OfflineLayer {
     this.#stopPersister?.();
     this.#stopPersister = null;
     this.#userId = userId;
-    if (userId) {
-      this.#stopPersister = persistQueries(this.#client, this.db, userId, { now: this.#now });
-      if (this.network.online) void this.outbox.drain(userId);
-    }
+    if (userId) this.#installUser(userId);
+  }
+
+  #installUser(userId: string): void {
+    this.#stopPersister = persistQueries(this.#client, this.db, userId, { now: this.#now });
+    if (this.network.online) void this.outbox.drain(userId);
   }
 
   setReconnectHook(hook: ReconnectHook | null): void {
@@ -84,6 +94,7 @@ export class OfflineLayer {
 
   dispose(): void {
     this.#stopPersister?.();
+    this.#stopPersister = null;
     this.outbox.dispose();
     for (const stop of this.#stops.splice(0)) stop();
   }
