@@ -48,6 +48,7 @@ public:
     // Throws std::runtime_error("failed to spawn thread") when the thread cannot be started.
     void startPolling(std::chrono::milliseconds period = std::chrono::seconds(1));
 
+    // The detector it asks; the headless harness reaches its stand-in detector through this.
     [[nodiscard]] const std::shared_ptr<LockStateDetector>& lockStateDetector() const { return m_detector; }
 
 private:
