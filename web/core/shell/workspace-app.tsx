@@ -2,6 +2,7 @@ import { QueryClientProvider } from '@tanstack/react-query';
 import { useState } from 'react';
 import { createBrowserRouter, createHashRouter, RouterProvider } from 'react-router-dom';
 import { Toaster } from 'sonner';
+import { DesktopNotificationBridge } from '../../notifications/main-window/desktop-notification-bridge';
 import { createQueryClient, setSharedQueryClient } from '../api/query-client';
 import { AuthProvider } from '../session/auth-provider';
 import { usesHashRoutes } from './navigation';
@@ -31,6 +32,7 @@ export function WorkspaceApp() {
           <ThemedToaster />
           <UpdateCard />
           <TrayEvents />
+          <DesktopNotificationBridge />
           <ProfileSync />
           <RouterProvider router={router} />
         </QueryClientProvider>
