@@ -6,6 +6,7 @@ import { identityRoutes } from "./auth/identity-routes.js";
 import { otpRoutes } from "./auth/otp-routes.js";
 import { DEFAULT_SCRYPT_COST } from "./auth/passwords.js";
 import { passwordRoutes } from "./auth/password-routes.js";
+import { callsPlugin } from "./calls/plugin.js";
 import { chatPlugin } from "./chat/plugin.js";
 import { DevserverContext, type DevserverSettings } from "./context.js";
 import { MEMORY_DATABASE, openDatabase } from "./db/open.js";
@@ -121,6 +122,7 @@ export async function buildServer(options: BuildOptions = {}): Promise<FastifyIn
   await app.register(meRoutes);
   await app.register(notificationsPlugin);
   await app.register(chatPlugin);
+  await app.register(callsPlugin);
   await app.register(updatesRoutes);
   await app.register(webRoutes);
   return app;
