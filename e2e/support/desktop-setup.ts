@@ -20,6 +20,11 @@ export interface DesktopRig {
 export async function startDesktopRig(options: { accessTokenTtl?: number } = {}): Promise<DesktopRig> {
   const devserver = await startDevserver(options);
   const host = HostHarness.start();
+  await host.invoke('main', 'list_notification_profiles').catch(async (error: unknown) => {
+    await host.stop();
+    await devserver.stop();
+    throw new Error(`braxo-host-cli answered "${String(error)}": rebuild it with scripts/build-host`);
+  });
   const app = await startStaticApp();
   const browser = await launchChromium(devserver.spki);
   const unbind: (() => void)[] = [];
