@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <future>
@@ -73,9 +75,17 @@ int main(int argc, char** argv)
         std::make_shared<braxo::TaskPool>("blocking", 4), std::make_shared<braxo::HarnessShell>());
     braxo::HarnessContext context{services, *mainWindow, setup.exitApplication};
 
+    // Set while a request is being answered, so an exit asked for by that request (the tray's
+    // quit item) still lets its answer line out.
+    std::atomic<bool> answering = false;
     std::thread reader([&] {
         std::string line;
         while (std::getline(std::cin, line)) {
+            answering = true;
+            struct Done {
+                std::atomic<bool>& flag;
+                ~Done() { flag = false; }
+            } done{answering};
             if (line.find_first_not_of(" \t\r") == std::string::npos)
                 continue;
             auto request = braxo::parseHarnessRequest(line);
@@ -102,8 +112,11 @@ int main(int argc, char** argv)
     if (reader.joinable()) {
         if (std::cin.eof())
             reader.join();
-        else
+        else {
+            for (int i = 0; i < 200 && answering; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             reader.detach();  // an explicit quit while input is still open
+        }
     }
     return status;
 }
