@@ -24,6 +24,15 @@ export type AuthResponse = z.infer<typeof authResponseSchema>;
 
 const ignored = z.unknown();
 
+function isWebUrl(text: string): boolean {
+  try {
+    const { protocol } = new URL(text);
+    return protocol === 'https:' || protocol === 'http:';
+  } catch {
+    return false;
+  }
+}
+
 export const login = (body: { email: string; password: string }, options?: RequestOptions, signal?: AbortSignal) =>
   callEndpoint('main', { method: 'POST', url: '/v1/auth/login', data: body }, authResponseSchema, options, signal);
 
@@ -43,7 +52,8 @@ export const googleUrl = (query: { redirectTo: string }, options?: RequestOption
   callEndpoint(
     'main',
     { url: '/v1/auth/google/url', params: query },
-    z.object({ url: z.string().url() }),
+    // The page is sent there, so only a web address will do (never javascript: or data:).
+    z.object({ url: z.string().refine(isWebUrl) }),
     options,
     signal,
   );
