@@ -2,6 +2,7 @@ import { Bot, CalendarDays, FolderOpen, Highlighter, Mail, MessageCircle, PanelR
 import { useLayoutEffect, useRef, useState, type ComponentType } from 'react';
 import { useLocation, useNavigate } from 'react-router-dom';
 import { readItem, writeItem } from '../../config/local-store';
+import { NotificationBell } from '../../notification-center';
 import { RAIL_DENSITY_KEY } from '../../config/storage-keys';
 import { UserMenu } from '../user-menu/user-menu';
 import { currentModule, WORKSPACE_MODULES, type WorkspaceModule } from '../workspace-modules';
@@ -79,6 +80,7 @@ export function ModuleRail({ onNavigate }: { onNavigate?: () => void }) {
           <span className="label">{density === 'expanded' ? 'فشرده' : 'گسترده'}</span>
           {density === 'compact' && <span className="visually-hidden">گسترده</span>}
         </button>
+        <NotificationBell />
         <UserMenu />
       </div>
     </aside>
