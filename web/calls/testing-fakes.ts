@@ -14,8 +14,8 @@ export function deferred<T = void>() {
 /** A media room whose connects and disconnects finish on demand and are recorded in order. */
 export class FakeMediaRoom implements MediaRoomPort {
   readonly log: string[] = [];
-  readonly connects: ReturnType<typeof deferred>[] = [];
-  readonly disconnects: ReturnType<typeof deferred>[] = [];
+  readonly connects: ReturnType<typeof deferred<void>>[] = [];
+  readonly disconnects: ReturnType<typeof deferred<void>>[] = [];
   readonly #listeners = new Set<(kind: DisconnectKind) => void>();
 
   connect(url: string, credential: string): Promise<void> {
