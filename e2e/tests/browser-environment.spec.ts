@@ -70,7 +70,8 @@ test('an ended session on the server leads back to the sign-in page', async () =
     { url: `${origin}/v1/auth/logout`, token: session!.access_token },
   );
   expect(ended).toBe(204);
-  await page.reload();
+  // The page may notice on its own first (any call now fails) and leave for the sign-in page.
+  await page.reload().catch(() => undefined);
   await expect(page).toHaveURL(/\/auth\/login\/psw$/);
   await expect(page.getByRole('heading', { name: 'ورود به حساب کاربری' })).toBeVisible();
   expect(await storedSession(page, 'braxo-desk.session')).toBeNull();

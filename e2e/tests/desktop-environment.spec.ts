@@ -97,7 +97,8 @@ test('an ended session on the server leads back to the sign-in page', async () =
     { url: `${rig.devserver.tenantOrigin('zagros.localhost')}/v1/auth/logout`, token: session!.access_token },
   );
   expect(status).toBe(204);
-  await page.reload();
+  // The page may notice on its own first (any call now fails) and leave for the sign-in page.
+  await page.reload().catch(() => undefined);
   await expect(page.getByRole('heading', { name: 'ورود به حساب کاربری' })).toBeVisible();
   expect(page.url()).toMatch(/#\/auth\/login\/psw$/);
   expect(await sessionKeys(page)).toEqual([]);
