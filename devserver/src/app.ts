@@ -7,6 +7,7 @@ import { otpRoutes } from "./auth/otp-routes.js";
 import { DEFAULT_SCRYPT_COST } from "./auth/passwords.js";
 import { passwordRoutes } from "./auth/password-routes.js";
 import { callsPlugin } from "./calls/plugin.js";
+import { changelogRoutes, seedChangelog } from "./changelog/plugin.js";
 import { chatPlugin } from "./chat/plugin.js";
 import { DevserverContext, type DevserverSettings } from "./context.js";
 import { MEMORY_DATABASE, openDatabase } from "./db/open.js";
@@ -14,8 +15,10 @@ import { directoryRoutes } from "./directory/plugin.js";
 import { bodyParsersPlugin } from "./http/body-parsers.js";
 import { corsPlugin } from "./http/cors.js";
 import { requestLogPlugin } from "./http/request-log.js";
+import { mailCountRoutes } from "./mail/plugin.js";
 import { meRoutes } from "./me/plugin.js";
 import { notificationsPlugin } from "./notifications/plugin.js";
+import { notificationSettingsRoutes } from "./preferences/plugin.js";
 import { problemsPlugin } from "./problems/plugin.js";
 import { DEFAULT_DEMO_PASSWORD, DEMO_ORGANIZATIONS, loadTestOrganizations } from "./seed/demo-data.js";
 import { seedOrganizations, type SeededAccount } from "./seed/seed.js";
@@ -81,6 +84,7 @@ export async function buildServer(options: BuildOptions = {}): Promise<FastifyIn
     ];
     if (organizations.length > 0) {
       seeded = await seedOrganizations(ctx, organizations, seed.demoPassword ?? DEFAULT_DEMO_PASSWORD);
+      if (seed.demo) seedChangelog(ctx.db);
     }
   } catch (error) {
     db.close();
@@ -120,6 +124,9 @@ export async function buildServer(options: BuildOptions = {}): Promise<FastifyIn
   await app.register(otpRoutes);
   await app.register(identityRoutes);
   await app.register(meRoutes);
+  await app.register(changelogRoutes);
+  await app.register(notificationSettingsRoutes);
+  await app.register(mailCountRoutes);
   await app.register(notificationsPlugin);
   await app.register(chatPlugin);
   await app.register(callsPlugin);
