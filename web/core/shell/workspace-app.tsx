@@ -2,6 +2,7 @@ import { QueryClientProvider } from '@tanstack/react-query';
 import { useState } from 'react';
 import { createBrowserRouter, createHashRouter, RouterProvider } from 'react-router-dom';
 import { Toaster } from 'sonner';
+import { BrowserNotifications } from '../../notifications/browser/browser-notifications';
 import { DesktopNotificationBridge } from '../../notifications/main-window/desktop-notification-bridge';
 import { createQueryClient, setSharedQueryClient } from '../api/query-client';
 import { AuthProvider } from '../session/auth-provider';
@@ -33,6 +34,7 @@ export function WorkspaceApp() {
           <UpdateCard />
           <TrayEvents />
           <DesktopNotificationBridge />
+          <BrowserNotifications />
           <ProfileSync />
           <RouterProvider router={router} />
         </QueryClientProvider>
