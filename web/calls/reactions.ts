@@ -20,7 +20,7 @@ export function takeToken(bucket: RateBucket | undefined, now: number): { bucket
   return { bucket: { tokens: tokens - 1, at: now }, allowed: true };
 }
 
-export function encodeReaction(emoji: string): Uint8Array {
+export function encodeReaction(emoji: string): Uint8Array<ArrayBuffer> {
   return new TextEncoder().encode(JSON.stringify({ v: 1, emoji }));
 }
 

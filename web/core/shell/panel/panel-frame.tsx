@@ -1,6 +1,8 @@
 import { Menu } from 'lucide-react';
 import { lazy, Suspense, useState } from 'react';
 import { Outlet, useLocation } from 'react-router-dom';
+import { CallHeaderActions, CallLayer } from '../../../calls';
+import { ChatProviders } from '../../../chat/chat-context';
 import { ErrorBoundary } from '../page-error';
 import { currentModule } from '../workspace-modules';
 import { ModuleRail } from './module-rail';
@@ -23,28 +25,35 @@ export function PanelFrame() {
   const [menuOpen, setMenuOpen] = useState(false);
   const module = currentModule(pathname);
   const onConversation = /^\/panel\/chat\/[^/]+/.test(pathname);
+  const conversationId = onConversation ? decodeURIComponent(pathname.split('/')[3]!) : null;
+  // The chat live channel and calls outlive any one page: a call goes on while the user moves around.
   return (
-    <div className={`panel ${menuOpen ? 'menu-open' : ''}`}>
-      <ModuleRail onNavigate={() => setMenuOpen(false)} />
-      <aside className="sidebar">
-        <ErrorBoundary>
-          <Suspense fallback={<SidebarSkeleton />}>
-            <ModuleSidebar pathname={pathname} />
-          </Suspense>
-        </ErrorBoundary>
-      </aside>
-      <div className="content">
-        {!onConversation && (
-          <div className="topbar">
-            <button type="button" className="btn" aria-label="باز کردن منو" onClick={() => setMenuOpen((open) => !open)}>
-              <Menu size={20} aria-hidden />
-            </button>
-            <strong>{module?.label ?? 'BraxoDesk'}</strong>
+    <ChatProviders>
+      <CallLayer>
+        <div className={`panel ${menuOpen ? 'menu-open' : ''}`}>
+          <ModuleRail onNavigate={() => setMenuOpen(false)} />
+          <aside className="sidebar">
+            <ErrorBoundary>
+              <Suspense fallback={<SidebarSkeleton />}>
+                <ModuleSidebar pathname={pathname} />
+              </Suspense>
+            </ErrorBoundary>
+          </aside>
+          <div className="content">
+            {!onConversation && (
+              <div className="topbar">
+                <button type="button" className="btn" aria-label="باز کردن منو" onClick={() => setMenuOpen((open) => !open)}>
+                  <Menu size={20} aria-hidden />
+                </button>
+                <strong>{module?.label ?? 'BraxoDesk'}</strong>
+              </div>
+            )}
+            {conversationId && <CallHeaderActions conversationId={conversationId} />}
+            <Outlet />
           </div>
-        )}
-        <Outlet />
-      </div>
-    </div>
+        </div>
+      </CallLayer>
+    </ChatProviders>
   );
 }
 

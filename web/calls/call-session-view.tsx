@@ -1,0 +1,233 @@
+import { type Room, Track } from 'livekit-client';
+import { useEffect, useMemo, useRef, useState } from 'react';
+import { toast } from 'sonner';
+import { lowerHand } from './api';
+import { useAtom } from './call-store';
+import { useCalls } from './call-context';
+import { ControlBar } from './control-bar';
+import { handAnnouncement, orderByHand } from './hands';
+import { createCallRoom, mediaRoomPort } from './livekit-room';
+import { MediaSession } from './media-session';
+import type { ActiveCall, CallPhase, ExitReason } from './model';
+import { useConversationPeople } from './names';
+import { OUTGOING_STATUS_TEXTS, outgoingStatus } from './outgoing-status';
+import { ParticipantTile } from './participant-tile';
+import { burstParticles } from './reactions';
+import { RemoteAudio } from './remote-audio';
+import { roomParticipants, useRoomVersion } from './room-snapshot';
+import { stageIdentity, tileBudget, WIDE_TILE_BUDGET, NARROW_TILE_BUDGET } from './stage-layout';
+import { useReactions } from './use-reactions';
+import { persianDigits } from '../chat/presentation';
+
+interface CallSessionProps {
+  call: ActiveCall;
+  onLeave(): void;
+  onExit(reason: ExitReason | 'self'): void;
+}
+
+/** The call view of one live room: its own media room and connection, the stage and the controls. */
+export default function CallSession({ call, onLeave, onExit }: CallSessionProps) {
+  const [room] = useState(() => createCallRoom());
+  const [session] = useState(() => new MediaSession(mediaRoomPort(room)));
+  const [phase, setPhase] = useState<CallPhase>(session.phase);
+  const exitRef = useRef(onExit);
+  exitRef.current = onExit;
+
+  useEffect(() => session.subscribe(() => setPhase(session.phase)), [session]);
+  useEffect(
+    () =>
+      session.open(call.mediaUrl, call.credential, {
+        onConnected: () => void applyDevices(room, call),
+        onExit: (reason) => exitRef.current(reason),
+      }),
+    [session, room, call],
+  );
+
+  return <Stage room={room} call={call} phase={phase} onLeave={onLeave} />;
+}
+
+async function applyDevices(room: Room, call: ActiveCall): Promise<void> {
+  const { devices } = call;
+  const switches: [MediaDeviceKind, string | undefined][] = [
+    ['audioinput', devices.audioDeviceId],
+    ['videoinput', devices.videoDeviceId],
+    ['audiooutput', 'setSinkId' in HTMLMediaElement.prototype ? devices.audioOutputDeviceId : undefined],
+  ];
+  let failed = false;
+  for (const [kind, id] of switches) {
+    if (!id) continue;
+    await room.switchActiveDevice(kind, id).catch(() => (failed = true));
+  }
+  if (failed) toast.error('تغییر دستگاه ممکن نشد');
+  try {
+    await room.localParticipant.setMicrophoneEnabled(devices.microphoneEnabled);
+    await room.localParticipant.setCameraEnabled(devices.cameraEnabled);
+  } catch (error) {
+    console.error('Call devices error:', error);
+    toast.error('روشن کردن دوربین یا میکروفون ممکن نشد');
+  }
+}
+
+function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; phase: CallPhase; onLeave(): void }) {
+  useRoomVersion(room);
+  const { store, userId } = useCalls();
+  const progress = useAtom(store.ringProgress);
+  const { nameOf, admins } = useConversationPeople(call.conversationId);
+  const { reactions, send } = useReactions(room);
+  const [pinned, setPinned] = useState<string | null>(null);
+  const lastSpeaker = useRef<string | null>(null);
+  const raisedBefore = useRef<ReadonlySet<string> | null>(null);
+  const [announcement, setAnnouncement] = useState('');
+  const narrow = typeof window !== 'undefined' && window.matchMedia?.('(max-width: 640px)').matches;
+
+  const people = roomParticipants(room);
+  const displayName = (identity: string, isLocal: boolean) => (isLocal ? 'شما' : nameOf(identity));
+  const local = people[0]!;
+  const remotes = people.slice(1);
+  const sharer = people.find((p) => p.screen) ?? null;
+  const speaker = remotes.find((p) => p.speaking);
+  if (speaker) lastSpeaker.current = speaker.identity;
+
+  const raised = useMemo(() => new Set(people.filter((p) => p.handRaisedAt !== null).map((p) => p.identity)), [people]);
+  const raisedKey = [...raised].sort().join(',');
+  useEffect(() => {
+    const text = handAnnouncement(raisedBefore.current, raised, local.identity, nameOf);
+    raisedBefore.current = raised;
+    if (text) {
+      toast(text);
+      setAnnouncement(text);
+    }
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the key stands for the set
+  }, [raisedKey]);
+
+  // Turning the microphone on lowers the own hand.
+  useEffect(() => {
+    if (local.handRaisedAt !== null && !local.microphoneMuted) void room.localParticipant.setAttributes({ hand: '' });
+  }, [local.microphoneMuted, local.handRaisedAt, room]);
+
+  const stageId = stageIdentity({
+    screenSharer: sharer?.identity ?? null,
+    pinned,
+    participantCount: people.length,
+    lastRemoteSpeaker: lastSpeaker.current,
+  });
+  const onStage = people.find((p) => p.identity === stageId) ?? null;
+  const ordered = orderByHand(
+    people.filter((p) => p !== onStage),
+    (p) => p.handRaisedAt,
+  );
+  const { tiles, overflow } = tileBudget(ordered, onStage !== null, narrow ? NARROW_TILE_BUDGET : WIDE_TILE_BUDGET);
+  const overflowHands = overflow.filter((p) => p.handRaisedAt !== null).length;
+  const statusKey = outgoingStatus(phase.kind, remotes.length, call.outgoing, progress);
+  const isModerator = admins.has(userId);
+
+  const handBadge = (identity: string, isLocal: boolean, up: boolean) => {
+    if (!up) return null;
+    const name = displayName(identity, isLocal);
+    if (isModerator) {
+      return (
+        <button
+          type="button"
+          className="call-hand"
+          onClick={() => lowerHand(call.liveRoomId, identity).catch(() => toast.error('پایین آوردن دست ممکن نشد'))}
+        >
+          ✋ {isLocal ? 'پایین آوردن دست شما' : `پایین آوردن دست ${name}`}
+        </button>
+      );
+    }
+    return (
+      <span className="call-hand" role="img" aria-label={isLocal ? 'شما دست بلند کردهاید' : `${name} دست بلند کرده است`}>
+        ✋
+      </span>
+    );
+  };
+
+  const tileOf = (p: (typeof people)[number], variant: 'stage' | 'grid', index: number) => {
+    const showScreen = variant === 'stage' && p.screen !== null;
+    const video = (showScreen ? p.screen : p.camera)?.track ?? null;
+    return (
+      <ParticipantTile
+        key={`${p.identity}:${variant}`}
+        name={displayName(p.identity, p.isLocal)}
+        speaking={p.speaking}
+        microphoneMuted={p.microphoneMuted}
+        video={video}
+        screen={showScreen}
+        local={p.isLocal}
+        variant={variant}
+        index={index}
+        hand={handBadge(p.identity, p.isLocal, p.handRaisedAt !== null)}
+        pinned={pinned === p.identity}
+        onPin={() => setPinned((current) => (current === p.identity ? null : p.identity))}
+      />
+    );
+  };
+
+  const micPublication = room.localParticipant.getTrackPublication(Track.Source.Microphone);
+  return (
+    <div className="call-backdrop">
+      <section className="call-surface" role="dialog" aria-label={call.conversationName ?? 'تماس'}>
+        <header className="call-header">
+          <strong>{call.conversationName ?? 'تماس'}</strong>
+          {statusKey && <span className="call-status text-shimmer">{OUTGOING_STATUS_TEXTS[statusKey]}</span>}
+        </header>
+        <div className={`call-stage-area ${onStage ? 'with-stage' : 'grid'}`}>
+          {onStage && <div className="call-stage">{tileOf(onStage, 'stage', 0)}</div>}
+          <div className="call-tiles">
+            {tiles.map((p, index) => tileOf(p, 'grid', index + 1))}
+            {overflow.length > 0 && (
+              <div className="call-tile overflow">
+                {`+${overflow.length}`}
+                {overflowHands > 0 && (
+                  <>
+                    {` · ✋${persianDigits(overflowHands)}`}
+                    <span className="visually-hidden">{`${persianDigits(overflowHands)} دست بلند`}</span>
+                  </>
+                )}
+              </div>
+            )}
+          </div>
+          <div className="call-reaction-layer" aria-hidden="true">
+            {reactions.map((reaction) => (
+              <div key={reaction.id} className="call-reaction" data-reaction={reaction.emoji}>
+                <span className="emoji">{reaction.emoji}</span>
+                <span className="who">{displayName(reaction.identity, reaction.identity === local.identity)}</span>
+                {burstParticles(reaction.id).map((particle, r) => (
+                  <span
+                    key={r}
+                    className="particle"
+                    style={{
+                      fontSize: particle.size,
+                      animationDelay: `${particle.delay}s`,
+                      animationDuration: `${particle.duration}s`,
+                      ['--x' as string]: `${particle.x}px`,
+                      ['--y' as string]: `${particle.y}px`,
+                      ['--r' as string]: `${particle.rotate}deg`,
+                    }}
+                  >
+                    {reaction.emoji}
+                  </span>
+                ))}
+              </div>
+            ))}
+          </div>
+        </div>
+        <div className="visually-hidden" aria-live="polite">
+          {announcement}
+        </div>
+        <ControlBar
+          room={room}
+          microphoneOn={!!micPublication && !micPublication.isMuted}
+          cameraOn={local.camera !== null}
+          sharing={local.screen !== null}
+          someoneElseSharing={remotes.some((p) => p.screen !== null)}
+          handRaised={local.handRaisedAt !== null}
+          onToggleHand={() => void room.localParticipant.setAttributes({ hand: local.handRaisedAt !== null ? '' : String(Date.now()) })}
+          onReact={send}
+          onLeave={onLeave}
+        />
+        <RemoteAudio room={room} />
+      </section>
+    </div>
+  );
+}

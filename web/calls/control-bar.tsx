@@ -1,0 +1,116 @@
+import type { Room } from 'livekit-client';
+import { useState } from 'react';
+import { toast } from 'sonner';
+import { REACTION_EMOJI } from './reactions';
+import { screenShareAllowed } from './screen-share-permission';
+
+export const SCREEN_PERMISSION_TEXT =
+  'اجازهٔ ضبط صفحه داده نشد. در تنظیمات سیستم → حریم خصوصی → Screen Recording، BraxoDesk را روشن کنید و دوباره تلاش کنید.';
+
+interface ControlBarProps {
+  room: Room;
+  microphoneOn: boolean;
+  cameraOn: boolean;
+  sharing: boolean;
+  someoneElseSharing: boolean;
+  handRaised: boolean;
+  onToggleHand(): void;
+  onReact(emoji: string): void;
+  onLeave(): void;
+}
+
+/** One control: disabled and busy while its action runs; a failure shows its toast. */
+function useAction() {
+  const [pending, setPending] = useState<string | null>(null);
+  const run = async (name: string, action: () => Promise<unknown>, errorText: string | null) => {
+    if (pending) return;
+    setPending(name);
+    try {
+      await action();
+    } catch (error) {
+      if (errorText && !(error instanceof DOMException && error.name === 'NotAllowedError')) toast.error(errorText);
+    } finally {
+      setPending(null);
+    }
+  };
+  return { pending, run };
+}
+
+export function ControlBar(props: ControlBarProps) {
+  const { room, microphoneOn, cameraOn, sharing, someoneElseSharing, handRaised } = props;
+  const { pending, run } = useAction();
+  const [picker, setPicker] = useState(false);
+  const canShare = typeof navigator !== 'undefined' && !!navigator.mediaDevices?.getDisplayMedia;
+
+  const toggleShare = () =>
+    sharing
+      ? run('screen', () => room.localParticipant.setScreenShareEnabled(false), 'اشتراک صفحهنمایش ممکن نشد')
+      : run(
+          'screen',
+          async () => {
+            if (!(await screenShareAllowed())) {
+              toast.error(SCREEN_PERMISSION_TEXT);
+              return;
+            }
+            await room.localParticipant.setScreenShareEnabled(true, { audio: false });
+          },
+          SCREEN_PERMISSION_TEXT,
+        );
+
+  return (
+    <div className="call-controls" role="toolbar" aria-label="کنترلهای تماس">
+      <button
+        type="button"
+        className={`btn ${microphoneOn ? '' : 'off'}`}
+        disabled={pending === 'mic'}
+        aria-busy={pending === 'mic'}
+        onClick={() => void run('mic', () => room.localParticipant.setMicrophoneEnabled(!microphoneOn), 'میکروفون در دسترس نیست')}
+      >
+        {microphoneOn ? 'بیصدا کردن میکروفون' : 'روشن کردن میکروفون'}
+      </button>
+      <button
+        type="button"
+        className={`btn ${cameraOn ? '' : 'off'}`}
+        disabled={pending === 'camera'}
+        aria-busy={pending === 'camera'}
+        onClick={() => void run('camera', () => room.localParticipant.setCameraEnabled(!cameraOn), 'دوربین در دسترس نیست')}
+      >
+        {cameraOn ? 'خاموش کردن دوربین' : 'روشن کردن دوربین'}
+      </button>
+      {canShare && (
+        <button type="button" className="btn" disabled={someoneElseSharing || pending === 'screen'} aria-busy={pending === 'screen'} onClick={() => void toggleShare()}>
+          {someoneElseSharing ? 'شخص دیگری در حال اشتراک صفحهنمایش است' : sharing ? 'پایان اشتراک صفحهنمایش' : 'اشتراک صفحهنمایش'}
+        </button>
+      )}
+      <button type="button" className="btn" aria-pressed={handRaised} onClick={props.onToggleHand}>
+        {handRaised ? 'پایین آوردن دست' : 'بلند کردن دست'}
+      </button>
+      <div className="call-reactions">
+        <button type="button" className="btn" aria-expanded={picker} onClick={() => setPicker((open) => !open)}>
+          ارسال ایموجی
+        </button>
+        {picker && (
+          <div className="call-reaction-picker" role="menu">
+            {REACTION_EMOJI.map((emoji) => (
+              <button
+                key={emoji}
+                type="button"
+                role="menuitem"
+                aria-label={emoji}
+                onClick={() => {
+                  props.onReact(emoji);
+                  setPicker(false);
+                }}
+              >
+                {emoji}
+              </button>
+            ))}
+          </div>
+        )}
+      </div>
+      <button type="button" className="btn danger" onClick={props.onLeave}>
+        خروج از تماس
+      </button>
+    </div>
+  );
+}
