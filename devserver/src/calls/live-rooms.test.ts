@@ -95,27 +95,36 @@ describe("live rooms", () => {
     });
   });
 
-  it("the last one out ends the room; the conversation then has none", async () => {
+  it("in a group the last one out ends the room; the conversation then has none", async () => {
     const maryamLive = await open(maryam);
-    const { liveRoom } = await call(ali, aliMaryam);
-    await call(maryam, aliMaryam);
+    const { liveRoom } = await call(ali, team);
+    await call(maryam, team);
 
     expect((await ali.as("DELETE", `/v1/chat/live-rooms/${liveRoom.id}/participants/me`)).statusCode).toBe(204);
     expect((await maryamLive.next((f) => f.event === "liveRoomParticipantLeft")).data).toEqual({
       liveRoomId: liveRoom.id,
-      conversationId: aliMaryam,
+      conversationId: team,
       userId: ali.id,
     });
+    expect(maryamLive.frames.some((f) => f.event === "liveRoomEnded")).toBe(false);
     expect((await maryam.as("DELETE", `/v1/chat/live-rooms/${liveRoom.id}/participants/me`)).statusCode).toBe(204);
     expect((await maryamLive.next((f) => f.event === "liveRoomEnded")).data).toEqual({
-      conversationId: aliMaryam,
+      conversationId: team,
       liveRoomId: liveRoom.id,
       endedAt: new Date(clock.now()).toISOString(),
     });
-    const none = await ali.as("GET", `/v1/chat/conversations/${aliMaryam}/live-room`);
+    const none = await ali.as("GET", `/v1/chat/conversations/${team}/live-room`);
     expect([none.statusCode, none.body]).toEqual([204, ""]);
     // A leave after the end is not found: the room is gone.
     expect((await ali.as("DELETE", `/v1/chat/live-rooms/${liveRoom.id}/participants/me`)).statusCode).toBe(404);
+  });
+
+  it("a direct call ends as soon as one of the two hangs up", async () => {
+    const aliLive = await open(ali);
+    const { liveRoom } = await call(ali, aliMaryam);
+    await call(maryam, aliMaryam);
+    await maryam.as("DELETE", `/v1/chat/live-rooms/${liveRoom.id}/participants/me`);
+    expect((await aliLive.next((f) => f.event === "liveRoomEnded")).data).toMatchObject({ liveRoomId: liveRoom.id });
   });
 
   it.each([

@@ -109,8 +109,11 @@ export class LiveRoomRegistry {
     this.#events.toUsers(organizationId, [userId], "liveRoomSuperseded", { liveRoomId });
   }
 
-  /** Takes the user out of the room; the last one out ends it. False when they were not in it. */
-  leave(organizationId: string, liveRoomId: string, userId: string): { left: boolean; ended: LiveRoom | null } {
+  /**
+   * Takes the user out of the room; the last one out ends it, and so does anyone who leaves a
+   * two-person call (`endWhenAlone`), since nobody stays in a direct call alone.
+   */
+  leave(organizationId: string, liveRoomId: string, userId: string, endWhenAlone = false): { left: boolean; ended: LiveRoom | null } {
     const state = this.#rooms.get(liveRoomId);
     if (!state || state.organizationId !== organizationId) return { left: false, ended: null };
     const { room } = state;
@@ -122,7 +125,7 @@ export class LiveRoomRegistry {
       conversationId: room.conversationId,
       userId,
     });
-    if (room.participantIds.length > 0) return { left: true, ended: null };
+    if (room.participantIds.length >= (endWhenAlone ? 2 : 1)) return { left: true, ended: null };
     this.#end(state);
     return { left: true, ended: room };
   }

@@ -76,8 +76,8 @@ export async function liveRoomRoutes(app: FastifyInstance, { chat, rooms, media,
   app.delete("/v1/chat/live-rooms/:id/participants/me", guarded, async (request, reply) => {
     const auth = signedIn(request);
     const { id } = params(liveRoomParams, request.params);
-    memberRoom(auth, id);
-    const { ended } = rooms.leave(auth.organization.id, id, auth.user.id);
+    const { access } = memberRoom(auth, id);
+    const { ended } = rooms.leave(auth.organization.id, id, auth.user.id, access.conversation.type === "direct");
     ringsChanged();
     if (ended) await media.closeRoom(ended.id);
     return reply.code(204).send();
