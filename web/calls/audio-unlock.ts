@@ -1,8 +1,13 @@
 let context: AudioContext | null = null;
 let element: HTMLAudioElement | null = null;
 
-// A 44-byte WAV header with one silent 8-bit sample.
-const SILENT_WAV = 'data:audio/wav;base64,UklGRiUAAABXQVZFZm10IBAAAAABAAEAIlYAACJWAAABAAgAZGF0YQEAAACA';
+// A 44-byte WAV header with one silent 8-bit sample, served as a blob (page policies allow blob: media).
+const SILENT_WAV_BASE64 = 'UklGRiUAAABXQVZFZm10IBAAAAABAAEAIlYAACJWAAABAAgAZGF0YQEAAACA';
+
+function silentWavUrl(): string {
+  const bytes = Uint8Array.from(atob(SILENT_WAV_BASE64), (c) => c.charCodeAt(0));
+  return URL.createObjectURL(new Blob([bytes], { type: 'audio/wav' }));
+}
 
 /**
  * Runs inside the click that starts, joins or answers a call: resumes a shared audio context
@@ -25,7 +30,7 @@ export function primeCallJoinGesture(): void {
     // No audio context here: the call's audio may need the user's next click.
   }
   try {
-    element ??= new Audio(SILENT_WAV);
+    element ??= new Audio(silentWavUrl());
     const playing = element.play();
     void playing?.then(() => element?.pause()).catch(() => undefined);
   } catch {

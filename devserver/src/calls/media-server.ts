@@ -75,3 +75,11 @@ export class LiveKitMediaServer implements MediaServer {
     }
   }
 }
+
+/** The origins a page must be allowed to reach for calls: the signalling socket and its HTTP twin. */
+export function mediaServerOrigins(settings: Pick<MediaServerSettings, "url">): string[] {
+  const socket = new URL(settings.url);
+  const http = new URL(settings.url);
+  http.protocol = socket.protocol === "wss:" ? "https:" : "http:";
+  return [socket.origin, http.origin];
+}

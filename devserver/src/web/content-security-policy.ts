@@ -1,9 +1,15 @@
 /**
  * The policy of the browser environment's page: its own origin for everything, the tenant's
  * live channel, the directory for the start-up configuration refresh, and images from any
- * https source (avatars and logos may live elsewhere).
+ * https source (avatars and logos may live elsewhere). Calls also reach the media server
+ * (`mediaOrigins`: its signalling socket and its HTTP origin).
  */
-export function pageContentSecurityPolicy(tenantOrigin: string, tenantSocketOrigin: string, directoryOrigin: string): string {
+export function pageContentSecurityPolicy(
+  tenantOrigin: string,
+  tenantSocketOrigin: string,
+  directoryOrigin: string,
+  mediaOrigins: readonly string[] = [],
+): string {
   return [
     "default-src 'self'",
     "script-src 'self'",
@@ -12,7 +18,7 @@ export function pageContentSecurityPolicy(tenantOrigin: string, tenantSocketOrig
     "font-src 'self' data:",
     "media-src 'self' blob:",
     "worker-src 'self' blob:",
-    `connect-src 'self' ${tenantOrigin} ${tenantSocketOrigin} ${directoryOrigin}`,
+    ["connect-src 'self'", tenantOrigin, tenantSocketOrigin, directoryOrigin, ...mediaOrigins].join(" "),
     "object-src 'none'",
     "base-uri 'self'",
     "form-action 'self'",

@@ -2,6 +2,7 @@ import { existsSync, statSync } from "node:fs";
 import { posix, resolve, sep } from "node:path";
 import fastifyStatic from "@fastify/static";
 import type { FastifyInstance } from "fastify";
+import { mediaServerOrigins, mediaServerSettingsFromEnv } from "../calls/media-server.js";
 import { ProblemError } from "../problems/problem-error.js";
 import { pageContentSecurityPolicy } from "./content-security-policy.js";
 import { directoryIndexPage, webBuildMissingPage } from "./pages.js";
@@ -47,6 +48,7 @@ export async function webRoutes(app: FastifyInstance): Promise<void> {
         ctx.publicOrigin(organization.id),
         ctx.publicOrigin(organization.id, "wss"),
         `https://localhost:${ctx.settings.publicPort}`,
+        mediaServerOrigins(mediaServerSettingsFromEnv()),
       ),
     );
     reply.header("X-Content-Type-Options", "nosniff");

@@ -33,7 +33,7 @@ describe("the browser environment's page", () => {
     expect(response.headers["content-security-policy"]).toBe(
       "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob: https:; " +
         "font-src 'self' data:; media-src 'self' blob:; worker-src 'self' blob:; " +
-        "connect-src 'self' https://alborz.localhost:8788 wss://alborz.localhost:8788 https://localhost:8788; " +
+        "connect-src 'self' https://alborz.localhost:8788 wss://alborz.localhost:8788 https://localhost:8788 ws://127.0.0.1:7880 http://127.0.0.1:7880; " +
         "object-src 'none'; base-uri 'self'; form-action 'self'; frame-ancestors 'none'",
     );
   });

@@ -1,0 +1,127 @@
+import { chromium, expect, test, type Browser, type Page } from '@playwright/test';
+import { startDevserver, type Devserver } from '../support/devserver';
+import { buildLiveKit, startLiveKit, type LiveKitServer } from '../support/livekit-server';
+import { chromiumPath } from '../support/paths';
+import { expectPanel, signInWithPassword } from '../support/sign-in';
+
+// A call between two people in two Chromium contexts with fake camera and microphone, through
+// a real LiveKit media server on loopback. Without that server the test says why and skips.
+test.describe.configure({ mode: 'serial' });
+
+const ALBORZ = 'alborz.localhost';
+let devserver: Devserver;
+let media: LiveKitServer;
+let browser: Browser;
+let missing: string | null = null;
+
+test.beforeAll(async () => {
+  test.setTimeout(50 * 60_000);
+  if (!buildLiveKit()) {
+    missing = 'the LiveKit media server could not be built on this machine (scripts/livekit/build-server)';
+    console.log(`calls: skipped: ${missing}`);
+    return;
+  }
+  media = await startLiveKit();
+  process.env.BRAXO_LIVEKIT_URL = media.url;
+  devserver = await startDevserver();
+  browser = await chromium.launch({
+    executablePath: chromiumPath,
+    headless: true,
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--no-first-run',
+      '--use-fake-ui-for-media-stream',
+      '--use-fake-device-for-media-stream',
+      '--autoplay-policy=no-user-gesture-required',
+      `--ignore-certificate-errors-spki-list=${devserver.spki}`,
+    ],
+  });
+});
+
+test.afterAll(async () => {
+  await browser?.close();
+  await devserver?.stop();
+  await media?.stop();
+});
+
+async function signedIn(email: string): Promise<Page> {
+  const context = await browser.newContext({ locale: 'fa-IR' });
+  await context.grantPermissions(['camera', 'microphone'], { origin: devserver.tenantOrigin(ALBORZ) });
+  const page = await context.newPage();
+  await page.goto(`${devserver.tenantOrigin(ALBORZ)}/panel`);
+  await signInWithPassword(page, email);
+  await expectPanel(page);
+  return page;
+}
+
+const conversationLink = (page: Page, name: string) =>
+  page.getByRole('navigation', { name: 'گفتگوها' }).getByRole('link').filter({ hasText: name }).first();
+const callView = (page: Page) => page.getByRole('dialog', { name: /.+/ }).filter({ has: page.getByRole('toolbar', { name: 'کنترلهای تماس' }) });
+const tileOf = (page: Page, name: string) => callView(page).getByRole('figure', { name });
+
+/** Whether the page plays a remote audio track with sound in it (not silence). */
+async function hearsAudio(page: Page): Promise<boolean> {
+  return page.evaluate(async () => {
+    const element = document.querySelector<HTMLAudioElement>('audio[data-call-audio]');
+    const stream = element?.srcObject;
+    if (!(stream instanceof MediaStream)) return false;
+    const context = new AudioContext();
+    const analyser = context.createAnalyser();
+    context.createMediaStreamSource(stream).connect(analyser);
+    const samples = new Float32Array(analyser.fftSize);
+    let peak = 0;
+    for (let i = 0; i < 20 && peak < 0.01; i += 1) {
+      await new Promise((r) => setTimeout(r, 100));
+      analyser.getFloatTimeDomainData(samples);
+      for (const s of samples) peak = Math.max(peak, Math.abs(s));
+    }
+    await context.close();
+    return peak >= 0.01;
+  });
+}
+
+test('Ali calls Maryam: ring, answer, video both ways, audio, screen share, hand, reaction, hang-up notice', async () => {
+  test.skip(missing !== null, missing ?? '');
+  test.setTimeout(180_000);
+  const ali = await signedIn('user1@alborz.localhost');
+  const maryam = await signedIn('user2@alborz.localhost');
+
+  await conversationLink(ali, 'مریم حسینی').click();
+  await ali.getByRole('button', { name: 'شروع تماس' }).click();
+
+  const ring = maryam.getByRole('alertdialog', { name: 'تماس ورودی' });
+  await expect(ring).toBeVisible();
+  await expect(ring.getByText('علی رضایی')).toBeVisible();
+  await expect(ali.getByText('در حال زنگ زدن…')).toBeVisible();
+  await ring.getByRole('button', { name: 'پاسخ به تماس' }).click();
+
+  for (const [page, other] of [[ali, 'مریم حسینی'], [maryam, 'علی رضایی']] as const) {
+    await expect(tileOf(page, other)).toBeVisible();
+    await callView(page).getByRole('button', { name: 'روشن کردن دوربین' }).click();
+  }
+  for (const [page, other] of [[ali, 'مریم حسینی'], [maryam, 'علی رضایی']] as const) {
+    const video = tileOf(page, other).locator('video');
+    await expect(video).toBeVisible();
+    await expect.poll(() => video.evaluate((v: HTMLVideoElement) => v.videoWidth)).toBeGreaterThan(0);
+  }
+  await expect.poll(() => hearsAudio(maryam), { timeout: 20_000 }).toBe(true);
+
+  await callView(ali).getByRole('button', { name: 'اشتراک صفحهنمایش' }).click();
+  await expect(callView(ali).getByRole('button', { name: 'پایان اشتراک صفحهنمایش' })).toBeVisible();
+  await expect(callView(maryam).getByRole('button', { name: 'شخص دیگری در حال اشتراک صفحهنمایش است' })).toBeDisabled();
+
+  await callView(ali).getByRole('button', { name: 'بیصدا کردن میکروفون' }).click();
+  await callView(ali).getByRole('button', { name: 'بلند کردن دست' }).click();
+  await expect(maryam.getByText('علی رضایی دست بلند کرد').first()).toBeVisible();
+
+  await callView(ali).getByRole('button', { name: 'ارسال ایموجی' }).click();
+  await callView(ali).getByRole('menuitem', { name: '🎉' }).click();
+  await expect(callView(maryam).locator('[data-reaction="🎉"]')).toHaveCount(1);
+
+  await callView(maryam).getByRole('button', { name: 'خروج از تماس' }).click();
+  await expect(callView(maryam)).toHaveCount(0);
+  const notice = ali.getByRole('alert').filter({ hasText: 'تماس پایان یافت' });
+  await expect(notice).toBeVisible();
+  await expect(notice.getByText('این تماس برای همه پایان یافت.')).toBeVisible();
+});
