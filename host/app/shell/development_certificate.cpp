@@ -1,10 +1,12 @@
 #include "app/shell/development_certificate.h"
 
-#include <QFile>
+#include <QCryptographicHash>
+#include <QSslKey>
+#include <QStringList>
 
 namespace braxo {
 
-bool developmentCertificateTrusted([[maybe_unused]] const QList<QSslCertificate>& chain)
+QList<QSslCertificate> developmentTrustedCertificates()
 {
 #if BRAXO_DEVELOPMENT_SETTINGS
     static const QList<QSslCertificate> trusted = [] {
@@ -13,11 +15,33 @@ bool developmentCertificateTrusted([[maybe_unused]] const QList<QSslCertificate>
             return QList<QSslCertificate>();
         return QSslCertificate::fromPath(QString::fromLocal8Bit(path), QSsl::Pem);
     }();
+    return trusted;
+#else
+    return {};
+#endif
+}
+
+bool developmentCertificateTrusted(const QList<QSslCertificate>& chain)
+{
+    const auto trusted = developmentTrustedCertificates();
     for (const auto& certificate : chain)
         if (trusted.contains(certificate))
             return true;
-#endif
     return false;
+}
+
+QByteArray developmentCertificateSwitches(const QString& profileDirectory)
+{
+    QStringList hashes;
+    for (const auto& certificate : developmentTrustedCertificates()) {
+        const QByteArray spki = certificate.publicKey().toDer();
+        if (!spki.isEmpty())
+            hashes << QString::fromLatin1(QCryptographicHash::hash(spki, QCryptographicHash::Sha256).toBase64());
+    }
+    if (hashes.isEmpty())
+        return {};
+    // The engine honours the hash list only together with an explicit profile directory.
+    return ("--ignore-certificate-errors-spki-list=" + hashes.join(',') + " --user-data-dir=" + profileDirectory).toLocal8Bit();
 }
 
 }  // namespace braxo

@@ -18,6 +18,7 @@
 #include "app/setup/host_setup.h"
 #include "app/setup/main_window_size.h"
 #include "app/shell/asset_scheme_handler.h"
+#include "app/shell/development_certificate.h"
 #include "app/shell/qt_tray_view.h"
 #include "app/shell/resume_watcher.h"
 #include "app/shell/shell_commands.h"
@@ -120,8 +121,12 @@ int main(int argc, char** argv)
     if (!QFile::exists(":/web/index.html"))
         abortStart("the web client is missing from this build");
 
+    const QString profileDirectory = QString::fromStdString((setup.dataDir / "web-profile").string());
+    if (const QByteArray trust = braxo::developmentCertificateSwitches(profileDirectory); !trust.isEmpty())
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " " + trust);
+
     auto* profile = new QWebEngineProfile(QStringLiteral("braxo-desk"), &app);
-    profile->setPersistentStoragePath(QString::fromStdString((setup.dataDir / "web-profile").string()));
+    profile->setPersistentStoragePath(profileDirectory);
     profile->setCachePath(QString::fromStdString((setup.dataDir / "web-cache").string()));
     profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
     profile->installUrlSchemeHandler(QByteArray(braxo::kAssetScheme.data(), braxo::kAssetScheme.size()),
