@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QScreen>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -139,6 +140,20 @@ int main(int argc, char** argv)
     setup.events = events;
     setup.mainWindow = mainWindowHandle;
     setup.exitApplication = [] { QMetaObject::invokeMethod(qApp, [] { QApplication::exit(0); }, Qt::QueuedConnection); };
+    // After an update is in place: hand the instance over to the new version, start it, end this one.
+    setup.restartApplication = [&instance, &app](const std::filesystem::path& binary) -> braxo::Status {
+        braxo::Status started = braxo::ok();
+        braxo::runOnGuiThread([&] {
+            instance.release();
+            if (!QProcess::startDetached(QString::fromStdString(binary.string()), app.arguments().mid(1))) {
+                started = braxo::Error{"could not start " + binary.string()};
+                instance.listen();
+                return;
+            }
+            QApplication::exit(0);
+        });
+        return started;
+    };
     auto trayView = std::make_shared<braxo::QtTrayView>();
     setup.trayView = trayView;
 

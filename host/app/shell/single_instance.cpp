@@ -55,3 +55,17 @@ bool SingleInstance::listen()
 }
 
 }  // namespace braxo
+
+namespace braxo {
+
+void SingleInstance::release()
+{
+    if (m_server) {
+        m_server->close();
+        delete m_server;
+        m_server = nullptr;
+    }
+    QLocalServer::removeServer(m_name);
+}
+
+}  // namespace braxo

@@ -21,6 +21,9 @@ public:
     // Starts listening; false when the socket cannot be created.
     bool listen();
 
+    // Stops listening, so a process started now (the updated version) becomes the instance.
+    void release();
+
     [[nodiscard]] static QString defaultName();
 
 signals:
