@@ -57,6 +57,49 @@ export class PageSession {
     );
   }
 
+  /** Clicks the centre of the first element matching `selector` whose text includes `text`, as a mouse would. */
+  async click(selector, text = '') {
+    const box = await this.evaluate(`new Promise((resolve) => {
+      const deadline = Date.now() + 10000;
+      const look = () => {
+        const element = [...document.querySelectorAll(${JSON.stringify(selector)})]
+          .find((e) => e.textContent.includes(${JSON.stringify(text)}) && e.getBoundingClientRect().width > 0);
+        if (element) {
+          element.scrollIntoView({ block: 'center' });
+          const r = element.getBoundingClientRect();
+          resolve({ x: r.left + r.width / 2, y: r.top + r.height / 2 });
+        } else if (Date.now() > deadline) resolve(null);
+        else setTimeout(look, 50);
+      };
+      look();
+    })`);
+    if (!box) throw new Error(`nothing to click: ${selector} "${text}"`);
+    for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased']) {
+      await this.send('Input.dispatchMouseEvent', { type, x: box.x, y: box.y, button: 'left', clickCount: 1 });
+    }
+  }
+
+  /** Replaces the text of the input matching `selector` as typing would. */
+  async fill(selector, value) {
+    const found = await this.evaluate(`new Promise((resolve) => {
+      const deadline = Date.now() + 10000;
+      const look = () => {
+        const e = document.querySelector(${JSON.stringify(selector)});
+        if (e) { e.focus(); e.select(); resolve(true); }
+        else if (Date.now() > deadline) resolve(false);
+        else setTimeout(look, 50);
+      };
+      look();
+    })`);
+    if (!found) throw new Error(`nothing to fill: ${selector}`);
+    await this.send('Input.insertText', { text: value });
+  }
+
+  /** The page's visible text. */
+  text() {
+    return this.evaluate('document.body.innerText');
+  }
+
   close() {
     this.socket.close();
   }
