@@ -1,0 +1,1 @@
+// Anchors the precompiled headers shared by the host's libraries and tests.
