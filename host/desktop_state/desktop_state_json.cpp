@@ -8,6 +8,9 @@ template <class... Handlers>
 struct Overloaded : Handlers... {
     using Handlers::operator()...;
 };
+// Older clang does not deduce aggregate template arguments without the guide.
+template <class... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 Json mainWindowJson(const MainWindowFlags& flags)
 {
