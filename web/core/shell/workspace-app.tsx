@@ -1,9 +1,7 @@
 import { QueryClientProvider } from '@tanstack/react-query';
-import { useState } from 'react';
+import { lazy, Suspense, useState } from 'react';
 import { createBrowserRouter, createHashRouter, RouterProvider } from 'react-router-dom';
 import { Toaster } from 'sonner';
-import { BrowserNotifications } from '../../notifications/browser/browser-notifications';
-import { DesktopNotificationBridge } from '../../notifications/main-window/desktop-notification-bridge';
 import { createQueryClient, setSharedQueryClient } from '../api/query-client';
 import { AuthProvider } from '../session/auth-provider';
 import { usesHashRoutes } from './navigation';
@@ -12,6 +10,17 @@ import { routes } from './routes';
 import { ThemeProvider, useTheme } from './theme';
 import { TrayEvents } from './tray-events';
 import { UpdateCard } from './update-card';
+
+// The notification bridges draw nothing and are not needed for the first screen, so they load
+// after it and stay off the start path.
+const BrowserNotifications = lazy(() =>
+  import('../../notifications/browser/browser-notifications').then((module) => ({ default: module.BrowserNotifications })),
+);
+const DesktopNotificationBridge = lazy(() =>
+  import('../../notifications/main-window/desktop-notification-bridge').then((module) => ({
+    default: module.DesktopNotificationBridge,
+  })),
+);
 
 function ThemedToaster() {
   const { resolvedTheme } = useTheme();
@@ -33,8 +42,10 @@ export function WorkspaceApp() {
           <ThemedToaster />
           <UpdateCard />
           <TrayEvents />
-          <DesktopNotificationBridge />
-          <BrowserNotifications />
+          <Suspense fallback={null}>
+            <DesktopNotificationBridge />
+            <BrowserNotifications />
+          </Suspense>
           <ProfileSync />
           <RouterProvider router={router} />
         </QueryClientProvider>
