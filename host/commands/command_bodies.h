@@ -34,6 +34,9 @@ Result<Json> openDownloadedFile(const CallContext&, const Json& args);
 // The answer of a command whose facility this build does not carry.
 Error notAvailable(std::string_view command);
 
+// The answer of a command whose result is null: null on success, else the failure's text.
+Result<Json> nullOr(const Status& status);
+
 // Record shape checks used while decoding arguments (null: any JSON object is accepted).
 extern const RecordShapeCheck kNotificationTrayStateShape;
 extern const RecordShapeCheck kNotificationProfileShape;

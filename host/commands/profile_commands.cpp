@@ -18,13 +18,6 @@ std::optional<std::string> profileShapeProblem(const Json& value)
     return std::nullopt;
 }
 
-Result<Json> nullOr(const Status& status)
-{
-    if (!status)
-        return status.error();
-    return Json(nullptr);
-}
-
 }  // namespace
 
 const RecordShapeCheck kNotificationProfileShape = profileShapeProblem;

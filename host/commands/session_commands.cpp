@@ -20,13 +20,6 @@ std::optional<std::string> sessionShapeProblem(const Json& value)
     return std::nullopt;
 }
 
-Result<Json> nullOr(const Status& status)
-{
-    if (!status)
-        return status.error();
-    return Json(nullptr);
-}
-
 }  // namespace
 
 const RecordShapeCheck kSessionEnvelopeShape = sessionShapeProblem;
