@@ -22,12 +22,17 @@ function model(): DisplayModel {
   };
 }
 
-function setup(lockState: LockState, { answersReady = true } = {}) {
+/** `keepsWindow`: like the real shell, which only hides the window, so its page loads once. */
+function setup(lockState: LockState, { answersReady = true, keepsWindow = false } = {}) {
   const sent: ServiceToRendererMessage[] = [];
   let presenter: ToastPresenter;
+  let loaded = false;
   const renderer: ToastRenderer = {
     create: vi.fn(async () => {
+      if (keepsWindow && loaded) return 'reused' as const;
+      loaded = true;
       if (answersReady) queueMicrotask(() => void presenter.handleRendererMessage({ version: 1, type: 'ready' }));
+      return 'created' as const;
     }),
     send: vi.fn(async (message: ServiceToRendererMessage) => void sent.push(message)),
     destroy: vi.fn(async () => {}),
@@ -72,6 +77,32 @@ describe('toast presenter', () => {
     await presenter.present(model());
     expect(renderer.create).not.toHaveBeenCalled();
     expect(fallback).not.toHaveBeenCalled();
+  });
+
+  it('shows what was held back in the kept toast window at unlock, without the fallback', async () => {
+    const { presenter, sent, renderer, fallback } = setup('unlocked', { keepsWindow: true });
+    await presenter.present(model());
+    await presenter.setLockState('locked');
+    await presenter.present(model());
+    sent.length = 0;
+    await presenter.setLockState('unlocked');
+    const presents = sent.filter((message) => message.type === 'present');
+    expect(presents).toHaveLength(1);
+    expect(presents[0]).toMatchObject({ model: { kind: 'overflow', count: 2 } });
+    expect(renderer.create).toHaveBeenCalledTimes(2);
+    expect(fallback).not.toHaveBeenCalled();
+  });
+
+  it('does not take a kept toast window for ready after it reported an error', async () => {
+    vi.useFakeTimers();
+    const { presenter, sent, fallback } = setup('unlocked', { keepsWindow: true });
+    await presenter.present(model());
+    sent.length = 0;
+    const recovering = presenter.handleRendererMessage({ version: 1, type: 'error', code: 'render-failed' });
+    await vi.advanceTimersByTimeAsync(16_000);
+    await recovering;
+    expect(sent).toEqual([]);
+    expect(fallback).toHaveBeenCalledWith('زاگرس', 'نرگس جعفری: سلام');
   });
 
   it('falls back to an OS notification after the toast window missed ready twice', async () => {

@@ -55,6 +55,9 @@ export class ToastPresenter implements Presenter {
   #epoch = 0;
   #recovery: Promise<void> | null = null;
   #readyWaiter: (() => void) | null = null;
+  // The shell can only hide the toast window, so a re-created window is the same page, which
+  // says `ready` only once: having said it (and no `error` since), it is ready again.
+  #pageSaidReady = false;
   #disposed = false;
 
   constructor(options: ToastPresenterOptions) {
@@ -133,7 +136,10 @@ export class ToastPresenter implements Presenter {
         const ready = new Promise<void>((resolve) => {
           this.#readyWaiter = resolve;
         });
-        await this.#o.renderer.create(this.#o.popupPosition(), this.#o.theme());
+        const keptPageWasReady = this.#pageSaidReady;
+        this.#pageSaidReady = false;
+        const creation = await this.#o.renderer.create(this.#o.popupPosition(), this.#o.theme());
+        if (creation === 'reused' && keptPageWasReady) void this.handleRendererMessage({ version: 1, type: 'ready' });
         let timer: ReturnType<typeof setTimeout> | undefined;
         const timedOut = new Promise<'timeout'>((resolve) => {
           timer = setTimeout(() => resolve('timeout'), this.#o.readyTimeoutMs ?? READY_TIMEOUT_MS);
@@ -170,10 +176,12 @@ export class ToastPresenter implements Presenter {
   async handleRendererMessage(message: RendererToServiceMessage): Promise<void> {
     switch (message.type) {
       case 'ready':
+        this.#pageSaidReady = true;
         this.#ready = this.#lock === 'unlocked';
         this.#readyWaiter?.();
         return;
       case 'error':
+        this.#pageSaidReady = false;
         this.#ready = false;
         await this.#recover();
         return;

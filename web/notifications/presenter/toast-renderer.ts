@@ -3,8 +3,11 @@ import { sendIpc, WINDOW_LABELS } from '../ipc/channels';
 import type { ServiceToRendererMessage } from '../ipc/ipc-messages';
 import { invokeShell } from '../ipc/window-shell';
 
+/** `reused`: the window was already there, so its page is the one loaded before. */
+export type ToastWindowCreation = 'created' | 'reused';
+
 export interface ToastRenderer {
-  create(position: PopupPosition, theme: 'dark' | 'light'): Promise<void>;
+  create(position: PopupPosition, theme: 'dark' | 'light'): Promise<ToastWindowCreation>;
   send(message: ServiceToRendererMessage): Promise<void>;
   destroy(): Promise<void>;
 }
@@ -41,8 +44,11 @@ export function createToastRenderer(): ToastRenderer {
         });
       } catch (error) {
         if (!String(error).includes('already exists')) throw error;
+        exists = true;
+        return 'reused';
       }
       exists = true;
+      return 'created';
     },
     async send(message) {
       if (!exists) throw new Error('Toast renderer window is unavailable');

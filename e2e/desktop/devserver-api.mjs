@@ -1,0 +1,51 @@
+// Calls the devserver's HTTP API as another user of an organization, the way a colleague's
+// client would, so a desktop test can make things happen on the server side.
+import { request } from 'node:http';
+
+function call(organizationId, method, path, { body, token } = {}) {
+  return new Promise((resolveCall, reject) => {
+    const req = request(
+      {
+        host: '127.0.0.1',
+        port: 8787,
+        method,
+        path,
+        // The devserver picks the organization by the host name, which fetch does not let us set.
+        headers: {
+          host: `${organizationId}:8787`,
+          'content-type': 'application/json',
+          ...(token ? { authorization: `Bearer ${token}` } : {}),
+        },
+      },
+      (response) => {
+        let text = '';
+        response.setEncoding('utf8');
+        response.on('data', (chunk) => (text += chunk));
+        response.on('end', () => {
+          const json = text ? JSON.parse(text) : null;
+          if (response.statusCode >= 400) reject(new Error(`${method} ${path}: ${response.statusCode} ${text}`));
+          else resolveCall(json);
+        });
+      },
+    );
+    req.on('error', reject);
+    req.end(body === undefined ? undefined : JSON.stringify(body));
+  });
+}
+
+/** Signs in as `email` (demo password) and answers calls made as that user. */
+export async function signInAs(organizationId, email) {
+  const { accessToken } = await call(organizationId, 'POST', '/v1/auth/login', { body: { email, password: 'braxo-demo' } });
+  const as = (method, path, body) => call(organizationId, method, path, { body, token: accessToken });
+  return {
+    async conversations() {
+      return (await as('GET', '/v1/chat/conversations')).items;
+    },
+    async unreadMessages() {
+      return (await as('GET', '/v1/chat/conversations/unread-summary')).unreadMessages;
+    },
+    postMessage(conversationId, content) {
+      return as('POST', `/v1/chat/conversations/${conversationId}/messages`, { content });
+    },
+  };
+}
