@@ -150,13 +150,18 @@ describe('background notifications in the real app', () => {
 
     const colleague = await signInAs(ZAGROS, `user2@${ZAGROS}`);
     const team = (await colleague.conversations()).find((c) => c.type === 'group' && c.name === 'تیم زاگرس');
-    await colleague.postMessage(team.id, 'پیام اول در زمان قفل');
+    // The conversation whose toast was just clicked, and another one.
+    await colleague.postMessage(conversationId, 'پیام اول در زمان قفل');
     await colleague.postMessage(team.id, 'پیام دوم در زمان قفل');
     // The tray catching up shows the service window has taken both messages in.
     const user1 = await signInAs(ZAGROS, `user1@${ZAGROS}`);
-    await waitFor(async () => (await trayIcon()).tooltip === `BraxoDesk · ${await user1.unreadMessages()} unread` && (await user1.unreadMessages()) > 0, {
-      what: 'the tray counting the messages sent while locked',
-    });
+    await waitFor(
+      async () => {
+        const unread = await user1.unreadMessages();
+        return unread > 0 && (await trayIcon()).tooltip === `BraxoDesk · ${unread} unread`;
+      },
+      { what: 'the tray counting the messages sent while locked' },
+    );
     assert.notEqual(await toastVisible(), true);
     for (const target of await toastPages()) {
       const page = await PageSession.open(target);
@@ -184,10 +189,4 @@ describe('background notifications in the real app', () => {
     assert.doesNotMatch(text, /پیام (اول|دوم) در زمان قفل/);
     assert.equal(await toast.evaluate('document.querySelectorAll("article.toast").length'), 1);
   });
-
-  it.todo(
-    'shows a message sent during the lock to the conversation whose toast was clicked just before: ' +
-      'posted to that direct conversation instead of the team group, no toast appears after the unlock ' +
-      '("timed out waiting for the toast window shown after the unlock")',
-  );
 });

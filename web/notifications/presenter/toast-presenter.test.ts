@@ -23,7 +23,10 @@ function model(): DisplayModel {
 }
 
 /** `keepsWindow`: like the real shell, which only hides the window, so its page loads once. */
-function setup(lockState: LockState, { answersReady = true, keepsWindow = false } = {}) {
+function setup(
+  lockState: LockState,
+  { answersReady = true, keepsWindow = false, dispatch = vi.fn(async () => {}) } = {},
+) {
   const sent: ServiceToRendererMessage[] = [];
   let presenter: ToastPresenter;
   let loaded = false;
@@ -39,20 +42,21 @@ function setup(lockState: LockState, { answersReady = true, keepsWindow = false 
   };
   const fallback = vi.fn(async () => {});
   const sound = { play: vi.fn() };
+  const onClosed = vi.fn();
   let next = 0;
   presenter = new ToastPresenter({
     renderer,
     fallback,
     sound,
     soundEnabled: () => true,
-    actions: { dispatch: vi.fn(async () => {}) },
-    onClosed: vi.fn(),
+    actions: { dispatch },
+    onClosed,
     lockState,
     popupPosition: () => 'bottom-right',
     theme: () => 'light',
     newId: () => `t${++next}`,
   });
-  return { presenter, sent, renderer, fallback, sound };
+  return { presenter, sent, renderer, fallback, sound, onClosed };
 }
 
 afterEach(() => vi.useRealTimers());
@@ -121,5 +125,12 @@ describe('toast presenter', () => {
     await presenter.handleRendererMessage({ version: 1, type: 'action', presentationId: handle.id, action: 'open-target' });
     await presenter.handleRendererMessage({ version: 1, type: 'action', presentationId: handle.id, action: 'open-target' });
     expect(sent.filter((message) => message.type === 'dismiss')).toEqual([{ version: 1, type: 'dismiss', presentationId: handle.id }]);
+  });
+
+  it('releases a clicked presentation while the main window has not answered yet', async () => {
+    const { presenter, onClosed } = setup('unlocked', { dispatch: vi.fn(() => new Promise<void>(() => {})) });
+    const handle = await presenter.present(model());
+    void presenter.handleRendererMessage({ version: 1, type: 'action', presentationId: handle.id, action: 'open-target' });
+    expect(onClosed).toHaveBeenCalledWith(handle.id);
   });
 });

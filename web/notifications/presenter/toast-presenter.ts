@@ -197,6 +197,9 @@ export class ToastPresenter implements Presenter {
         if (!pending || !action) return;
         this.#acted.add(id);
         this.#pending.delete(id);
+        // Released now, not after the main window answers: until then the engine would merge
+        // new events of that conversation into a presentation that is no longer here.
+        this.#o.onClosed(id);
         try {
           await this.#o.actions.dispatch(action);
         } catch {
@@ -207,7 +210,6 @@ export class ToastPresenter implements Presenter {
           if (markRead) await this.#o.actions.dispatch(markRead).catch(() => undefined);
         }
         if (this.#ready) await this.#o.renderer.send({ version: 1, type: 'dismiss', presentationId: id }).catch(() => undefined);
-        this.#o.onClosed(id);
         return;
       }
     }
