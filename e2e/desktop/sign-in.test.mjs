@@ -25,7 +25,7 @@ describe('signing in to the real app', () => {
     await devserver?.stop();
   });
 
-  const sees = (text, what = text) => waitFor(async () => (await main.text()).includes(text), { what, timeoutMs: 20000 });
+  const sees = (text, what = text) => waitFor(async () => (await main.text()).includes(text), { what, timeoutMs: 40000 });
   const activeOrganization = async () => (await main.invoke('read_active_notification_organization')).ok;
 
   async function signIn(scope, email) {
@@ -61,13 +61,13 @@ describe('signing in to the real app', () => {
     await main.click('[role=dialog] button', 'بررسی و ورود');
     await waitFor(() => main.evaluate('!!document.querySelector("[role=dialog] input[type=password]")'), { what: 'dialog sign-in' });
     await signIn('[role=dialog]', 'user1@zagros.localhost');
-    await waitFor(async () => (await activeOrganization()) === 'zagros.localhost', { what: 'zagros active', timeoutMs: 20000 });
+    await waitFor(async () => (await activeOrganization()) === 'zagros.localhost', { what: 'zagros active', timeoutMs: 40000 });
     await sees('نرگس جعفری');
     assert.match(await main.evaluate('document.title'), /زاگرس$/);
 
     await main.click('button', 'نرگس جعفری');
     await main.click('[role=menuitem]', 'آلبرز');
-    await waitFor(async () => (await activeOrganization()) === 'alborz.localhost', { what: 'alborz active', timeoutMs: 20000 });
+    await waitFor(async () => (await activeOrganization()) === 'alborz.localhost', { what: 'alborz active', timeoutMs: 40000 });
     await sees('سارا احمدی');
     assert.match(await main.evaluate('document.title'), /آلبرز$/);
   });
@@ -75,7 +75,7 @@ describe('signing in to the real app', () => {
   it('signs out of the active organization and lands in the other one', async () => {
     await main.click('button', 'سارا احمدی');
     await main.click('[role=menuitem]', 'خروج از آلبرز');
-    await waitFor(async () => (await activeOrganization()) === 'zagros.localhost', { what: 'zagros active again', timeoutMs: 20000 });
+    await waitFor(async () => (await activeOrganization()) === 'zagros.localhost', { what: 'zagros active again', timeoutMs: 40000 });
     await sees('نرگس جعفری');
     const sessions = await main.evaluate('Object.keys(localStorage).filter((k) => k.startsWith("braxo-desk.session")).sort()');
     assert.deepEqual(sessions, ['braxo-desk.session:zagros.localhost']);

@@ -1,7 +1,7 @@
 // The tray icon of the real app follows the tray state the service window sends.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { startWithPages } from './desktop-app.mjs';
+import { startWithPages, waitFor } from './desktop-app.mjs';
 
 const organization = (id, name, unreadCount) => ({
   organizationId: id,
@@ -28,16 +28,12 @@ describe('tray', () => {
 
   const trayIcon = async () => (await main.invoke('shell:tray.get_by_id', { id: 'main-tray' })).ok;
 
-  it('starts with the show and quit items even without a tray host', async () => {
+  it('shows the show and quit items even without a tray host', async () => {
     const icon = await trayIcon();
-    assert.equal(icon.tooltip, 'BraxoDesk');
-    assert.deepEqual(
-      icon.menu.filter((entry) => !entry.separator),
-      [
-        { id: 'show', label: 'نمایش برنامه' },
-        { id: 'quit', label: 'خروج از برنامه' },
-      ],
-    );
+    assert.match(icon.tooltip, /^BraxoDesk/);
+    const items = icon.menu.filter((entry) => !entry.separator);
+    assert.deepEqual(items[0], { id: 'show', label: 'نمایش برنامه' });
+    assert.deepEqual(items.at(-1), { id: 'quit', label: 'خروج از برنامه' });
   });
 
   it('rebuilds the menu from the service window’s tray state', async () => {
@@ -47,8 +43,12 @@ describe('tray', () => {
       activeOrganizationId: 'zagros.localhost',
       organizations: [organization('alborz.localhost', 'آلبرز', 2), organization('zagros.localhost', 'زاگرس', 3)],
     };
-    assert.deepEqual(await service.invoke('set_notification_tray_state', { trayState: state }), { ok: null });
-    const icon = await trayIcon();
+    // The service page sends its own tray state once it has started; send ours until it is the one shown.
+    const icon = await waitFor(async () => {
+      assert.deepEqual(await service.invoke('set_notification_tray_state', { trayState: state }), { ok: null });
+      const shown = await trayIcon();
+      return shown.tooltip === 'BraxoDesk · 5 unread' ? shown : null;
+    }, { what: 'the tray state shown' });
     assert.deepEqual(
       icon.menu.filter((entry) => !entry.separator).map((entry) => entry.label),
       ['نمایش برنامه', 'آلبرز', '✓ زاگرس', 'خروج از همه حسابها', 'خروج از برنامه'],

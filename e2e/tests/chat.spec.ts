@@ -71,7 +71,9 @@ async function signedIn(email: string): Promise<{ context: BrowserContext; page:
 
 const conversationLink = (page: Page, name: string) =>
   page.getByRole('navigation', { name: 'گفتگوها' }).getByRole('link').filter({ hasText: name }).first();
-const messageOf = (page: Page, text: string) => page.getByRole('article').filter({ hasText: text });
+// Messages of the conversation only: the page's notification cards are articles too.
+const messageOf = (page: Page, text: string) =>
+  page.getByRole('article', { name: /^پیام / }).filter({ hasText: text });
 
 async function send(page: Page, text: string): Promise<void> {
   await page.getByLabel('متن پیام').fill(text);

@@ -55,3 +55,19 @@ void WebWindow::resizeEvent(QResizeEvent* event)
 }
 
 }  // namespace braxo
+
+namespace braxo {
+
+void WebWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    emit stateChanged();
+}
+
+void WebWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    emit stateChanged();
+}
+
+}  // namespace braxo
