@@ -15,14 +15,26 @@ function errorText(error: unknown, fallback: string): string {
   return error instanceof Error && error.message ? error.message : fallback;
 }
 
-function CodeBoxes({ digits, disabled, onChange }: { digits: string[]; disabled: boolean; onChange(next: string[]): void }) {
+function CodeBoxes({
+  digits,
+  disabled,
+  onChange,
+}: {
+  digits: string[];
+  disabled: boolean;
+  onChange(update: (current: string[]) => string[]): void;
+}) {
   const boxes = useRef<(HTMLInputElement | null)[]>([]);
+  const group = useRef<HTMLDivElement | null>(null);
   useEffect(() => {
-    const timer = setTimeout(() => boxes.current[0]?.focus(), 100);
+    // Only when the person has not started typing yet: never pull focus out of a box in use.
+    const timer = setTimeout(() => {
+      if (!group.current?.contains(document.activeElement)) boxes.current[0]?.focus();
+    }, 100);
     return () => clearTimeout(timer);
   }, []);
   return (
-    <div className="otp-boxes" role="group" aria-label="کد یکبار مصرف">
+    <div ref={group} className="otp-boxes" role="group" aria-label="کد یکبار مصرف">
       {digits.map((digit, index) => (
         <input
           key={index}
@@ -36,9 +48,7 @@ function CodeBoxes({ digits, disabled, onChange }: { digits: string[]; disabled:
           disabled={disabled}
           onChange={(event) => {
             const value = event.target.value.replace(/\D/g, '').slice(-1);
-            const next = [...digits];
-            next[index] = value;
-            onChange(next);
+            onChange((current) => current.map((old, position) => (position === index ? value : old)));
             if (value && index < CODE_LENGTH - 1) boxes.current[index + 1]?.focus();
           }}
           onKeyDown={(event) => {
