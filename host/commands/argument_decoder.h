@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/command_spec.h"
+#include "commands/command_entry.h"
 
 namespace braxo {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "commands/command_spec.h"
+#include "commands/command_entry.h"
 
 namespace braxo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/command_spec.h"
+#include "commands/command_entry.h"
 
 // The bodies behind the host commands, one file per facility. Each body runs after the
 // dispatcher has decoded the arguments and checked the caller's label.

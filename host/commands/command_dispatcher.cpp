@@ -33,41 +33,41 @@ void CommandDispatcher::dispatch(
         dispatchShell(windowLabel, command, args, std::move(respond));
         return;
     }
-    const CommandSpec* spec = findHostCommand(command);
-    if (!spec) {
+    const CommandSpec* entry = findHostCommand(command);
+    if (!entry) {
         respond(Error{unknownCommandMessage(command)});
         return;
     }
-    auto decoded = decodeArguments(*spec, args);
+    auto decoded = decodeArguments(*entry, args);
     if (!decoded) {
         respond(decoded.error());
         return;
     }
-    if (!callerAllowed(spec->callers, windowLabel)) {
-        respond(Error{std::string(spec->refusal)});
+    if (!callerAllowed(entry->callers, windowLabel)) {
+        respond(Error{std::string(entry->refusal)});
         return;
     }
-    if (spec->runsOn == RunsOn::Inline) {
+    if (entry->runsOn == RunsOn::Inline) {
         const CallContext context{windowLabel, m_services};
         try {
-            respond(spec->body(context, decoded.value()));
+            respond(entry->body(context, decoded.value()));
         } catch (const std::exception& e) {
-            respond(Error{std::string(spec->name) + " failed: " + e.what()});
+            respond(Error{std::string(entry->name) + " failed: " + e.what()});
         }
         return;
     }
-    spawn(*spec, windowLabel, std::move(decoded).value(), std::move(respond));
+    spawn(*entry, windowLabel, std::move(decoded).value(), std::move(respond));
 }
 
-void CommandDispatcher::spawn(const CommandSpec& spec, const std::string& windowLabel, Json args, Responder respond) const
+void CommandDispatcher::spawn(const CommandSpec& entry, const std::string& windowLabel, Json args, Responder respond) const
 {
-    TaskPool& pool = spec.runsOn == RunsOn::AsyncBlocking ? *m_blockingPool : *m_asyncPool;
-    const std::string failure(spec.taskFailure);
+    TaskPool& pool = entry.runsOn == RunsOn::AsyncBlocking ? *m_blockingPool : *m_asyncPool;
+    const std::string failure(entry.taskFailure);
     auto shared = std::make_shared<Responder>(std::move(respond));
-    const bool queued = pool.submit([this, &spec, windowLabel, args = std::move(args), shared, failure] {
+    const bool queued = pool.submit([this, &entry, windowLabel, args = std::move(args), shared, failure] {
         const CallContext context{windowLabel, m_services};
         try {
-            (*shared)(spec.body(context, args));
+            (*shared)(entry.body(context, args));
         } catch (...) {
             (*shared)(Error{failure});
         }

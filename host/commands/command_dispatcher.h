@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "commands/command_spec.h"
+#include "commands/command_entry.h"
 #include "commands/shell_command_handler.h"
 #include "common/task_pool.h"
 
@@ -29,7 +29,7 @@ public:
 private:
     void dispatchShell(const std::string& windowLabel, std::string_view command, const Json& args,
         Responder respond) const;
-    void spawn(const CommandSpec& spec, const std::string& windowLabel, Json args, Responder respond) const;
+    void spawn(const CommandSpec& entry, const std::string& windowLabel, Json args, Responder respond) const;
 
     HostServices m_services;
     std::shared_ptr<TaskPool> m_asyncPool;

@@ -71,9 +71,9 @@ std::span<const CommandSpec> hostCommandTable()
 
 const CommandSpec* findHostCommand(std::string_view name)
 {
-    for (const auto& spec : hostCommandTable()) {
-        if (spec.name == name)
-            return &spec;
+    for (const auto& entry : hostCommandTable()) {
+        if (entry.name == name)
+            return &entry;
     }
     return nullptr;
 }

@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "commands/command_spec.h"
+#include "commands/command_entry.h"
 
 namespace braxo {
 

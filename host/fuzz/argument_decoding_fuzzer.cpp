@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto args = braxo::parseJsonInput(text);
     if (!args)
         return 0;
-    for (const auto& spec : table)
-        (void)braxo::decodeArguments(spec, args.value());
+    for (const auto& entry : table)
+        (void)braxo::decodeArguments(entry, args.value());
 
     std::promise<void> answered;
     dispatcher().dispatch(label, command, args.value(), [&](braxo::Result<braxo::Json> result) {

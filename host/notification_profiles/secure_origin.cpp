@@ -1,6 +1,6 @@
 #include "notification_profiles/secure_origin.h"
 
-#include "notification_profiles/special_url.h"
+#include "notification_profiles/whatwg_url.h"
 
 namespace braxo {
 

@@ -49,8 +49,8 @@ export function problemBody(
   code: ProblemCode,
   options: { detail?: string; instance?: string; requestId?: string } & ProblemExtras = {},
 ): ProblemBody {
-  const spec = PROBLEM_CODES[code];
-  const body: ProblemBody = { type: problemType(code), title: spec.title, status: spec.status, code };
+  const known = PROBLEM_CODES[code];
+  const body: ProblemBody = { type: problemType(code), title: known.title, status: known.status, code };
   if (options.detail !== undefined) body.detail = options.detail;
   if (options.instance !== undefined) body.instance = options.instance;
   if (options.requestId !== undefined) body.requestId = options.requestId;

@@ -21,9 +21,9 @@ class ArgumentDecoding : public testing::TestWithParam<DecodeCase> {};
 TEST_P(ArgumentDecoding, ChecksEveryDeclaredKey)
 {
     const auto& param = GetParam();
-    const auto* spec = braxo::findHostCommand(param.command);
-    ASSERT_NE(spec, nullptr);
-    const auto decoded = braxo::decodeArguments(*spec, param.args);
+    const auto* entry = braxo::findHostCommand(param.command);
+    ASSERT_NE(entry, nullptr);
+    const auto decoded = braxo::decodeArguments(*entry, param.args);
     if (param.error.empty()) {
         EXPECT_TRUE(decoded.ok()) << (decoded.ok() ? "" : decoded.error().message);
     } else {

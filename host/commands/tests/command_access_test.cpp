@@ -131,19 +131,19 @@ TEST(HostCommandTable, ListsEveryHostCommandOnceWithTheDocumentedWayOfRunning)
         {"open_downloaded_file", braxo::RunsOn::Async},
     };
     std::map<std::string, braxo::RunsOn> actual;
-    for (const auto& spec : braxo::hostCommandTable())
-        EXPECT_TRUE(actual.emplace(std::string(spec.name), spec.runsOn).second) << "listed twice: " << spec.name;
+    for (const auto& entry : braxo::hostCommandTable())
+        EXPECT_TRUE(actual.emplace(std::string(entry.name), entry.runsOn).second) << "listed twice: " << entry.name;
     EXPECT_EQ(actual, expected);
 }
 
 TEST(HostCommandTable, SessionCommandsLeaveTheCallerRuleToTheirBodies)
 {
     for (const auto* name : {"read_notification_session", "write_notification_session", "delete_notification_session_for_logout"}) {
-        const auto* spec = braxo::findHostCommand(name);
-        ASSERT_NE(spec, nullptr) << name;
-        EXPECT_EQ(spec->callers, braxo::CallerRule::CheckedByBody) << name;
-        EXPECT_EQ(spec->refusal, "credential access denied for this window") << name;
-        EXPECT_EQ(spec->taskFailure, "credential broker task failed") << name;
+        const auto* entry = braxo::findHostCommand(name);
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_EQ(entry->callers, braxo::CallerRule::CheckedByBody) << name;
+        EXPECT_EQ(entry->refusal, "credential access denied for this window") << name;
+        EXPECT_EQ(entry->taskFailure, "credential broker task failed") << name;
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "notification_profiles/special_url.h"
+#include "notification_profiles/whatwg_url.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "notification_profiles/special_url.h"
+#include "notification_profiles/whatwg_url.h"
 
 #include <array>
 #include <cstdlib>
