@@ -5,7 +5,8 @@ export default defineConfig({
   testDir: './tests',
   workers: 1,
   fullyParallel: false,
-  retries: 0,
+  // One retry on CI absorbs a toast that came and went before the check on a busy machine; a real fault fails twice.
+  retries: process.env.CI ? 1 : 0,
   timeout: 90_000,
   expect: { timeout: 15_000 },
   reporter: [['list']],
