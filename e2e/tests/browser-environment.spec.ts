@@ -38,8 +38,9 @@ test('signs in with a password, shows the right-to-left panel and signs out', as
 
   await openUserMenu(page, 'سارا احمدی');
   await page.getByRole('menuitem', { name: 'خروج' }).click();
-  await expect(page.getByRole('heading', { name: 'ورود به حساب کاربری' })).toBeVisible();
+  // The toast lives for a few seconds, so it is looked for before the sign-in page, which may load slowly.
   await expect(page.getByText('با موفقیت خارج شدید')).toBeVisible();
+  await expect(page.getByRole('heading', { name: 'ورود به حساب کاربری' })).toBeVisible();
   expect(await storedSession(page, 'braxo-desk.session')).toBeNull();
   await page.close();
 });

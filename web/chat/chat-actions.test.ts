@@ -6,7 +6,7 @@ import { deleteOwn, sendText, toggleReaction, type ChatDeps } from './chat-actio
 import { findConversation } from './conversation-cache';
 import { flattenMessages } from './message-cache';
 import { CHAT_TEXTS, chatOutcomeListener, registerChatHandlers } from './outbox-handlers';
-import { chatKeys, type MessagesData } from './queries';
+import { chatKeys, messagesQuery, type MessagesData } from './queries';
 import { aConversation, aMessage, cacheWith, ME, page } from './test-data';
 
 let dbName = 0;
@@ -136,5 +136,41 @@ describe('chat writes through the outbox', () => {
     listener(event === 'op-synced' ? { type: event, row } : { type: event, row, attempts: 1, error: new ApiError({ message: 'x', status }) });
     expect(toasts.success.mock.calls).toEqual(success ? [[success]] : []);
     expect(toasts.error.mock.calls).toEqual(error ? [[error]] : []);
+  });
+});
+
+describe('messages written before the history has loaded', () => {
+  const noHistory = () => cacheWith([aConversation({ id: 'conv-1' })]);
+
+  it('shows a message sent offline at once, and the history fetched later keeps it queued', async () => {
+    const { client, outbox, deps, messages } = setUp(noHistory());
+    const sent = await sendText(deps, 'conv-1', '<p>پیش از بارگذاری</p>');
+    expect(messages()).toEqual([expect.objectContaining({ id: sent.id, _status: 'pending' })]);
+
+    const older = aMessage({ createdAt: '2020-01-01T00:00:00.000Z', updatedAt: '2020-01-01T00:00:00.000Z' });
+    answers.push({ status: 200, body: { items: [older], pageInfo: { nextCursor: null, hasMore: false } } });
+    await client.fetchInfiniteQuery({ ...messagesQuery('conv-1'), staleTime: 0 });
+    expect(messages().map((message) => [message.id, message._status])).toEqual([
+      [older.id, undefined],
+      [sent.id, 'pending'],
+    ]);
+
+    online = true;
+    const { _status, ...confirmed } = sent;
+    answers.push({ status: 201, body: confirmed });
+    await outbox.drain(ME);
+    expect(messages().at(-1)).toEqual(confirmed);
+  });
+
+  it.each([
+    { case: 'a history that already holds the sent message', serverHasIt: true },
+    { case: 'a history fetched before the send reached the server', serverHasIt: false },
+  ])('$case shows the message once', async ({ serverHasIt }) => {
+    const { client, deps, messages } = setUp(noHistory());
+    const sent = await sendText(deps, 'conv-1', '<p>یک بار</p>');
+    const { _status, ...confirmed } = sent;
+    answers.push({ status: 200, body: { items: serverHasIt ? [confirmed] : [], pageInfo: { nextCursor: null, hasMore: false } } });
+    await client.fetchInfiniteQuery({ ...messagesQuery('conv-1'), staleTime: 0 });
+    expect(messages()).toEqual([serverHasIt ? confirmed : sent]);
   });
 });

@@ -49,8 +49,39 @@ export function updateMessages(client: QueryClient, conversationId: string, edit
   client.setQueryData<MessagesData>(chatKeys.messages(conversationId), (data) => (data ? edit(data) : data));
 }
 
+/** A history holding only the messages written here, for a conversation whose history is not loaded yet. */
+function localOnlyHistory(messages: readonly Message[]): MessagesData {
+  const newestFirst = [...messages].sort((a, b) => (a.createdAt < b.createdAt ? 1 : -1));
+  return { pages: [{ items: newestFirst, pageInfo: { hasMore: true, nextCursor: null }, anchor: 'tail' }], pageParams: [{ kind: 'tail' }] };
+}
+
+/**
+ * A message written while the history is still loading, or could not load offline, is shown
+ * at once; the history is then asked for again, and it keeps the message until it is sent.
+ */
 export function insertOptimisticMessage(client: QueryClient, message: Message): void {
-  updateMessages(client, message.conversationId, (data) => withServerMessages(data, [message]));
+  const key = chatKeys.messages(message.conversationId);
+  if (client.getQueryData<MessagesData>(key)) {
+    updateMessages(client, message.conversationId, (data) => withServerMessages(data, [message]));
+    return;
+  }
+  client.setQueryData<MessagesData>(key, localOnlyHistory([message]));
+  void client.invalidateQueries({ queryKey: key, exact: true });
+}
+
+/** Messages written here and not yet confirmed by the server. */
+function localOnlyMessages(data: MessagesData | undefined): Message[] {
+  return (data?.pages ?? []).flatMap((page) => page.items.filter((item) => item._status !== undefined));
+}
+
+/**
+ * A fetched history takes the place of the cached one, except for messages written here that
+ * the server has not confirmed yet: those stay until their send settles.
+ */
+export function keepLocalMessages(previous: MessagesData | undefined, fetched: MessagesData): MessagesData {
+  const local = localOnlyMessages(previous).filter((message) => !hasMessage(fetched, message.id));
+  if (local.length === 0) return fetched;
+  return fetched.pages.length === 0 ? { ...localOnlyHistory(local), pageParams: fetched.pageParams } : withServerMessages(fetched, local);
 }
 
 export function insertServerMessages(client: QueryClient, conversationId: string, messages: readonly Message[]): void {

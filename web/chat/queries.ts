@@ -1,5 +1,6 @@
-import { infiniteQueryOptions, queryOptions, type InfiniteData } from '@tanstack/react-query';
+import { infiniteQueryOptions, queryOptions, replaceEqualDeep, type InfiniteData } from '@tanstack/react-query';
 import { getChatSettings, listConversations, listMembers, listMessages, listPins, type MessagesQuery } from './api';
+import { keepLocalMessages } from './message-cache';
 import type { Conversation, ConversationPage, MessagePage, PageAnchor } from './model';
 
 export const chatKeys = {
@@ -96,6 +97,8 @@ export const messagesQuery = (conversationId: string) =>
     queryFn: ({ pageParam, signal }) => fetchMessagesPage(conversationId, pageParam, signal),
     getNextPageParam: (lastPage) => olderPageParam(lastPage),
     getPreviousPageParam: (firstPage) => newerPageParam(firstPage),
+    structuralSharing: (previous, fetched) =>
+      replaceEqualDeep(previous, keepLocalMessages(previous as MessagesData | undefined, fetched as MessagesData)),
   });
 
 export const membersQuery = (conversationId: string) =>

@@ -108,6 +108,13 @@ export function ConversationView({ conversationId }: { conversationId: string })
       </header>
       {messagesResult.isPending ? (
         <p className="chat-muted">در حال بارگذاری…</p>
+      ) : messagesResult.isError && messages.length === 0 ? (
+        <p className="chat-muted" role="alert">
+          پیام‌ها بارگذاری نشد.{' '}
+          <button type="button" className="chat-link-button" onClick={() => void messagesResult.refetch()}>
+            تلاش دوباره
+          </button>
+        </p>
       ) : (
         <MessageList
           messages={messages}
