@@ -22,7 +22,6 @@ import { clearServiceSession, readServiceSession, tokenClaims, writeServiceSessi
 import { recoverVaultSessions } from './vault-recovery';
 
 const THEME_KEY = 'tarnwell-theme';
-const UNREAD_REFRESH_MS = 300;
 
 function currentTheme(): 'dark' | 'light' {
   const stored = readItem(THEME_KEY);
@@ -120,7 +119,6 @@ export async function startNotificationService(): Promise<void> {
     create: ({ profile, session }) => {
       const organizationId = profile.organizationId;
       const binding = engines.bindingFor(organizationId, engineIdentity(session));
-      let unreadTimer: ReturnType<typeof setTimeout> | undefined;
       const connection: OrganizationConnection = new OrganizationConnection({
         profile,
         session,
@@ -130,20 +128,15 @@ export async function startNotificationService(): Promise<void> {
           await credentialActive(id);
           writeServiceSession(id, record);
         },
-        accept: async (input) => {
-          const result = await binding.accept(input);
-          // New chat activity changes the unread counts the tray shows.
-          if (result.accepted && !result.duplicate && input.presentation === 'live') {
-            clearTimeout(unreadTimer);
-            unreadTimer = setTimeout(() => void connection.refreshUnread().catch(() => undefined), UNREAD_REFRESH_MS);
-          }
-          return result;
-        },
+        accept: (input) => binding.accept(input),
         onAlertRead: (ids) => engines.suppressReadAlerts(ids),
         onNotificationsRemoved: (ids) => engines.removeEvents(organizationId, ids),
         reconcileNotifications: () => binding.reconcile(),
         onState: (snapshot) => {
-          published.set(organizationId, { snapshot, retrying: connection?.isRetrying() ?? false });
+          // A connection the manager has replaced no longer speaks for its organization.
+          const current = manager.connection(organizationId);
+          if (current && current !== connection) return;
+          published.set(organizationId, { snapshot, retrying: connection.isRetrying() });
           void publish();
         },
       });

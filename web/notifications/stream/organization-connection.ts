@@ -7,6 +7,8 @@ import { NotificationStreamClient, type SocketFactory } from './stream-client';
 import type { AcceptInput, AcceptResult } from './stream-frames';
 
 export const TOKEN_MARGIN_MS = 90_000;
+/** How long after stream activity the unread counts are fetched again (activity in a burst fetches once). */
+export const UNREAD_FOLLOW_UP_MS = 300;
 
 export interface SessionAccess {
   readSession(organizationId: string): Promise<SessionRecord | null>;
@@ -27,12 +29,19 @@ export interface OrganizationConnectionOptions extends SessionAccess {
   createSocket?: SocketFactory;
   random?: () => number;
   heartbeatMs?: number | null;
+  /** Delay of the unread fetch that follows stream activity. */
+  unreadFollowUpMs?: number;
 }
 
 /**
  * One organization's background connection: its stream, its tokens (refreshed under the
  * host's lease so the main window and this one never rotate the same token twice) and the
  * unread counts of the last reconciliation.
+ *
+ * Besides `wake`, the unread counts are fetched again shortly after the stream comes up and
+ * after every new event, alert read or removal it delivers (replayed ones included), so the
+ * tray shows an organization's count as soon as its notification arrives. A stopped connection
+ * drops follow-ups still pending and never reports counts fetched for an earlier run.
  */
 export class OrganizationConnection {
   readonly #o: OrganizationConnectionOptions;
@@ -45,6 +54,8 @@ export class OrganizationConnection {
   #refreshing: Promise<string | null> | null = null;
   #snapshot: ConnectionSnapshot;
   #linkUp = false;
+  #run = 0;
+  #unreadTimer: ReturnType<typeof setTimeout> | null = null;
 
   constructor(options: OrganizationConnectionOptions) {
     this.#o = options;
@@ -68,15 +79,26 @@ export class OrganizationConnection {
           return 'retry';
         }
       },
-      accept: options.accept,
-      onAlertRead: options.onAlertRead,
-      onNotificationsRemoved: options.onNotificationsRemoved,
+      accept: async (input) => {
+        const result = await options.accept(input);
+        if (result.accepted && !result.duplicate) this.#followUnread();
+        return result;
+      },
+      onAlertRead: async (ids) => {
+        await options.onAlertRead(ids);
+        this.#followUnread();
+      },
+      onNotificationsRemoved: async (ids) => {
+        await options.onNotificationsRemoved(ids);
+        this.#followUnread();
+      },
       reconcile: () => this.#reconcile(),
       onAuthenticationFailure: () => this.#setState({ connection: 'login-required', loginRequired: true }),
       onLinkChange: (up) => {
         this.#linkUp = up;
         if (up && this.#started && !this.#snapshot.loginRequired) this.#setState({ connection: 'connected' });
         else this.#o.onState(this.snapshot());
+        if (up) this.#followUnread();
       },
       createSocket: options.createSocket,
       random: options.random,
@@ -115,7 +137,9 @@ export class OrganizationConnection {
   stop(): void {
     this.#started = false;
     this.#generation += 1;
+    this.#run += 1;
     this.#linkUp = false;
+    this.#cancelUnreadFollowUp();
     this.#client.stop();
     this.#setState({ connection: 'disconnected' });
   }
@@ -212,12 +236,29 @@ export class OrganizationConnection {
 
   /** Fetches the chat unread counts again; the tray shows them. */
   async refreshUnread(): Promise<ConnectionSnapshot['unread']> {
+    const run = this.#run;
     const token = await this.getAccessToken();
     if (!token) return this.#snapshot.unread;
     const summary = await this.#o.http.chatUnreadSummary(this.#o.profile.chatApiOrigin, token);
     const unread = { messages: summary.unreadMessages, conversations: summary.unreadConversations };
+    if (run !== this.#run) return unread;
     this.#setState({ unread });
     return unread;
+  }
+
+  /** Fetches the unread counts a moment after stream activity; a burst of activity fetches once. */
+  #followUnread(): void {
+    if (!this.#started) return;
+    this.#cancelUnreadFollowUp();
+    this.#unreadTimer = setTimeout(() => {
+      this.#unreadTimer = null;
+      this.refreshUnread().catch(() => undefined);
+    }, this.#o.unreadFollowUpMs ?? UNREAD_FOLLOW_UP_MS);
+  }
+
+  #cancelUnreadFollowUp(): void {
+    if (this.#unreadTimer !== null) clearTimeout(this.#unreadTimer);
+    this.#unreadTimer = null;
   }
 
   async executeChatAction(action: ChatAction): Promise<void> {
