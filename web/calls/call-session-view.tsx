@@ -5,6 +5,8 @@ import { lowerHand } from './api';
 import { useAtom } from './call-store';
 import { useCalls } from './call-context';
 import { ControlBar } from './control-bar';
+import { canRouteAudioOutput, DevicePicker, roomDevicePort, useMediaDevices } from './device-picker';
+import { rememberDevice } from './devices';
 import { handAnnouncement, orderByHand } from './hands';
 import { createCallRoom, mediaRoomPort } from './livekit-room';
 import { MediaSession } from './media-session';
@@ -32,15 +34,19 @@ export default function CallSession({ call, onLeave, onExit }: CallSessionProps)
   const [phase, setPhase] = useState<CallPhase>(session.phase);
   const exitRef = useRef(onExit);
   exitRef.current = onExit;
+  // The call record changes during the call (a chosen device is remembered in it); only a new
+  // media URL or credential means a new connection.
+  const callRef = useRef(call);
+  callRef.current = call;
 
   useEffect(() => session.subscribe(() => setPhase(session.phase)), [session]);
   useEffect(
     () =>
       session.open(call.mediaUrl, call.credential, {
-        onConnected: () => void applyDevices(room, call),
+        onConnected: () => void applyDevices(room, callRef.current),
         onExit: (reason) => exitRef.current(reason),
       }),
-    [session, room, call],
+    [session, room, call.mediaUrl, call.credential],
   );
 
   return <Stage room={room} call={call} phase={phase} onLeave={onLeave} />;
@@ -51,7 +57,7 @@ async function applyDevices(room: Room, call: ActiveCall): Promise<void> {
   const switches: [MediaDeviceKind, string | undefined][] = [
     ['audioinput', devices.audioDeviceId],
     ['videoinput', devices.videoDeviceId],
-    ['audiooutput', 'setSinkId' in HTMLMediaElement.prototype ? devices.audioOutputDeviceId : undefined],
+    ['audiooutput', canRouteAudioOutput() ? devices.audioOutputDeviceId : undefined],
   ];
   let failed = false;
   for (const [kind, id] of switches) {
@@ -75,6 +81,8 @@ function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; p
   const { nameOf, admins } = useConversationPeople(call.conversationId);
   const { reactions, send } = useReactions(room);
   const [pinned, setPinned] = useState<string | null>(null);
+  const devicePort = useMemo(() => roomDevicePort(room), [room]);
+  const devices = useMediaDevices();
   const lastSpeaker = useRef<string | null>(null);
   const raisedBefore = useRef<ReadonlySet<string> | null>(null);
   const [announcement, setAnnouncement] = useState('');
@@ -225,6 +233,14 @@ function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; p
           onToggleHand={() => void room.localParticipant.setAttributes({ hand: local.handRaisedAt !== null ? '' : String(Date.now()) })}
           onReact={send}
           onLeave={onLeave}
+          devices={
+            <DevicePicker
+              port={devicePort}
+              devices={devices}
+              canRouteOutput={canRouteAudioOutput()}
+              onSwitched={(kind, deviceId) => rememberDevice(store.activeCall, call.liveRoomId, kind, deviceId)}
+            />
+          }
         />
         <RemoteAudio room={room} />
       </section>

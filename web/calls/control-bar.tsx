@@ -1,5 +1,5 @@
 import type { Room } from 'livekit-client';
-import { useState } from 'react';
+import { type ReactNode, useState } from 'react';
 import { toast } from 'sonner';
 import { REACTION_EMOJI } from './reactions';
 import { screenShareAllowed } from './screen-share-permission';
@@ -17,6 +17,8 @@ interface ControlBarProps {
   onToggleHand(): void;
   onReact(emoji: string): void;
   onLeave(): void;
+  /** The device picker, when the call offers one. */
+  devices?: ReactNode;
 }
 
 /** One control: disabled and busy while its action runs; a failure shows its toast. */
@@ -108,6 +110,7 @@ export function ControlBar(props: ControlBarProps) {
           </div>
         )}
       </div>
+      {props.devices}
       <button type="button" className="btn danger" onClick={props.onLeave}>
         خروج از تماس
       </button>

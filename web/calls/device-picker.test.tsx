@@ -1,0 +1,91 @@
+import { render, screen, waitFor, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { describe, expect, it, vi } from 'vitest';
+import { DevicePicker, type PickerPort } from './device-picker';
+import type { DeviceKind, DeviceLists } from './devices';
+
+const toastError = vi.hoisted(() => vi.fn());
+vi.mock('sonner', () => ({ toast: { error: toastError } }));
+
+const LISTS: DeviceLists = {
+  audioinput: [
+    { id: 'default', name: 'USB Headset', aliases: ['usb-1'] },
+    { id: 'builtin', name: '', aliases: [] },
+  ],
+  videoinput: [{ id: 'cam', name: 'HD Webcam', aliases: [] }],
+  audiooutput: [{ id: 'speaker', name: 'Speakers', aliases: [] }],
+};
+
+function fakePort(active: Partial<Record<DeviceKind, string>>, fail: string | null = null) {
+  const listeners = new Set<() => void>();
+  const port: PickerPort & { calls: string[] } = {
+    calls: [],
+    active: (kind) => active[kind],
+    async switchTo(kind, deviceId, exact) {
+      port.calls.push(`${kind} ${deviceId} ${exact ? 'exact' : 'loose'}`);
+      if (fail && deviceId === fail) throw new DOMException('busy', 'NotFoundError');
+      active[kind] = deviceId;
+      for (const listener of listeners) listener();
+    },
+    onActiveChanged(listener) {
+      listeners.add(listener);
+      return () => listeners.delete(listener);
+    },
+  };
+  return port;
+}
+
+const openPicker = async () => {
+  await userEvent.click(screen.getByRole('button', { name: 'انتخاب دوربین و میکروفون' }));
+  return screen.getByRole('group', { name: 'انتخاب دوربین و میکروفون' });
+};
+
+describe('the device picker', () => {
+  it.each([
+    { canRouteOutput: true, headings: ['میکروفون', 'دوربین', 'بلندگو'] },
+    { canRouteOutput: false, headings: ['میکروفون', 'دوربین'] },
+  ])('lists a heading per kind with devices (speakers where output can be routed: $canRouteOutput)', async ({ canRouteOutput, headings }) => {
+    render(<DevicePicker port={fakePort({})} devices={LISTS} canRouteOutput={canRouteOutput} onSwitched={vi.fn()} />);
+    const picker = await openPicker();
+    expect(within(picker).getAllByRole('group').map((group) => group.querySelector('legend')?.textContent)).toEqual(headings);
+    expect(within(picker).getByRole('radio', { name: 'دستگاه بینام' })).toBeTruthy();
+  });
+
+  it('marks the entry of the active device, also when it is active under an alias', async () => {
+    render(<DevicePicker port={fakePort({ audioinput: 'usb-1', videoinput: 'cam' })} devices={LISTS} canRouteOutput onSwitched={vi.fn()} />);
+    const picker = await openPicker();
+    expect(within(picker).getByRole('radio', { name: 'USB Headset' })).toHaveProperty('checked', true);
+    expect(within(picker).getByRole('radio', { name: 'HD Webcam' })).toHaveProperty('checked', true);
+    expect(within(picker).getByRole('radio', { name: 'Speakers' })).toHaveProperty('checked', false);
+  });
+
+  it('is disabled when no kind has devices', () => {
+    render(<DevicePicker port={fakePort({})} devices={{ audioinput: [], videoinput: [], audiooutput: LISTS.audiooutput }} canRouteOutput={false} onSwitched={vi.fn()} />);
+    expect(screen.getByRole('button', { name: 'انتخاب دوربین و میکروفون' })).toHaveProperty('disabled', true);
+  });
+
+  it('switches exactly to the chosen device and the call remembers it', async () => {
+    const port = fakePort({ audioinput: 'default' });
+    const onSwitched = vi.fn();
+    render(<DevicePicker port={port} devices={LISTS} canRouteOutput onSwitched={onSwitched} />);
+    const picker = await openPicker();
+    await userEvent.click(within(picker).getByRole('radio', { name: 'دستگاه بینام' }));
+    await waitFor(() => expect(onSwitched).toHaveBeenCalledWith('audioinput', 'builtin'));
+    expect(port.calls).toEqual(['audioinput builtin exact']);
+    expect(within(picker).getByRole('radio', { name: 'دستگاه بینام' })).toHaveProperty('checked', true);
+  });
+
+  it('a switch that reaches no device keeps the old one and says so', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const port = fakePort({ videoinput: 'cam' }, 'cam2');
+    const onSwitched = vi.fn();
+    const devices = { ...LISTS, videoinput: [...LISTS.videoinput, { id: 'cam2', name: 'Document Camera', aliases: [] }] };
+    render(<DevicePicker port={port} devices={devices} canRouteOutput onSwitched={onSwitched} />);
+    const picker = await openPicker();
+    await userEvent.click(within(picker).getByRole('radio', { name: 'Document Camera' }));
+    await waitFor(() => expect(toastError).toHaveBeenCalledWith('تغییر دستگاه ممکن نشد'));
+    expect(port.calls).toEqual(['videoinput cam2 exact', 'videoinput cam2 loose', 'videoinput cam loose']);
+    expect(onSwitched).not.toHaveBeenCalled();
+    expect(within(picker).getByRole('radio', { name: 'HD Webcam' })).toHaveProperty('checked', true);
+  });
+});
