@@ -4,6 +4,7 @@ import { toast } from 'sonner';
 import { lowerHand } from './api';
 import { useAtom } from './call-store';
 import { useCalls } from './call-context';
+import { handChimeSound, ringbackSound, useCallSound } from './call-sounds';
 import { ControlBar } from './control-bar';
 import { canRouteAudioOutput, DevicePicker, roomDevicePort, useMediaDevices } from './device-picker';
 import { rememberDevice } from './devices';
@@ -12,7 +13,7 @@ import { createCallRoom, mediaRoomPort } from './livekit-room';
 import { MediaSession } from './media-session';
 import type { ActiveCall, CallPhase, ExitReason } from './model';
 import { useConversationPeople } from './names';
-import { OUTGOING_STATUS_TEXTS, outgoingStatus } from './outgoing-status';
+import { OUTGOING_STATUS_TEXTS, outgoingStatus, wantsRingback } from './outgoing-status';
 import { ParticipantTile } from './participant-tile';
 import { burstParticles } from './reactions';
 import { RemoteAudio } from './remote-audio';
@@ -104,6 +105,7 @@ function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; p
     if (text) {
       toast(text);
       setAnnouncement(text);
+      handChimeSound.start();
     }
     // eslint-disable-next-line react-hooks/exhaustive-deps -- the key stands for the set
   }, [raisedKey]);
@@ -127,6 +129,7 @@ function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; p
   const { tiles, overflow } = tileBudget(ordered, onStage !== null, narrow ? NARROW_TILE_BUDGET : WIDE_TILE_BUDGET);
   const overflowHands = overflow.filter((p) => p.handRaisedAt !== null).length;
   const statusKey = outgoingStatus(phase.kind, remotes.length, call.outgoing, progress);
+  useCallSound(ringbackSound, wantsRingback(statusKey, call.outgoing));
   const isModerator = admins.has(userId);
 
   const handBadge = (identity: string, isLocal: boolean, up: boolean) => {

@@ -5,6 +5,7 @@ import { useAtom } from './call-store';
 import { useCalls } from './call-context';
 import { countdownTexts, secondsLeft } from './ring-countdown';
 import { useConversationPeople } from './names';
+import { IncomingRingSound } from './ring-sound';
 
 /** The first incoming ring: a modal prompt, or a card while another call is active. */
 export function IncomingRing() {
@@ -83,6 +84,7 @@ export function IncomingRing() {
   return (
     <div className="call-ring-backdrop">
       <div className="call-ring" role="alertdialog" aria-modal="true" aria-labelledby="call-ring-title" aria-describedby="call-ring-from">
+        <IncomingRingSound conversationId={ring.conversationId} />
         <h2 id="call-ring-title">تماس ورودی</h2>
         <p id="call-ring-from">{from}</p>
         <div className="call-ring-avatar" aria-hidden="true">
