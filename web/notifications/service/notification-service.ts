@@ -17,6 +17,7 @@ import { OrganizationConnection } from '../stream/organization-connection';
 import { ActionExchange } from './action-exchange';
 import { ConnectionManager, type ProfileWithSession } from './connection-manager';
 import { listenDesktopState, readDesktopState } from './desktop-state';
+import { DiagnosticsRecorder } from './diagnostics';
 import { publishRuntime, type PublishedConnection } from './runtime-publisher';
 import { clearServiceSession, readServiceSession, tokenClaims, writeServiceSession } from './service-sessions';
 import { recoverVaultSessions } from './vault-recovery';
@@ -107,10 +108,20 @@ export async function startNotificationService(): Promise<void> {
 
   // 6.
   const published = new Map<string, PublishedConnection>();
+  const diagnostics = new DiagnosticsRecorder();
+  diagnostics.publishOn(window);
   let publishing = Promise.resolve();
   const publish = () => {
     publishing = publishing
-      .then(() => publishRuntime(profiles, published, activeOrganizationId, (message) => sendIpc('serviceToMain', message)))
+      .then(() =>
+        publishRuntime(
+          profiles,
+          published,
+          activeOrganizationId,
+          (message) => sendIpc('serviceToMain', message),
+          (trayState) => diagnostics.recordTray(trayState),
+        ),
+      )
       .catch(() => undefined);
     return publishing;
   };
@@ -136,7 +147,7 @@ export async function startNotificationService(): Promise<void> {
           // A connection the manager has replaced no longer speaks for its organization.
           const current = manager.connection(organizationId);
           if (current && current !== connection) return;
-          published.set(organizationId, { snapshot, retrying: connection.isRetrying() });
+          published.set(organizationId, { snapshot, link: connection.link() });
           void publish();
         },
       });

@@ -2,6 +2,7 @@ import { z } from 'zod';
 import { invokeHost } from '../../core/host/host-bridge';
 import type { NotificationProfile } from '../../core/profiles/notification-profile';
 import type { ConnectionSnapshot, ServiceToMainMessage } from '../ipc/ipc-messages';
+import type { StreamLink } from '../stream/organization-connection';
 
 export type TrayConnectionState = 'disconnected' | 'connecting' | 'retrying' | 'connected' | 'login-required';
 
@@ -21,7 +22,7 @@ export interface TrayState {
 
 export interface PublishedConnection {
   snapshot: ConnectionSnapshot;
-  retrying: boolean;
+  link: StreamLink;
 }
 
 const trayEntrySchema = z.strictObject({
@@ -36,6 +37,18 @@ const trayEntrySchema = z.strictObject({
   action: z.strictObject({ type: z.literal('switch-organization'), organizationId: z.string() }),
 });
 
+/**
+ * An organization's state in the tray: its connection's state, except that a started stream
+ * shows "connecting" until its first `hello` and "retrying" while it waits to reconnect.
+ */
+export function trayConnectionState(connection: PublishedConnection | undefined): TrayConnectionState {
+  if (!connection) return 'disconnected';
+  const { snapshot, link } = connection;
+  if (snapshot.connection === 'login-required' || snapshot.loginRequired) return 'login-required';
+  if (snapshot.connection !== 'connected' || link === 'up') return snapshot.connection;
+  return link === 'lost' ? 'retrying' : 'connecting';
+}
+
 export function buildTrayState(
   profiles: NotificationProfile[],
   connections: Map<string, PublishedConnection>,
@@ -44,19 +57,12 @@ export function buildTrayState(
   const organizations = profiles.map((profile) => {
     const connection = connections.get(profile.organizationId);
     const snapshot = connection?.snapshot;
-    const connectionState: TrayConnectionState = !snapshot
-      ? 'disconnected'
-      : snapshot.connection === 'login-required' || snapshot.loginRequired
-        ? 'login-required'
-        : connection.retrying
-          ? 'retrying'
-          : snapshot.connection;
     return trayEntrySchema.parse({
       organizationId: profile.organizationId,
       organizationName: profile.title,
       logoUrl: profile.logoUrl,
       unreadCount: snapshot?.unread.messages ?? 0,
-      connectionState,
+      connectionState: trayConnectionState(connection),
       action: { type: 'switch-organization', organizationId: profile.organizationId },
     });
   });
@@ -84,12 +90,16 @@ export function buildRuntimeState(profiles: NotificationProfile[], snapshots: Co
   };
 }
 
-/** Sends the runtime state to the main window and the tray state to the host, side by side. */
+/**
+ * Sends the runtime state to the main window and the tray state to the host, side by side;
+ * `onTraySent` hears of each tray state the host accepted.
+ */
 export async function publishRuntime(
   profiles: NotificationProfile[],
   connections: Map<string, PublishedConnection>,
   activeOrganizationId: string | null,
   sendToMain: (message: ServiceToMainMessage) => Promise<void>,
+  onTraySent: (trayState: TrayState) => void = () => {},
 ): Promise<void> {
   const snapshots = [...connections.values()].map((connection) => connection.snapshot);
   await Promise.allSettled([
@@ -97,6 +107,7 @@ export async function publishRuntime(
     (async () => {
       const trayState = buildTrayState(profiles, connections, activeOrganizationId);
       await invokeHost('set_notification_tray_state', { trayState }, z.unknown());
+      onTraySent(trayState);
     })(),
   ]);
 }

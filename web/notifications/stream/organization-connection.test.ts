@@ -148,3 +148,56 @@ describe('unread counts of an organization connection', () => {
     expect(lastUnread()).not.toBe(9);
   });
 });
+
+describe('state of an organization connection', () => {
+  it.each<[string, () => Promise<OrganizationConnection>, string, string]>([
+    ['opening', async () => { const c = connect(); await c.start(); return c; }, 'connected', 'opening'],
+    ['streaming', async () => (await streaming()).connection, 'connected', 'up'],
+    [
+      'after the server went away',
+      async () => {
+        const { connection, socket } = await streaming();
+        socket.drop(1006);
+        return connection;
+      },
+      'connected',
+      'lost',
+    ],
+    [
+      'streaming with a new session',
+      async () => {
+        const { connection } = await streaming();
+        connection.updateSession({ ...session, access_token: 'token-2' });
+        return connection;
+      },
+      'connected',
+      'up',
+    ],
+    [
+      'opening with a new session',
+      async () => {
+        const c = connect();
+        await c.start();
+        c.updateSession({ ...session, access_token: 'token-2' });
+        return c;
+      },
+      'connecting',
+      'opening',
+    ],
+    [
+      'stopped',
+      async () => {
+        const { connection } = await streaming();
+        connection.stop();
+        return connection;
+      },
+      'disconnected',
+      'opening',
+    ],
+  ])('is %s', async (_name, arrange, connection, link) => {
+    const subject = await arrange();
+    expect(subject.snapshot().connection).toBe(connection);
+    expect(subject.link()).toBe(link);
+    subject.stop();
+  });
+});

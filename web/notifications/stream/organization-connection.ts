@@ -10,6 +10,8 @@ export const TOKEN_MARGIN_MS = 90_000;
 /** How long after stream activity the unread counts are fetched again (activity in a burst fetches once). */
 export const UNREAD_FOLLOW_UP_MS = 300;
 
+export type StreamLink = 'opening' | 'up' | 'lost';
+
 export interface SessionAccess {
   readSession(organizationId: string): Promise<SessionRecord | null>;
   writeSession(organizationId: string, session: SessionRecord): Promise<void>;
@@ -53,7 +55,7 @@ export class OrganizationConnection {
   #started = false;
   #refreshing: Promise<string | null> | null = null;
   #snapshot: ConnectionSnapshot;
-  #linkUp = false;
+  #link: StreamLink = 'opening';
   #run = 0;
   #unreadTimer: ReturnType<typeof setTimeout> | null = null;
 
@@ -95,7 +97,7 @@ export class OrganizationConnection {
       reconcile: () => this.#reconcile(),
       onAuthenticationFailure: () => this.#setState({ connection: 'login-required', loginRequired: true }),
       onLinkChange: (up) => {
-        this.#linkUp = up;
+        this.#link = up ? 'up' : 'lost';
         if (up && this.#started && !this.#snapshot.loginRequired) this.#setState({ connection: 'connected' });
         else this.#o.onState(this.snapshot());
         if (up) this.#followUnread();
@@ -114,9 +116,12 @@ export class OrganizationConnection {
     return { ...this.#snapshot, unread: { ...this.#snapshot.unread } };
   }
 
-  /** True while the stream is down and waiting to reconnect (the tray shows "retrying"). */
-  isRetrying(): boolean {
-    return this.#started && !this.#linkUp && this.#snapshot.connection === 'connected';
+  /**
+   * Where the stream stands: `opening` until its first `hello` after a start, `up` while it
+   * streams, `lost` after it closed and while it waits to reconnect (the tray shows "retrying").
+   */
+  link(): StreamLink {
+    return this.#link;
   }
 
   #setState(change: Partial<ConnectionSnapshot>): void {
@@ -138,7 +143,7 @@ export class OrganizationConnection {
     this.#started = false;
     this.#generation += 1;
     this.#run += 1;
-    this.#linkUp = false;
+    this.#link = 'opening';
     this.#cancelUnreadFollowUp();
     this.#client.stop();
     this.#setState({ connection: 'disconnected' });
@@ -158,7 +163,9 @@ export class OrganizationConnection {
   updateSession(session: SessionRecord | null): void {
     this.#session = session;
     this.#generation += 1;
-    this.#setState({ loginRequired: session === null, connection: this.#started ? 'connecting' : 'disconnected' });
+    // A stream that is up keeps streaming on its socket; the new tokens serve its next connection.
+    const connection = !this.#started ? 'disconnected' : this.#link === 'up' && session ? 'connected' : 'connecting';
+    this.#setState({ loginRequired: session === null, connection });
   }
 
   async getAccessToken(): Promise<string | null> {
