@@ -34,6 +34,8 @@ export class CallController {
   readonly #deps: CallControllerDeps;
   #generation = 0;
   #lastHandled: string | null = null;
+  /** Joins whose answer has not come yet: generation → conversation id. */
+  readonly #pending = new Map<number, string>();
 
   constructor(deps: CallControllerDeps) {
     this.#deps = deps;
@@ -57,17 +59,22 @@ export class CallController {
     this.#lastHandled = intent.conversationId;
     const generation = ++this.#generation;
     let grant: LiveRoomGrant;
+    this.#pending.set(generation, intent.conversationId);
     try {
       grant = await this.#deps.startOrJoin(intent.conversationId);
     } catch (error) {
       if (generation === this.#generation) this.#deps.error(joinErrorText(error));
       return;
+    } finally {
+      this.#pending.delete(generation);
     }
     this.#deps.invalidateRoom(intent.conversationId);
     const previous = store.activeCall.get();
     if (generation !== this.#generation) {
-      // The server counts us in that room now; say we left, or we would show as busy there.
-      if (previous?.liveRoomId !== grant.liveRoom.id) this.#leaveQuietly(grant.liveRoom.id, intent.conversationId);
+      // The server counts us in that room now; say we left, or we would show as busy there —
+      // unless we are in it, or a newer join of the same conversation is on its way into it.
+      const rejoining = [...this.#pending.values()].includes(intent.conversationId);
+      if (previous?.liveRoomId !== grant.liveRoom.id && !rejoining) this.#leaveQuietly(grant.liveRoom.id, intent.conversationId);
       return;
     }
     if (previous && previous.conversationId !== intent.conversationId) this.#leaveQuietly(previous.liveRoomId, previous.conversationId);
