@@ -158,12 +158,13 @@ type MediaStep = ['open', string] | ['close'] | ['connected', number] | ['refuse
 async function runMedia(steps: MediaStep[]) {
   const room = new FakeMediaRoom();
   const session = new MediaSession(room);
-  const mounts: { credential: string; connected: number; exits: string[]; close: () => void }[] = [];
+  type Mount = { credential: string; connected: number; exits: string[]; close: () => void };
+  const mounts: Mount[] = [];
   vi.spyOn(console, 'error').mockImplementation(() => undefined);
   for (const step of steps) {
     switch (step[0]) {
       case 'open': {
-        const mount = { credential: step[1], connected: 0, exits: [] as string[], close: () => undefined };
+        const mount: Mount = { credential: step[1], connected: 0, exits: [], close: () => undefined };
         mount.close = session.open('wss://m', step[1], {
           onConnected: () => void (mount.connected += 1),
           onExit: (reason) => void mount.exits.push(reason),
