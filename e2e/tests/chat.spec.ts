@@ -72,7 +72,7 @@ async function signedIn(email: string): Promise<{ context: BrowserContext; page:
 const conversationLink = (page: Page, name: string) =>
   page.getByRole('navigation', { name: 'گفتگوها' }).getByRole('link').filter({ hasText: name }).first();
 // Messages of the conversation only: the page's notification cards are articles too.
-const messageOf = (page: Page, text: string) =>
+const messageOf = (page: Page, text: string | RegExp) =>
   page.getByRole('article', { name: /^پیام / }).filter({ hasText: text });
 
 async function send(page: Page, text: string): Promise<void> {
@@ -184,4 +184,27 @@ test('a page killed while its queue drains leaves every message delivered exactl
     texts.map((text) => `<p>${text}</p>`),
   );
   await zahra.context.close();
+});
+
+test('a link to an old message opens the conversation around it, and the latest messages are one click away', async () => {
+  const maryamToken = await tokenOf('user2@alborz.localhost');
+  const team = await conversationId(maryamToken, 'تیم آلبرز');
+  const written: string[] = [];
+  for (let n = 1; n <= 70; n += 1) {
+    const answer = await api('POST', `/v1/chat/conversations/${team}/messages`, maryamToken, { content: `<p>گزارش شماره ${n}</p>` });
+    written.push(answer.json.id);
+  }
+
+  const ali = await signedIn('user1@alborz.localhost');
+  await ali.page.goto(`${devserver.tenantOrigin(ALBORZ)}/panel/chat/${team}?msg=${written[2]}`);
+  const report = (n: number) => messageOf(ali.page, new RegExp(`گزارش شماره ${n}(?!\\d)`));
+  await expect(report(3)).toBeVisible();
+  await expect(ali.page.locator('.chat-row-highlighted')).toContainText(/گزارش شماره 3(?!\d)/);
+  await expect(ali.page).toHaveURL(new RegExp(`/panel/chat/${team}$`));
+  // The newest messages are not loaded around an old one.
+  await expect(report(70)).toHaveCount(0);
+
+  await ali.page.getByRole('button', { name: 'رفتن به آخرین پیام' }).click();
+  await expect(report(70)).toBeVisible();
+  await ali.context.close();
 });

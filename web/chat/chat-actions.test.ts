@@ -1,5 +1,4 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { configureApiClient, resetApiClientForTests } from '../core/api/api-config';
 import { ApiError } from '../core/api/api-error';
 import { openOfflineDb, Outbox, type OfflineDb } from '../core/offline';
 import { deleteOwn, sendText, toggleReaction, type ChatDeps } from './chat-actions';
@@ -7,46 +6,25 @@ import { findConversation } from './conversation-cache';
 import { flattenMessages } from './message-cache';
 import { CHAT_TEXTS, chatOutcomeListener, registerChatHandlers } from './outbox-handlers';
 import { chatKeys, messagesQuery, type MessagesData } from './queries';
+import { fakeChatServer, stopFakeChatServer, type RecordedRequest } from './test-api';
 import { aConversation, aMessage, cacheWith, ME, page } from './test-data';
 
 let dbName = 0;
 let db: Promise<OfflineDb>;
 let online: boolean;
-let answers: { status: number; body?: unknown }[];
-let requests: { method: string; url: string; body: unknown }[];
+let answers: ReturnType<typeof fakeChatServer>['answers'];
+let requests: RecordedRequest[];
 const toasts = { success: vi.fn(), error: vi.fn() };
 
 beforeEach(() => {
   db = openOfflineDb(`chat-actions-${++dbName}`);
   online = false;
-  answers = [];
-  requests = [];
+  ({ answers, requests } = fakeChatServer());
   toasts.success.mockReset();
   toasts.error.mockReset();
-  configureApiClient({
-    baseURL: 'https://alborz.localhost',
-    chatBaseURL: 'https://alborz.localhost',
-    notificationBaseURL: 'https://alborz.localhost',
-    readSession: () => ({ access_token: 'tok', refresh_token: 'r', expires_at: Math.floor(Date.now() / 1000) + 3600, user: { id: ME } }),
-    saveTokens: () => {
-      throw new Error('no refresh in these tests');
-    },
-    isSessionExpiring: () => false,
-    onSessionExpired: () => {},
-    onPasswordChangeRequired: () => {},
-  });
-  vi.stubGlobal(
-    'fetch',
-    vi.fn(async (url: string, init: RequestInit) => {
-      requests.push({ method: init.method ?? 'GET', url: new URL(url).pathname, body: init.body ? JSON.parse(String(init.body)) : undefined });
-      const answer = answers.shift() ?? { status: 204 };
-      return new Response(answer.body === undefined ? null : JSON.stringify(answer.body), { status: answer.status });
-    }),
-  );
 });
 afterEach(async () => {
-  vi.unstubAllGlobals();
-  resetApiClientForTests();
+  stopFakeChatServer();
   (await db).close();
 });
 
@@ -111,7 +89,7 @@ describe('chat writes through the outbox', () => {
     ]);
     online = true;
     await outbox.drain(ME);
-    expect(requests).toEqual([{ method: 'DELETE', url: `/v1/chat/messages/${target.id}/reaction`, body: undefined }]);
+    expect(requests).toEqual([{ method: 'DELETE', url: `/v1/chat/messages/${target.id}/reaction?expected=${encodeURIComponent('👍')}`, body: undefined }]);
   });
 
   it('gives the conversation the previous message as its preview when the newest is deleted', async () => {

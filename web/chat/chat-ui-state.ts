@@ -3,11 +3,12 @@ import { useSyncExternalStore } from 'react';
 type Listener = () => void;
 
 /**
- * Chat state shared by the chat screens of one window: the open conversation, who is typing
- * where, and the last known presence of people.
+ * Chat state shared by the chat screens of one window: the open conversation, the message to
+ * scroll to, who is typing where, and the last known presence of people.
  */
 export class ChatUiState {
   #selected: string | null = null;
+  #scrollTarget: string | null = null;
   #typing = new Map<string, readonly string[]>();
   #presence = new Map<string, string>();
   readonly #listeners = new Set<Listener>();
@@ -19,6 +20,17 @@ export class ChatUiState {
   select(id: string | null): void {
     if (this.#selected === id) return;
     this.#selected = id;
+    this.#emit();
+  }
+
+  /** The message the open conversation should bring into view and highlight, once. */
+  get scrollTarget(): string | null {
+    return this.#scrollTarget;
+  }
+
+  scrollToMessage(id: string | null): void {
+    if (this.#scrollTarget === id) return;
+    this.#scrollTarget = id;
     this.#emit();
   }
 

@@ -10,7 +10,7 @@ export function flattenMessages(data: Pick<MessagesData, 'pages'> | undefined): 
 }
 
 /** Whether the newest loaded page is the conversation's present, so new messages belong on it. */
-export function reachesPresent(data: MessagesData | undefined): boolean {
+export function reachesPresent(data: Pick<MessagesData, 'pages'> | undefined): boolean {
   const first = data?.pages[0];
   if (!first) return false;
   return first.anchor === 'tail' || (first.anchor === 'newer' && !first.pageInfo.hasMore);

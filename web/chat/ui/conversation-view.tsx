@@ -1,9 +1,12 @@
 import { useInfiniteQuery, useQuery } from '@tanstack/react-query';
-import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useSearchParams } from 'react-router-dom';
+import { toast } from 'sonner';
 import { deleteOwn, discardFailed, editText, markRead, retryFailed, sendText, toggleReaction, togglePin } from '../chat-actions';
 import { useChatSocket } from '../chat-context';
 import { useChatUiValue } from '../chat-ui-state';
-import { flattenMessages } from '../message-cache';
+import { jumpToLatest, jumpToMessage } from '../jump-to-message';
+import { flattenMessages, reachesPresent } from '../message-cache';
 import type { Member, Message } from '../model';
 import {
   canAdministerConversation,
@@ -40,6 +43,33 @@ export function newestConfirmed(messages: readonly Message[]): Message | undefin
   return undefined;
 }
 
+/**
+ * Opens the conversation at the message a link names (`?msg=`, or the thread's root with
+ * `&thread=`) once its first messages are there, each link once, then drops the parameters.
+ */
+function useDeepLinkJump(conversationId: string, ready: boolean): void {
+  const { client, ui } = useChatSocket();
+  const [params, setParams] = useSearchParams();
+  const handled = useRef<string | null>(null);
+  const target = params.get('thread') ?? params.get('msg');
+  useEffect(() => {
+    if (!ready || !target) return;
+    const link = `${conversationId}|${params.get('msg') ?? ''}|${params.get('thread') ?? ''}`;
+    if (handled.current === link) return;
+    handled.current = link;
+    void jumpToMessage(client, ui, conversationId, target, toast.error);
+    setParams(
+      (current) => {
+        const next = new URLSearchParams(current);
+        next.delete('msg');
+        next.delete('thread');
+        return next;
+      },
+      { replace: true },
+    );
+  }, [ready, target, conversationId, params, setParams, client, ui]);
+}
+
 export function ConversationView({ conversationId }: { conversationId: string }) {
   const chat = useChatSocket();
   const { ui, socket, userId, deps, profileRole } = chat;
@@ -55,6 +85,9 @@ export function ConversationView({ conversationId }: { conversationId: string })
   const typing = useChatUiValue(ui, (state) => state.typingIn(conversationId));
   const peer = conversation?.type === 'direct' ? resolveDirectPeer(conversation, userId, members.data) : null;
   const peerPresence = useChatUiValue(ui, (state) => (peer ? state.presenceOf(peer.id) : undefined));
+  const scrollTarget = useChatUiValue(ui, (state) => state.scrollTarget);
+  const targetShown = useCallback(() => ui.scrollToMessage(null), [ui]);
+  useDeepLinkJump(conversationId, !messagesResult.isPending && conversation !== undefined);
 
   useEffect(() => {
     ui.select(conversationId);
@@ -62,6 +95,7 @@ export function ConversationView({ conversationId }: { conversationId: string })
     setEditing(null);
     return () => {
       if (ui.selectedConversationId === conversationId) ui.select(null);
+      ui.scrollToMessage(null);
     };
   }, [conversationId, ui, socket]);
 
@@ -126,6 +160,13 @@ export function ConversationView({ conversationId }: { conversationId: string })
           hasOlder={messagesResult.hasNextPage}
           loadingOlder={messagesResult.isFetchingNextPage}
           loadOlder={() => void messagesResult.fetchNextPage()}
+          atPresent={reachesPresent(messagesResult.data)}
+          hasNewer={messagesResult.hasPreviousPage}
+          loadingNewer={messagesResult.isFetchingPreviousPage}
+          loadNewer={() => void messagesResult.fetchPreviousPage()}
+          jumpToLatest={() => void jumpToLatest(chat.client, conversationId, toast.error)}
+          scrollTarget={scrollTarget}
+          targetShown={targetShown}
         />
       )}
       <Composer

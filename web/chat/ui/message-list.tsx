@@ -1,10 +1,15 @@
 import { useVirtualizer } from '@tanstack/react-virtual';
-import { useEffect, useLayoutEffect, useRef } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { JUMP_HIGHLIGHT_MS } from '../jump-to-message';
 import type { Message } from '../model';
 import { MessageItem, type MessageActions } from './message-item';
 
 const ESTIMATED_ROW_PX = 96;
 const LOAD_OLDER_WITHIN_ROWS = 5;
+
+function isRowOnScreen(row: { start: number; end: number }, scrollTop: number, viewHeight: number): boolean {
+  return row.start < scrollTop + viewHeight && row.end > scrollTop;
+}
 
 export interface MessageListProps {
   messages: readonly Message[];
@@ -17,6 +22,16 @@ export interface MessageListProps {
   hasOlder: boolean;
   loadingOlder: boolean;
   loadOlder(): void;
+  /** Whether the loaded messages reach the newest one; after a jump they may not. */
+  atPresent: boolean;
+  hasNewer: boolean;
+  loadingNewer: boolean;
+  loadNewer(): void;
+  /** Back to the newest messages: reloads them when the loaded window does not reach them. */
+  jumpToLatest(): void;
+  /** A message to bring into view and highlight; `targetShown` is called once it is. */
+  scrollTarget: string | null;
+  targetShown(): void;
 }
 
 /**
@@ -24,7 +39,24 @@ export interface MessageListProps {
  * DOM, so a history of any length scrolls with a bounded page; reaching the top loads older
  * messages without moving what the reader is looking at.
  */
-export function MessageList({ messages, userId, nameOf, mayPin, readUpTo, actions, hasOlder, loadingOlder, loadOlder }: MessageListProps) {
+export function MessageList({
+  messages,
+  userId,
+  nameOf,
+  mayPin,
+  readUpTo,
+  actions,
+  hasOlder,
+  loadingOlder,
+  loadOlder,
+  atPresent,
+  hasNewer,
+  loadingNewer,
+  loadNewer,
+  jumpToLatest,
+  scrollTarget,
+  targetShown,
+}: MessageListProps) {
   const scroller = useRef<HTMLDivElement>(null);
   const virtualizer = useVirtualizer({
     count: messages.length,
@@ -39,33 +71,66 @@ export function MessageList({ messages, userId, nameOf, mayPin, readUpTo, action
 
   // Keep the reader's place: the top message before older ones came stays where it was, and
   // the view follows new messages only while it sits at the bottom.
-  const anchor = useRef<{ firstId: string | undefined; lastId: string | undefined; atBottom: boolean; topId: string | undefined }>({
-    firstId: undefined,
-    lastId: undefined,
-    atBottom: true,
-    topId: undefined,
-  });
+  const anchor = useRef<{
+    firstId: string | undefined;
+    lastId: string | undefined;
+    atBottom: boolean;
+    topId: string | undefined;
+    /** The reader asked for the latest messages, which are still loading. */
+    awaitingLatest: boolean;
+  }>({ firstId: undefined, lastId: undefined, atBottom: true, topId: undefined, awaitingLatest: false });
+  const [atBottom, setAtBottom] = useState(true);
   useLayoutEffect(() => {
     const previous = anchor.current;
     const firstId = messages[0]?.id;
     const lastId = messages[messages.length - 1]?.id;
-    if (messages.length > 0) {
-      if (previous.firstId === undefined) {
+    // A jump places the view itself.
+    if (messages.length > 0 && !scrollTarget) {
+      if (previous.firstId === undefined || (previous.awaitingLatest && atPresent)) {
+        previous.awaitingLatest = false;
+        previous.atBottom = true;
         virtualizer.scrollToIndex(messages.length - 1, { align: 'end' });
       } else if (firstId !== previous.firstId && previous.topId) {
         const index = messages.findIndex((message) => message.id === previous.topId);
         if (index >= 0) virtualizer.scrollToIndex(index, { align: 'start' });
-      } else if (lastId !== previous.lastId && previous.atBottom) {
+      } else if (lastId !== previous.lastId && previous.atBottom && atPresent) {
         virtualizer.scrollToIndex(messages.length - 1, { align: 'end' });
       }
     }
     anchor.current = { ...previous, firstId, lastId };
-  }, [messages, virtualizer]);
+  }, [messages, virtualizer, scrollTarget, atPresent]);
+
+  // A jump scrolls once to its message; it is done, and loading on scroll resumes, only when
+  // the message is among the rows on screen, so rows seen in passing never load pages.
+  const [highlighted, setHighlighted] = useState<string | null>(null);
+  const scrolledFor = useRef<string | null>(null);
+  const targetIndex = scrollTarget ? messages.findIndex((message) => message.id === scrollTarget) : -1;
+  const targetOnScreen = targetIndex >= 0 && items.some((item) => item.index === targetIndex && isRowOnScreen(item, virtualizer.scrollOffset ?? 0, scroller.current?.clientHeight ?? 0));
+  useEffect(() => {
+    if (!scrollTarget || targetIndex < 0) return;
+    if (targetOnScreen) {
+      scrolledFor.current = null;
+      setHighlighted(scrollTarget);
+      targetShown();
+    } else if (scrolledFor.current !== scrollTarget) {
+      scrolledFor.current = scrollTarget;
+      anchor.current.atBottom = false;
+      virtualizer.scrollToIndex(targetIndex, { align: 'center' });
+    }
+  });
+  useEffect(() => {
+    if (!highlighted) return;
+    const timer = setTimeout(() => setHighlighted(null), JUMP_HIGHLIGHT_MS);
+    return () => clearTimeout(timer);
+  }, [highlighted]);
 
   const firstVisible = items[0]?.index ?? 0;
+  const lastVisible = items[items.length - 1]?.index ?? 0;
   useEffect(() => {
-    if (messages.length > 0 && firstVisible < LOAD_OLDER_WITHIN_ROWS && hasOlder && !loadingOlder) loadOlder();
-  }, [firstVisible, hasOlder, loadingOlder, loadOlder, messages.length]);
+    if (scrollTarget || messages.length === 0) return;
+    if (firstVisible < LOAD_OLDER_WITHIN_ROWS && hasOlder && !loadingOlder) loadOlder();
+    if (lastVisible >= messages.length - LOAD_OLDER_WITHIN_ROWS && hasNewer && !loadingNewer) loadNewer();
+  }, [scrollTarget, firstVisible, lastVisible, hasOlder, loadingOlder, loadOlder, hasNewer, loadingNewer, loadNewer, messages.length]);
 
   const onScroll = () => {
     const element = scroller.current;
@@ -73,33 +138,54 @@ export function MessageList({ messages, userId, nameOf, mayPin, readUpTo, action
     const top = virtualizer.getVirtualItems().find((item) => item.end > element.scrollTop);
     anchor.current.topId = top ? messages[top.index]?.id : undefined;
     anchor.current.atBottom = element.scrollHeight - element.scrollTop - element.clientHeight < 48;
+    setAtBottom(anchor.current.atBottom);
+  };
+
+  const toLatest = () => {
+    anchor.current.atBottom = true;
+    setAtBottom(true);
+    if (atPresent) {
+      virtualizer.scrollToIndex(messages.length - 1, { align: 'end' });
+    } else {
+      anchor.current.awaitingLatest = true;
+      jumpToLatest();
+    }
   };
 
   return (
-    <div ref={scroller} className="chat-scroller" onScroll={onScroll} role="log" aria-label="پیامها" data-testid="message-scroller">
-      {loadingOlder && <p className="chat-muted">در حال بارگذاری…</p>}
-      <div style={{ height: virtualizer.getTotalSize(), position: 'relative', width: '100%' }}>
-        {items.map((item) => {
-          const message = messages[item.index]!;
-          return (
-            <div
-              key={item.key}
-              data-index={item.index}
-              ref={virtualizer.measureElement}
-              style={{ position: 'absolute', top: 0, insetInlineStart: 0, width: '100%', transform: `translateY(${item.start}px)` }}
-            >
-              <MessageItem
-                message={message}
-                userId={userId}
-                senderName={nameOf(message)}
-                mayPin={mayPin}
-                readByOthers={item.index <= readUpTo}
-                actions={actions}
-              />
-            </div>
-          );
-        })}
+    <div className="chat-scroller-frame">
+      <div ref={scroller} className="chat-scroller" onScroll={onScroll} role="log" aria-label="پیامها" data-testid="message-scroller">
+        {loadingOlder && <p className="chat-muted">در حال بارگذاری…</p>}
+        <div style={{ height: virtualizer.getTotalSize(), position: 'relative', width: '100%' }}>
+          {items.map((item) => {
+            const message = messages[item.index]!;
+            return (
+              <div
+                key={item.key}
+                data-index={item.index}
+                className={message.id === highlighted ? 'chat-row chat-row-highlighted' : 'chat-row'}
+                ref={virtualizer.measureElement}
+                style={{ position: 'absolute', top: 0, insetInlineStart: 0, width: '100%', transform: `translateY(${item.start}px)` }}
+              >
+                <MessageItem
+                  message={message}
+                  userId={userId}
+                  senderName={nameOf(message)}
+                  mayPin={mayPin}
+                  readByOthers={item.index <= readUpTo}
+                  actions={actions}
+                />
+              </div>
+            );
+          })}
+        </div>
+        {loadingNewer && <p className="chat-muted">در حال بارگذاری…</p>}
       </div>
+      {(!atPresent || !atBottom) && messages.length > 0 && (
+        <button type="button" className="chat-to-latest" onClick={toLatest} aria-label="رفتن به آخرین پیام" title="رفتن به آخرین پیام">
+          ↓
+        </button>
+      )}
     </div>
   );
 }
