@@ -10,6 +10,7 @@ import { declineRing, leaveLiveRoom, startOrJoinLiveRoom, sendKeepAliveLeave } f
 import { primeCallJoinGesture } from './audio-unlock';
 import { CallController } from './call-controller';
 import { CallStore } from './call-store';
+import { CALL_CONFLICT_QUESTION, provideMainWindowCalls } from './main-window-calls';
 import { applyLiveRoomEvent } from './live-room-events';
 import { liveRoomKeys, parseLiveRoomEvent } from './model';
 
@@ -55,6 +56,7 @@ export function CallProvider({ children }: { children: ReactNode }) {
     [store, userId, client],
   );
   useEffect(() => controller.start(), [controller]);
+  useEffect(() => provideMainWindowCalls({ store, controller }), [store, controller]);
 
   const socket = chat?.socket;
   const network = chat?.layer.network;
@@ -94,7 +96,7 @@ export function CallProvider({ children }: { children: ReactNode }) {
   return <CallContext.Provider value={value}>{children}</CallContext.Provider>;
 }
 
-export const CALL_CONFLICT_QUESTION = 'برای ادامه باید تماس فعلی را ترک کنید. ادامه میدهید؟';
+export { CALL_CONFLICT_QUESTION };
 
 /**
  * Asked before answering a ring of another room or switching organization while a call runs:

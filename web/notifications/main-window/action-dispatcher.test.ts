@@ -13,6 +13,7 @@ function actions(overrides: Partial<MainWindowActions> = {}): MainWindowActions 
     switchOrganization: vi.fn(async () => true),
     navigate: vi.fn(),
     markAlertRead: vi.fn(async () => {}),
+    calls: { activeCall: () => null, confirmLeave: () => false, leaveCall: vi.fn(), answerRing: vi.fn(), declineRing: vi.fn() },
     ...overrides,
   };
 }
@@ -38,5 +39,62 @@ describe('notification action dispatch in the workspace window', () => {
     expect([first, second]).toEqual(['handled', 'handled']);
     expect(wiring.switchOrganization).toHaveBeenCalledTimes(1);
     expect(wiring.navigate).toHaveBeenCalledWith(`/panel/chat/${CONVERSATION}`);
+  });
+});
+
+const ROOM = '0190f4a8-0000-7000-8000-0000000ca111';
+const OTHER_ROOM = '0190f4a8-0000-7000-8000-0000000ca222';
+const room = (organizationId: string, roomId = ROOM, conversationId: string | null = CONVERSATION) => ({
+  organizationId,
+  target: { type: 'call-room' as const, roomId, ...(conversationId ? { conversationId } : {}) },
+});
+
+/** The window's side of a dispatch, written down in order: confirmations, leaves, switches, calls. */
+function recordingActions(call: { organizationId?: string; liveRoomId: string } | null, confirm: boolean, leaveFails = false) {
+  const log: string[] = [];
+  const wiring = actions({
+    switchOrganization: async (organizationId) => {
+      log.push(`switch ${organizationId}`);
+      return true;
+    },
+    navigate: (route) => void log.push(`navigate ${route}`),
+    calls: {
+      activeCall: () => call,
+      confirmLeave: () => {
+        log.push('confirm');
+        return confirm;
+      },
+      leaveCall: async (liveRoomId) => {
+        log.push(`leave ${liveRoomId}`);
+        if (leaveFails) throw new Error('offline');
+      },
+      answerRing: async (liveRoomId, conversationId) => void log.push(`answer ${liveRoomId} ${conversationId}`),
+      declineRing: async (liveRoomId) => void log.push(`decline ${liveRoomId}`),
+    },
+  });
+  return { wiring, log };
+}
+
+describe('call actions from a notification', () => {
+  const inCall = { organizationId: 'alborz.localhost', liveRoomId: OTHER_ROOM };
+  it.each<[string, NotificationAction, { organizationId?: string; liveRoomId: string } | null, boolean, boolean, string, string[]]>([
+    ['answers a ring', { type: 'answer-ring', target: room('alborz.localhost') }, null, false, false, 'handled', [`answer ${ROOM} ${CONVERSATION}`]],
+    ['declines a ring', { type: 'decline-ring', target: room('alborz.localhost') }, null, false, false, 'handled', [`decline ${ROOM}`]],
+    ['declines a ring of another organization after switching to it', { type: 'decline-ring', target: room('zagros.localhost') }, null, false, false, 'handled', ['switch zagros.localhost', `decline ${ROOM}`]],
+    ['cannot answer a ring without its conversation', { type: 'answer-ring', target: room('alborz.localhost', ROOM, null) }, null, false, false, 'failed', []],
+    ['cannot decline what is not a call', { type: 'decline-ring', target: chat('alborz.localhost') }, null, false, false, 'failed', []],
+    ['declining another ring during a call asks nothing', { type: 'decline-ring', target: room('alborz.localhost') }, inCall, false, false, 'handled', [`decline ${ROOM}`]],
+    ['answering the ring of the current call asks nothing', { type: 'answer-ring', target: room('alborz.localhost', OTHER_ROOM) }, inCall, false, false, 'handled', [`answer ${OTHER_ROOM} ${CONVERSATION}`]],
+    ['answering another ring during a call leaves the call once the user agrees', { type: 'answer-ring', target: room('alborz.localhost') }, inCall, true, false, 'handled', ['confirm', `leave ${OTHER_ROOM}`, `answer ${ROOM} ${CONVERSATION}`]],
+    ['answering another ring is cancelled when the user keeps the call', { type: 'answer-ring', target: room('alborz.localhost') }, inCall, false, false, 'cancelled', ['confirm']],
+    ['opening another organization during a call asks first; no keeps call and organization', { type: 'open-target', target: chat('zagros.localhost') }, inCall, false, false, 'cancelled', ['confirm']],
+    ['opening another organization during a call leaves it, then switches', { type: 'open-target', target: chat('zagros.localhost') }, inCall, true, false, 'handled', ['confirm', `leave ${OTHER_ROOM}`, 'switch zagros.localhost', `navigate /panel/chat/${CONVERSATION}`]],
+    ['a leave that fails fails the action', { type: 'open-target', target: chat('zagros.localhost') }, inCall, true, true, 'failed', ['confirm', `leave ${OTHER_ROOM}`]],
+    ['a call of unknown organization counts as the active one', { type: 'open-target', target: chat('alborz.localhost') }, { liveRoomId: OTHER_ROOM }, false, false, 'handled', [`navigate /panel/chat/${CONVERSATION}`]],
+  ])('%s', async (_name, action, call, confirm, leaveFails, outcome, log) => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const { wiring, log: done } = recordingActions(call, confirm, leaveFails);
+    expect(await createActionDispatcher(wiring).dispatch('r1', action)).toBe(outcome);
+    expect(done).toEqual(log);
   });
 });

@@ -3,6 +3,18 @@ import { routeForTarget } from '../../core/shell/notification-targets';
 
 export type DispatchOutcome = 'handled' | 'cancelled' | 'failed' | 'main-not-ready' | 'auth-required';
 
+/** The window's call, as far as notification actions touch it. */
+export interface NotificationCallActions {
+  /** The call this window is in, if any. */
+  activeCall(): { organizationId?: string; liveRoomId: string } | null;
+  /** Asks the user whether to leave the current call to go on; true means leave. */
+  confirmLeave(): boolean;
+  /** Leaves the current call and waits for the server; rejects when that fails. */
+  leaveCall(liveRoomId: string): Promise<void>;
+  answerRing(liveRoomId: string, conversationId: string): Promise<void>;
+  declineRing(liveRoomId: string): Promise<void>;
+}
+
 /** What carrying out a notification action in the workspace window needs. */
 export interface MainWindowActions {
   bringForward(): Promise<void>;
@@ -11,6 +23,14 @@ export interface MainWindowActions {
   switchOrganization(organizationId: string): Promise<boolean>;
   navigate(route: string): void;
   markAlertRead(alertId: string): Promise<void>;
+  calls: NotificationCallActions;
+}
+
+/** An action that would take the user out of the current call: another organization, or another ring. */
+function conflictsWithCall(action: NotificationAction, call: { organizationId?: string; liveRoomId: string }, activeOrganizationId: string | null): boolean {
+  const { organizationId, target } = action.target;
+  if (organizationId !== (call.organizationId ?? activeOrganizationId)) return true;
+  return action.type === 'answer-ring' && target.type === 'call-room' && target.roomId !== call.liveRoomId;
 }
 
 /**
@@ -23,6 +43,11 @@ export function createActionDispatcher(actions: MainWindowActions) {
   async function run(action: NotificationAction): Promise<DispatchOutcome> {
     await actions.bringForward();
     const { organizationId, target } = action.target;
+    const call = actions.calls.activeCall();
+    if (call && conflictsWithCall(action, call, actions.activeOrganizationId())) {
+      if (!actions.calls.confirmLeave()) return 'cancelled';
+      await actions.calls.leaveCall(call.liveRoomId);
+    }
     if (organizationId !== actions.activeOrganizationId()) {
       if (!(await actions.switchOrganization(organizationId))) return 'auth-required';
     }
@@ -34,9 +59,16 @@ export function createActionDispatcher(actions: MainWindowActions) {
         if (!action.alertId) return 'failed';
         await actions.markAlertRead(action.alertId);
         return 'handled';
+      case 'answer-ring':
+        if (target.type !== 'call-room' || !target.conversationId) return 'failed';
+        await actions.calls.answerRing(target.roomId, target.conversationId);
+        return 'handled';
+      case 'decline-ring':
+        if (target.type !== 'call-room') return 'failed';
+        await actions.calls.declineRing(target.roomId);
+        return 'handled';
       default:
-        // Replies and call answers from a notification are carried out once chat and calls
-        // offer them to this window.
+        // Replies from a notification are carried out once chat offers them to this window.
         return 'failed';
     }
   }

@@ -7,6 +7,8 @@ import { switchOrganization } from '../../core/session/organization-switch';
 import { loadPage } from '../../core/shell/navigation';
 import { listenIpc, sendIpc } from '../ipc/channels';
 import { createActionDispatcher } from './action-dispatcher';
+// Only the calls' notification face: the call views themselves load with the panel.
+import { mainWindowCallActions } from '../../calls/main-window-calls';
 import { invokeShell } from '../ipc/window-shell';
 
 const dispatcher = createActionDispatcher({
@@ -24,6 +26,7 @@ const dispatcher = createActionDispatcher({
     return !result.requiresLogin;
   },
   navigate: loadPage,
+  calls: mainWindowCallActions(loadPage),
   markAlertRead: async (alertId) => {
     await callEndpoint(
       'notification',
