@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { compareCursors } from './cursor';
+import { compareCursors, isCursor, maxCursor } from './cursor';
 import { NotificationStreamClient, reconnectDelay, streamUrl, type StreamClientOptions } from './stream-client';
 import type { AcceptInput } from './stream-frames';
 import { settle, socketFactory } from '../test-kit/fake-socket';
@@ -14,6 +14,29 @@ describe('cursors', () => {
     ['0', '1', -1],
   ])('%s compared with %s is %i', (a, b, expected) => {
     expect(compareCursors(a, b)).toBe(expected);
+  });
+
+  it.each([
+    ['0', true],
+    ['250', true],
+    ['123456789012345678901234567890', true],
+    ['01', false],
+    ['-1', false],
+    ['1e3', false],
+    [' 1', false],
+    ['', false],
+    [7, false],
+  ])('%j is a cursor: %s', (value, expected) => {
+    expect(isCursor(value)).toBe(expected);
+  });
+
+  it.each([
+    ['9', '10', '10'],
+    ['10', '9', '10'],
+    ['18446744073709551616', '18446744073709551615', '18446744073709551616'],
+    ['5', '5', '5'],
+  ])('the larger of %s and %s is %s', (a, b, larger) => {
+    expect(maxCursor(a, b)).toBe(larger);
   });
 
   it.each(['01', '-1', '1.5', '', 'abc'])('refuses %j as an initial cursor', (cursor) => {
