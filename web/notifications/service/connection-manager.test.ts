@@ -75,6 +75,33 @@ describe('connection manager', () => {
     await expect(instance.reconcile([])).rejects.toThrow('Connection manager is shut down');
   });
 
+  it('keeps starting the queued connections when a wake comes in meanwhile', async () => {
+    const pauses: (() => void)[] = [];
+    const started: string[] = [];
+    const instance = new ConnectionManager({
+      create: (entry) => ({
+        start: vi.fn(async () => void started.push(entry.profile.organizationId)),
+        stop: vi.fn(),
+        wake: vi.fn(async () => ({ messages: 0, conversations: 0 })),
+        updateSession: vi.fn(),
+        snapshot: vi.fn(),
+      }),
+      sleep: () => new Promise<void>((resolve) => pauses.push(resolve)),
+      random: () => 0,
+    });
+    const ids = Array.from({ length: 6 }, (_, i) => `org${i + 1}.localhost`);
+    let done = false;
+    const run = instance.reconcile(ids.map((id) => ({ profile: profile(id), session: null }))).then(() => (done = true));
+    await vi.waitFor(() => expect(pauses.length).toBeGreaterThan(0));
+    await instance.wake();
+    while (!done) {
+      pauses.splice(0).forEach((resume) => resume());
+      await new Promise((resolve) => setTimeout(resolve, 0));
+    }
+    await run;
+    expect(started.sort()).toEqual(ids);
+  });
+
   it('tries a failing start three times', async () => {
     const start = vi.fn(async () => Promise.reject(new Error('down')));
     const failing = new ConnectionManager({

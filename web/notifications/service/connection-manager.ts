@@ -114,8 +114,12 @@ export class ConnectionManager {
     await Promise.all(Array.from({ length: PARALLEL_STARTS }, worker));
   }
 
+  /**
+   * Reconnects the matching connections and fetches their counts. Starts still queued by a
+   * `reconcile` go on: a connection that has not started yet has nothing to reconnect, and
+   * cancelling its start would leave it unstarted until its organization's profile changes.
+   */
   async wake(organizationId?: string): Promise<void> {
-    this.#run += 1;
     const matching = [...this.#connections].filter(([id]) => organizationId === undefined || id === organizationId);
     await Promise.all(matching.map(([, { connection }]) => connection.wake().catch(() => undefined)));
   }
