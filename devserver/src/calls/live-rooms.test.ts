@@ -1,6 +1,6 @@
 import type { FastifyInstance } from "fastify";
 import { TokenVerifier } from "livekit-server-sdk";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { conversationNamed, liveSocket, person, type Person } from "../chat/chat-test-kit.js";
 import type { FakeClock } from "../testing/fake-clock.js";
 import { ALBORZ, testServer, ZAGROS } from "../testing/harness.js";
@@ -153,6 +153,38 @@ describe("live rooms", () => {
       userId: maryam.id,
       state: progress,
     });
+  });
+
+  it.each([
+    { name: "answered", end: () => call(maryam, aliMaryam) },
+    { name: "declined", end: (liveRoomId: string) => maryam.as("DELETE", `/v1/chat/live-rooms/${liveRoomId}/rings/me`) },
+    { name: "cancelled by the caller", end: (liveRoomId: string) => ali.as("DELETE", `/v1/chat/live-rooms/${liveRoomId}/participants/me`) },
+  ])("a ring is a notification to the callee with answer and decline, taken back when $name", async ({ end }) => {
+    const notify = vi.spyOn(app.notificationFeed, "notify");
+    const removeEvents = vi.spyOn(app.notificationFeed, "removeEvents");
+    try {
+      const { liveRoom } = await call(ali, aliMaryam);
+      expect(notify).toHaveBeenCalledTimes(1);
+      const [organizationId, userId, event] = notify.mock.calls[0]!;
+      expect([organizationId, userId]).toEqual([ALBORZ, maryam.id]);
+      const target = { type: "call-room", roomId: liveRoom.id, conversationId: aliMaryam };
+      expect(event).toMatchObject({
+        kind: "chat.call.rang",
+        expiresAt: new Date(clock.now() + 30_000).toISOString(),
+        target,
+        preview: { level: "sender-only", senderName: "علی رضایی", senderId: ali.id },
+        actions: [
+          { type: "answer-ring", target, eventId: event.eventId },
+          { type: "decline-ring", target, eventId: event.eventId },
+        ],
+      });
+      expect(removeEvents).not.toHaveBeenCalled();
+      await end(liveRoom.id);
+      expect(removeEvents.mock.calls).toEqual([[ALBORZ, maryam.id, [event.eventId]]]);
+    } finally {
+      notify.mockRestore();
+      removeEvents.mockRestore();
+    }
   });
 
   it("a caller who hangs up before an answer cancels the ring", async () => {

@@ -23,6 +23,10 @@ export interface LiveRoomEvents {
   toMembers(organizationId: string, conversationId: string, event: string, data: object): void;
   /** Only the people named, on every device they have. */
   toUsers(organizationId: string, userIds: Iterable<string>, event: string, data: object): void;
+  /** A callee's ring began (after its frames went out). */
+  ringStarted?(organizationId: string, room: LiveRoom, calleeId: string, expiresAt: string): void;
+  /** A callee's ring is over, whatever ended it. */
+  ringEnded?(organizationId: string, liveRoomId: string, calleeId: string): void;
 }
 
 interface RoomState {
@@ -100,6 +104,7 @@ export class LiveRoomRegistry {
         expiresAt: isoTimestamp(expiresAtMs),
       });
       this.#events.toUsers(organizationId, [userId], "ringProgress", { liveRoomId: room.id, userId: callee, state: "ringing" });
+      this.#events.ringStarted?.(organizationId, room, callee, isoTimestamp(expiresAtMs));
     }
     return { room, started: true, alreadyIn: false };
   }
@@ -169,6 +174,7 @@ export class LiveRoomRegistry {
     const progress = reason === "answered" ? "answered" : reason === "declined" ? "declined" : "missed";
     const watchers = state.room.participantIds.filter((id) => id !== callee);
     this.#events.toUsers(state.organizationId, watchers, "ringProgress", { liveRoomId, userId: callee, state: progress });
+    this.#events.ringEnded?.(state.organizationId, liveRoomId, callee);
   }
 
   #end(state: RoomState): void {

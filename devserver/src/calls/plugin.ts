@@ -3,7 +3,10 @@ import { ChatBroadcaster } from "../chat/broadcaster.js";
 import { ChatRepository } from "../chat/repository.js";
 import { LiveRoomRegistry } from "./live-rooms.js";
 import { LiveKitMediaServer, type MediaServer, mediaServerSettingsFromEnv } from "./media-server.js";
+import { RingNotices } from "./ring-notices.js";
 import { liveRoomRoutes } from "./routes.js";
+import { OrganizationRepository } from "../orgs/organizations.js";
+import { UserRepository } from "../users/users.js";
 
 export interface CallsPluginOptions {
   /** The media server; by default the LiveKit server the environment names. */
@@ -15,11 +18,29 @@ export async function callsPlugin(app: FastifyInstance, options: CallsPluginOpti
   const ctx = app.devserver;
   const chat = new ChatRepository(ctx.db);
   const broadcaster = new ChatBroadcaster(ctx.liveSockets);
+  const users = new UserRepository(ctx.db);
+  const organizations = new OrganizationRepository(ctx.db);
+  const notices = new RingNotices(app.notificationFeed);
   const rooms = new LiveRoomRegistry(
     {
       toMembers: (organizationId, conversationId, event, data) =>
         broadcaster.toUsers(organizationId, chat.memberIds(conversationId), { event, data }),
       toUsers: (organizationId, userIds, event, data) => broadcaster.toUsers(organizationId, userIds, { event, data }),
+      ringStarted(organizationId, room, calleeId, expiresAt) {
+        const caller = users.find(organizationId, room.startedBy);
+        notices.started({
+          organizationId,
+          organizationName: organizations.find(organizationId)?.title || organizationId,
+          callerId: room.startedBy,
+          callerName: caller?.fullName?.trim() || caller?.email || organizationId,
+          liveRoomId: room.id,
+          conversationId: room.conversationId,
+          calleeId,
+          occurredAt: room.startedAt,
+          expiresAt,
+        });
+      },
+      ringEnded: (_organizationId, liveRoomId, calleeId) => notices.ended(liveRoomId, calleeId),
     },
     () => ctx.clock.now(),
   );

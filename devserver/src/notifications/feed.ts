@@ -2,7 +2,7 @@ import type { WebSocket } from "ws";
 import type { AuthContext } from "../auth/authenticate.js";
 import type { DevserverContext } from "../context.js";
 import { chatNotice, mentionedIds, type PostedMessage } from "./chat-notices.js";
-import type { StreamFrame } from "./model.js";
+import type { NotificationEvent, StreamFrame } from "./model.js";
 import type { NotificationRepository } from "./repository.js";
 
 const OPEN = 1;
@@ -76,6 +76,18 @@ export class NotificationFeed {
       if (notice.alert) this.#repository.insertAlert(organizationId, userId, notice.alert, now);
       this.#push(organizationId, userId, this.#repository.append(organizationId, userId, "event", notice.event, now));
     }
+  }
+
+  /** Sends one event to a person's streams (an incoming call's ring, for one). */
+  notify(organizationId: string, userId: string, event: NotificationEvent): void {
+    this.#push(organizationId, userId, this.#repository.append(organizationId, userId, "event", event, this.#ctx.nowIso()));
+  }
+
+  /** Takes events back: the person's clients close what they still show of them. */
+  removeEvents(organizationId: string, userId: string, eventIds: string[]): void {
+    if (eventIds.length === 0) return;
+    const body = { eventIds };
+    this.#push(organizationId, userId, this.#repository.append(organizationId, userId, "notifications-removed", body, this.#ctx.nowIso()));
   }
 
   /** Alerts read in one window stop showing as notifications in every other. */

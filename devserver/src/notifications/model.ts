@@ -4,6 +4,7 @@ export type NotificationTarget =
   | { type: "chat-conversation"; conversationId: string }
   | { type: "chat-message"; conversationId: string; messageId: string }
   | { type: "chat-thread"; conversationId: string; messageId: string; threadRootId: string }
+  | { type: "call-room"; roomId: string; conversationId?: string }
   | { type: "alert-list" };
 
 export type Preview =
@@ -14,13 +15,17 @@ export type Preview =
 export type NotificationAction =
   | { type: "open-target"; target: NotificationTarget }
   | { type: "mark-read"; target: NotificationTarget; alertId?: string; eventId?: string }
-  | { type: "reply"; target: NotificationTarget };
+  | { type: "reply"; target: NotificationTarget }
+  | { type: "answer-ring"; target: NotificationTarget; eventId?: string }
+  | { type: "decline-ring"; target: NotificationTarget; eventId?: string };
 
 export interface NotificationEvent {
   eventId: string;
   alertId?: string;
   occurredAt: string;
   kind: string;
+  /** Rings only: when the ring runs out. */
+  expiresAt?: string;
   target: NotificationTarget;
   preview: Preview;
   actions: NotificationAction[];
@@ -29,6 +34,8 @@ export interface NotificationEvent {
 export interface Alert {
   id: string;
   kind: string;
+  /** Rings only: when the ring runs out. */
+  expiresAt?: string;
   target: NotificationTarget;
   presentation: { title: string; senderName: string | null; excerpt: string | null };
   readAt: string | null;
