@@ -17,6 +17,7 @@ import { corsPlugin } from "./http/cors.js";
 import { requestLogPlugin } from "./http/request-log.js";
 import { mailCountRoutes } from "./mail/plugin.js";
 import { meRoutes } from "./me/plugin.js";
+import { peopleRoutes } from "./people/routes.js";
 import { notificationsPlugin } from "./notifications/plugin.js";
 import { notificationSettingsRoutes } from "./preferences/plugin.js";
 import { problemsPlugin } from "./problems/plugin.js";
@@ -124,6 +125,7 @@ export async function buildServer(options: BuildOptions = {}): Promise<FastifyIn
   await app.register(otpRoutes);
   await app.register(identityRoutes);
   await app.register(meRoutes);
+  await app.register(peopleRoutes);
   await app.register(changelogRoutes);
   await app.register(notificationSettingsRoutes);
   await app.register(mailCountRoutes);

@@ -43,6 +43,8 @@ const FIELDS: {
   { name: "profile avatar URL", status: 200, send: (app, v, t) => call(app, "PATCH", ALBORZ, "/v1/me", { token: t, body: { avatarUrl: `https://cdn.example/${encodeURIComponent(v)}` } }) },
   { name: "directory domain", status: 400, send: (app, v) => app.inject({ url: `/api/runtime-config?domain=${encodeURIComponent(v)}`, headers: { host: "127.0.0.1:8787" } }) },
   { name: "Host header", status: 404, send: (app, v) => app.inject({ url: "/v1/me", headers: { host: v.replaceAll(" ", "") } }) },
+  { name: "directory search", status: 200, send: (app, v, t) => call(app, "GET", ALBORZ, `/v1/users?search=${encodeURIComponent(v)}`, { token: t }) },
+  { name: "group search", status: 200, send: (app, v, t) => call(app, "GET", ALBORZ, `/v1/groups?search=${encodeURIComponent(v)}`, { token: t }) },
   { name: "archive name", status: 404, send: (app, v) => app.inject({ url: `/downloads/${encodeURIComponent(v)}` }) },
 ];
 

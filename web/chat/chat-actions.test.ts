@@ -6,25 +6,25 @@ import { findConversation } from './conversation-cache';
 import { flattenMessages } from './message-cache';
 import { CHAT_TEXTS, chatOutcomeListener, registerChatHandlers } from './outbox-handlers';
 import { chatKeys, messagesQuery, type MessagesData } from './queries';
-import { fakeChatServer, stopFakeChatServer, type RecordedRequest } from './test-api';
+import { fakeApiServer, stopFakeApiServer, type RecordedRequest } from '../core/api/fake-api-server';
 import { aConversation, aMessage, cacheWith, ME, page } from './test-data';
 
 let dbName = 0;
 let db: Promise<OfflineDb>;
 let online: boolean;
-let answers: ReturnType<typeof fakeChatServer>['answers'];
+let answers: ReturnType<typeof fakeApiServer>['answers'];
 let requests: RecordedRequest[];
 const toasts = { success: vi.fn(), error: vi.fn() };
 
 beforeEach(() => {
   db = openOfflineDb(`chat-actions-${++dbName}`);
   online = false;
-  ({ answers, requests } = fakeChatServer());
+  ({ answers, requests } = fakeApiServer());
   toasts.success.mockReset();
   toasts.error.mockReset();
 });
 afterEach(async () => {
-  stopFakeChatServer();
+  stopFakeApiServer();
   (await db).close();
 });
 

@@ -3,14 +3,14 @@ import { ChatUiState } from './chat-ui-state';
 import { JUMP_TEXTS, jumpToLatest, jumpToMessage } from './jump-to-message';
 import { flattenMessages, insertOptimisticMessage, reachesPresent } from './message-cache';
 import { chatKeys, type MessagesData } from './queries';
-import { fakeChatServer, stopFakeChatServer } from './test-api';
+import { fakeApiServer, stopFakeApiServer } from '../core/api/fake-api-server';
 import { aConversation, aMessage, cacheWith, page } from './test-data';
 
-let server: ReturnType<typeof fakeChatServer>;
+let server: ReturnType<typeof fakeApiServer>;
 beforeEach(() => {
-  server = fakeChatServer();
+  server = fakeApiServer();
 });
-afterEach(stopFakeChatServer);
+afterEach(stopFakeApiServer);
 
 const problem = (code: string, status: number) => ({ type: 'urn:x', title: code, status, code });
 const oldMessage = aMessage();

@@ -1,8 +1,9 @@
+import { FAKE_USER_ID } from '../core/api/fake-api-server';
 import { QueryClient } from '@tanstack/react-query';
 import type { Conversation, ConversationPage, Message, MessagePage } from './model';
 import { chatKeys, type MessagesData } from './queries';
 
-export const ME = 'user-me';
+export const ME = FAKE_USER_ID;
 export const PEER = 'user-peer';
 
 let clock = Date.parse('2026-08-01T10:00:00.000Z');

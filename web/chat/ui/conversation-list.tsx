@@ -1,5 +1,6 @@
 import { useQuery } from '@tanstack/react-query';
 import { Link } from 'react-router-dom';
+import { useUserDirectory } from '../../core/people/use-user-directory';
 import { useChatSocket } from '../chat-context';
 import { conversationDisplayName, conversationTypeLabel, messagePreview } from '../presentation';
 import { conversationsQuery, flattenConversations } from '../queries';
@@ -8,13 +9,14 @@ import { conversationsQuery, flattenConversations } from '../queries';
 export function ConversationList({ selectedId }: { selectedId: string | null }) {
   const { userId } = useChatSocket();
   const { data, isPending } = useQuery(conversationsQuery());
+  const directory = useUserDirectory();
   const conversations = flattenConversations(data);
   if (isPending) return <p className="chat-muted">در حال بارگذاری…</p>;
   return (
     <nav aria-label="گفتگوها" className="chat-list">
       <ul>
         {conversations.map((conversation) => {
-          const name = conversationDisplayName(conversation, userId);
+          const name = conversationDisplayName(conversation, userId, undefined, directory);
           return (
             <li key={conversation.id}>
               <Link

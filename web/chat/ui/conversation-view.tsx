@@ -3,6 +3,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useSearchParams } from 'react-router-dom';
 import { toast } from 'sonner';
 import { deleteOwn, discardFailed, editText, markRead, retryFailed, sendText, toggleReaction, togglePin } from '../chat-actions';
+import { useUserDirectory } from '../../core/people/use-user-directory';
 import { useChatSocket } from '../chat-context';
 import { useChatUiValue } from '../chat-ui-state';
 import { jumpToLatest, jumpToMessage } from '../jump-to-message';
@@ -83,7 +84,8 @@ export function ConversationView({ conversationId }: { conversationId: string })
   const messages = useMemo(() => flattenMessages(messagesResult.data), [messagesResult.data]);
   const [editing, setEditing] = useState<Message | null>(null);
   const typing = useChatUiValue(ui, (state) => state.typingIn(conversationId));
-  const peer = conversation?.type === 'direct' ? resolveDirectPeer(conversation, userId, members.data) : null;
+  const directory = useUserDirectory();
+  const peer = conversation?.type === 'direct' ? resolveDirectPeer(conversation, userId, members.data, directory) : null;
   const peerPresence = useChatUiValue(ui, (state) => (peer ? state.presenceOf(peer.id) : undefined));
   const scrollTarget = useChatUiValue(ui, (state) => state.scrollTarget);
   const targetShown = useCallback(() => ui.scrollToMessage(null), [ui]);
@@ -108,9 +110,13 @@ export function ConversationView({ conversationId }: { conversationId: string })
 
   const memberNames = useMemo(() => {
     const names = new Map<string, string>();
-    for (const member of members.data ?? []) names.set(member.userId, member.user?.fullName?.trim() || UNNAMED_USER);
+    for (const [id, user] of directory) names.set(id, user.fullName?.trim() || UNNAMED_USER);
+    for (const member of members.data ?? []) {
+      const name = member.user?.fullName?.trim();
+      if (name || !names.has(member.userId)) names.set(member.userId, name || UNNAMED_USER);
+    }
     return names;
-  }, [members.data]);
+  }, [members.data, directory]);
   const nameOf = useCallback(
     (message: Message) => message.sender?.fullName?.trim() || memberNames.get(message.senderId) || UNNAMED_USER,
     [memberNames],
@@ -134,9 +140,9 @@ export function ConversationView({ conversationId }: { conversationId: string })
   const typingNames = typing.filter((id) => id !== userId).map((id) => memberNames.get(id) ?? UNNAMED_USER);
 
   return (
-    <section className="chat-conversation" aria-label={conversationDisplayName(conversation, userId, members.data)}>
+    <section className="chat-conversation" aria-label={conversationDisplayName(conversation, userId, members.data, directory)}>
       <header className="chat-header">
-        <h2>{conversationDisplayName(conversation, userId, members.data)}</h2>
+        <h2>{conversationDisplayName(conversation, userId, members.data, directory)}</h2>
         <span className="chat-status-line">{typingLine(typingNames) ?? statusLine(conversation, peerPresence)}</span>
         <ConnectionMark />
       </header>

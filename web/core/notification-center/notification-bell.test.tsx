@@ -3,9 +3,10 @@ import { render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router-dom';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { configureApiClient, resetApiClientForTests } from '../api/api-config';
+import { resetApiClientForTests } from '../api/api-config';
 import { AuthContextForTests, type AuthState } from '../session/auth-provider';
 import { NotificationBell } from './notification-bell';
+import { signInFakeSession } from '../api/fake-api-server';
 
 const toastError = vi.hoisted(() => vi.fn());
 vi.mock('sonner', () => ({ toast: { error: toastError } }));
@@ -30,18 +31,7 @@ let requests: string[];
 beforeEach(() => {
   routes = {};
   requests = [];
-  configureApiClient({
-    baseURL: 'https://alborz.localhost',
-    chatBaseURL: 'https://alborz.localhost',
-    notificationBaseURL: 'https://alborz.localhost',
-    readSession: () => ({ access_token: 'tok', refresh_token: 'r', expires_at: Math.floor(Date.now() / 1000) + 3600, user: { id: 'p-1' } }),
-    saveTokens: () => {
-      throw new Error('no refresh in these tests');
-    },
-    isSessionExpiring: () => false,
-    onSessionExpired: () => {},
-    onPasswordChangeRequired: () => {},
-  });
+  signInFakeSession('p-1');
   vi.stubGlobal(
     'fetch',
     vi.fn(async (url: string, init: RequestInit) => {

@@ -3,6 +3,7 @@ import { changelogSchema } from "../../changelog/migration.js";
 import { chatSchema } from "../../chat/migration.js";
 import { coreSchema } from "./001_core.js";
 import { notificationsSchema } from "../../notifications/migration.js";
+import { groupsSchema } from "../../people/migration.js";
 
 /** In version order; a released migration is never edited, only followed by a new one. */
-export const MIGRATIONS: readonly Migration[] = [coreSchema, chatSchema, notificationsSchema, changelogSchema];
+export const MIGRATIONS: readonly Migration[] = [coreSchema, chatSchema, notificationsSchema, changelogSchema, groupsSchema];

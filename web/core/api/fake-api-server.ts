@@ -1,6 +1,8 @@
 import { vi } from 'vitest';
-import { configureApiClient, resetApiClientForTests } from '../core/api/api-config';
-import { ME } from './test-data';
+import { configureApiClient, resetApiClientForTests } from './api-config';
+
+/** The signed-in person of the fake session. */
+export const FAKE_USER_ID = 'user-me';
 
 export interface RecordedRequest {
   method: string;
@@ -8,18 +10,13 @@ export interface RecordedRequest {
   body: unknown;
 }
 
-/**
- * Points the API client at a fake server for one test: answers are given in order (204 when
- * none is left) and every request is recorded with its path, query and JSON body.
- */
-export function fakeChatServer() {
-  const answers: { status: number; body?: unknown }[] = [];
-  const requests: RecordedRequest[] = [];
+/** Gives the API client a signed-in session whose token never needs a refresh. */
+export function signInFakeSession(userId = FAKE_USER_ID): void {
   configureApiClient({
     baseURL: 'https://alborz.localhost',
     chatBaseURL: 'https://alborz.localhost',
     notificationBaseURL: 'https://alborz.localhost',
-    readSession: () => ({ access_token: 'tok', refresh_token: 'r', expires_at: Math.floor(Date.now() / 1000) + 3600, user: { id: ME } }),
+    readSession: () => ({ access_token: 'tok', refresh_token: 'r', expires_at: Math.floor(Date.now() / 1000) + 3600, user: { id: userId } }),
     saveTokens: () => {
       throw new Error('no refresh in these tests');
     },
@@ -27,6 +24,16 @@ export function fakeChatServer() {
     onSessionExpired: () => {},
     onPasswordChangeRequired: () => {},
   });
+}
+
+/**
+ * Points the API client at a fake server for one test: answers are given in order (204 when
+ * none is left) and every request is recorded with its path, query and JSON body.
+ */
+export function fakeApiServer() {
+  const answers: { status: number; body?: unknown }[] = [];
+  const requests: RecordedRequest[] = [];
+  signInFakeSession();
   vi.stubGlobal(
     'fetch',
     vi.fn(async (url: string, init: RequestInit) => {
@@ -39,7 +46,7 @@ export function fakeChatServer() {
   return { answers, requests };
 }
 
-export function stopFakeChatServer(): void {
+export function stopFakeApiServer(): void {
   vi.unstubAllGlobals();
   resetApiClientForTests();
 }

@@ -1,0 +1,83 @@
+import type { Database, Statement } from "better-sqlite3";
+
+/** A person as the organization's directory lists them. */
+export interface DirectoryUser {
+  id: string;
+  fullName: string | null;
+  email: string;
+  avatarUrl: string | null;
+  unit: string | null;
+}
+
+export interface DirectoryGroup {
+  id: string;
+  name: string;
+  description: string | null;
+  avatarUrl: string | null;
+  memberCount: number;
+}
+
+export type GroupRole = "reader" | "sender" | "admin";
+
+interface PageQuery {
+  organizationId: string;
+  /** Matched anywhere in the name (and e-mail for people), case-insensitively; `%` and `_` match themselves. */
+  search: string | null;
+  limit: number;
+  offset: number;
+}
+
+const likePattern = (search: string | null) => (search ? `%${search.replace(/[\\%_]/g, (c) => `\\${c}`)}%` : null);
+
+/** Read side of people and groups, one organization at a time, for the directory endpoints. */
+export class DirectoryQueries {
+  readonly #users: Statement<Record<string, unknown>, DirectoryUser>;
+  readonly #userCount: Statement<Record<string, unknown>, { total: number }>;
+  readonly #groups: Statement<Record<string, unknown>, DirectoryGroup>;
+  readonly #groupCount: Statement<Record<string, unknown>, { total: number }>;
+  readonly #insertGroup: Statement<Record<string, unknown>>;
+  readonly #insertMember: Statement<Record<string, unknown>>;
+  readonly #groupByName: Statement<[string, string], { id: string }>;
+
+  constructor(db: Database) {
+    const userFilter = `organization_id = @organizationId
+      AND (@pattern IS NULL OR full_name LIKE @pattern ESCAPE '\\' OR email LIKE @pattern ESCAPE '\\')`;
+    this.#users = db.prepare(`
+      SELECT id, full_name AS fullName, email, avatar_url AS avatarUrl, unit FROM users
+      WHERE ${userFilter} ORDER BY COALESCE(full_name, email), id LIMIT @limit OFFSET @offset`);
+    this.#userCount = db.prepare(`SELECT COUNT(*) AS total FROM users WHERE ${userFilter}`);
+    const groupFilter = `g.organization_id = @organizationId AND (@pattern IS NULL OR g.name LIKE @pattern ESCAPE '\\')`;
+    this.#groups = db.prepare(`
+      SELECT g.id, g.name, g.description, g.avatar_url AS avatarUrl,
+             (SELECT COUNT(*) FROM group_members m WHERE m.group_id = g.id) AS memberCount
+      FROM groups g WHERE ${groupFilter} ORDER BY g.name, g.id LIMIT @limit OFFSET @offset`);
+    this.#groupCount = db.prepare(`SELECT COUNT(*) AS total FROM groups g WHERE ${groupFilter}`);
+    this.#insertGroup = db.prepare(`
+      INSERT INTO groups (id, organization_id, name, description, created_at, updated_at)
+      VALUES (@id, @organizationId, @name, @description, @now, @now)`);
+    this.#insertMember = db.prepare("INSERT INTO group_members (id, group_id, user_id, role) VALUES (@id, @groupId, @userId, @role)");
+    this.#groupByName = db.prepare("SELECT id FROM groups WHERE organization_id = ? AND name = ?");
+  }
+
+  users(query: PageQuery): { items: DirectoryUser[]; total: number } {
+    const params = { ...query, pattern: likePattern(query.search) };
+    return { items: this.#users.all(params), total: this.#userCount.get(params)?.total ?? 0 };
+  }
+
+  groups(query: PageQuery): { items: DirectoryGroup[]; total: number } {
+    const params = { ...query, pattern: likePattern(query.search) };
+    return { items: this.#groups.all(params), total: this.#groupCount.get(params)?.total ?? 0 };
+  }
+
+  hasGroup(organizationId: string, name: string): boolean {
+    return this.#groupByName.get(organizationId, name) !== undefined;
+  }
+
+  insertGroup(group: { id: string; organizationId: string; name: string; description: string | null }, now: string): void {
+    this.#insertGroup.run({ ...group, now });
+  }
+
+  addMember(member: { id: string; groupId: string; userId: string; role: GroupRole }): void {
+    this.#insertMember.run(member);
+  }
+}
