@@ -45,9 +45,32 @@ test.afterAll(async () => {
   await media?.stop();
 });
 
+/** Every play and pause of a media element, with its source, kept in the page as `__sounds`. */
+function recordSounds() {
+  const log: { src: string; event: string }[] = [];
+  (window as unknown as { __sounds: typeof log }).__sounds = log;
+  const { play, pause } = HTMLMediaElement.prototype;
+  HTMLMediaElement.prototype.play = function (this: HTMLMediaElement) {
+    log.push({ src: this.currentSrc || this.src, event: 'play' });
+    return play.call(this);
+  };
+  HTMLMediaElement.prototype.pause = function (this: HTMLMediaElement) {
+    log.push({ src: this.currentSrc || this.src, event: 'pause' });
+    return pause.call(this);
+  };
+}
+
+/** The last play or pause of the call sound whose file name starts with `name`. */
+const lastOfSound = (page: Page, name: string) =>
+  page.evaluate((prefix) => {
+    const log = (window as unknown as { __sounds: { src: string; event: string }[] }).__sounds;
+    return log.filter((entry) => new URL(entry.src, location.href).pathname.split('/').pop()!.startsWith(prefix)).at(-1)?.event ?? null;
+  }, name);
+
 async function signedIn(email: string): Promise<Page> {
   const context = await browser.newContext({ locale: 'fa-IR' });
   await context.grantPermissions(['camera', 'microphone'], { origin: devserver.tenantOrigin(ALBORZ) });
+  await context.addInitScript(recordSounds);
   const page = await context.newPage();
   await page.goto(`${devserver.tenantOrigin(ALBORZ)}/panel`);
   await signInWithPassword(page, email);
@@ -94,7 +117,10 @@ test('Ali calls Maryam: ring, answer, video both ways, audio, screen share, hand
   await expect(ring).toBeVisible();
   await expect(ring.getByText('علی رضایی')).toBeVisible();
   await expect(ali.getByText('در حال زنگ زدن…')).toBeVisible();
+  await expect.poll(() => lastOfSound(maryam, 'incoming-ring')).toBe('play');
+  await expect.poll(() => lastOfSound(ali, 'outgoing-ringback')).toBe('play');
   await ring.getByRole('button', { name: 'پاسخ به تماس' }).click();
+  await expect.poll(() => lastOfSound(maryam, 'incoming-ring')).toBe('pause');
 
   for (const [page, other] of [[ali, 'مریم حسینی'], [maryam, 'علی رضایی']] as const) {
     await expect(tileOf(page, other)).toBeVisible();
@@ -106,6 +132,19 @@ test('Ali calls Maryam: ring, answer, video both ways, audio, screen share, hand
     await expect.poll(() => video.evaluate((v: HTMLVideoElement) => v.videoWidth)).toBeGreaterThan(0);
   }
   await expect.poll(() => hearsAudio(maryam), { timeout: 20_000 }).toBe(true);
+  await expect.poll(() => lastOfSound(ali, 'outgoing-ringback')).toBe('pause');
+
+  // Another microphone, chosen during the call, is the one Maryam then hears.
+  await callView(ali).getByRole('button', { name: 'انتخاب دوربین و میکروفون' }).click();
+  const microphones = callView(ali).getByRole('group', { name: 'میکروفون' }).getByRole('radio');
+  await expect(microphones.first()).toBeVisible();
+  expect(await microphones.count()).toBeGreaterThan(1);
+  const other = microphones.and(ali.locator(':not(:checked)')).first();
+  const otherName = await other.evaluate((input) => input.parentElement!.textContent);
+  await other.click();
+  await expect(callView(ali).getByRole('radio', { name: otherName!, exact: true })).toBeChecked();
+  await callView(ali).getByRole('button', { name: 'انتخاب دوربین و میکروفون' }).click();
+  await expect.poll(() => hearsAudio(maryam), { timeout: 20_000 }).toBe(true);
 
   await callView(ali).getByRole('button', { name: 'اشتراک صفحهنمایش' }).click();
   await expect(callView(ali).getByRole('button', { name: 'پایان اشتراک صفحهنمایش' })).toBeVisible();
@@ -114,6 +153,7 @@ test('Ali calls Maryam: ring, answer, video both ways, audio, screen share, hand
   await callView(ali).getByRole('button', { name: 'بیصدا کردن میکروفون' }).click();
   await callView(ali).getByRole('button', { name: 'بلند کردن دست' }).click();
   await expect(maryam.getByText('علی رضایی دست بلند کرد').first()).toBeVisible();
+  await expect.poll(() => lastOfSound(maryam, 'hand-raise-chime')).not.toBeNull();
 
   await callView(ali).getByRole('button', { name: 'ارسال ایموجی' }).click();
   await callView(ali).getByRole('menuitem', { name: '🎉' }).click();
