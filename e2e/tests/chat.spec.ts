@@ -76,8 +76,8 @@ const messageOf = (page: Page, text: string | RegExp) =>
   page.getByRole('article', { name: /^پیام / }).filter({ hasText: text });
 
 async function send(page: Page, text: string): Promise<void> {
-  await page.getByLabel('متن پیام').fill(text);
-  await page.getByLabel('متن پیام').press('Enter');
+  await page.getByRole('textbox', { name: 'متن پیام' }).fill(text);
+  await page.getByRole('textbox', { name: 'متن پیام' }).press('Enter');
 }
 
 test('two people chat live in Persian: messages, typing, reactions, edits and read state', async () => {
@@ -89,10 +89,10 @@ test('two people chat live in Persian: messages, typing, reactions, edits and re
   await conversationLink(ali.page, 'مریم حسینی').click();
   await expect(ali.page.getByRole('heading', { name: 'مریم حسینی' })).toBeVisible();
 
-  await ali.page.getByLabel('متن پیام').pressSequentially('سلام');
+  await ali.page.getByRole('textbox', { name: 'متن پیام' }).pressSequentially('سلام');
   await expect(maryam.page.getByText('علی رضایی در حال نوشتن است')).toBeVisible();
-  await ali.page.getByLabel('متن پیام').fill('سلام مریم، گزارش آماده شد؟');
-  await ali.page.getByLabel('متن پیام').press('Enter');
+  await ali.page.getByRole('textbox', { name: 'متن پیام' }).fill('سلام مریم، گزارش آماده شد؟');
+  await ali.page.getByRole('textbox', { name: 'متن پیام' }).press('Enter');
   await expect(messageOf(maryam.page, 'سلام مریم، گزارش آماده شد؟')).toBeVisible();
 
   // Maryam has the conversation open, so she has read it: Ali sees the read mark.
@@ -104,8 +104,8 @@ test('two people chat live in Persian: messages, typing, reactions, edits and re
 
   await messageOf(ali.page, 'سلام مریم، گزارش آماده شد؟').hover();
   await messageOf(ali.page, 'سلام مریم، گزارش آماده شد؟').getByRole('button', { name: 'ویرایش' }).click();
-  await ali.page.getByLabel('متن پیام').fill('سلام مریم، گزارش هفتگی آماده شد؟');
-  await ali.page.getByLabel('متن پیام').press('Enter');
+  await ali.page.getByRole('textbox', { name: 'متن پیام' }).fill('سلام مریم، گزارش هفتگی آماده شد؟');
+  await ali.page.getByRole('textbox', { name: 'متن پیام' }).press('Enter');
   await expect(messageOf(maryam.page, 'سلام مریم، گزارش هفتگی آماده شد؟')).toBeVisible();
 
   // A message in a conversation Ali does not have open raises its unread count.
@@ -130,8 +130,8 @@ test('messages written offline show as queued and reach the server once each, in
   for (const text of ['اول: بدون اینترنت', 'دوم: بدون اینترنت', 'سوم: بدون اینترنت']) await send(reza.page, text);
   await messageOf(reza.page, 'دوم: بدون اینترنت').hover();
   await messageOf(reza.page, 'دوم: بدون اینترنت').getByRole('button', { name: 'ویرایش' }).click();
-  await reza.page.getByLabel('متن پیام').fill('دوم: ویرایششده');
-  await reza.page.getByLabel('متن پیام').press('Enter');
+  await reza.page.getByRole('textbox', { name: 'متن پیام' }).fill('دوم: ویرایششده');
+  await reza.page.getByRole('textbox', { name: 'متن پیام' }).press('Enter');
   for (const text of ['اول: بدون اینترنت', 'دوم: ویرایششده', 'سوم: بدون اینترنت']) {
     await expect(messageOf(reza.page, text).getByRole('status', { name: 'در صف ارسال' })).toBeVisible();
   }
@@ -186,7 +186,7 @@ test('a page killed while its queue drains leaves every message delivered exactl
   await zahra.context.close();
 });
 
-test('a link to an old message opens the conversation around it, and the latest messages are one click away', async () => {
+test('a link to an old message opens the conversation around it, the latest messages are one click away, and the conversation is kept as left', async () => {
   const maryamToken = await tokenOf('user2@alborz.localhost');
   const team = await conversationId(maryamToken, 'تیم آلبرز');
   const written: string[] = [];
@@ -205,6 +205,14 @@ test('a link to an old message opens the conversation around it, and the latest 
   await expect(report(70)).toHaveCount(0);
 
   await ali.page.getByRole('button', { name: 'رفتن به آخرین پیام' }).click();
+  await expect(report(70)).toBeVisible();
+
+  // Going to another conversation and back finds this one as it was left.
+  await ali.page.getByRole('textbox', { name: 'متن پیام' }).fill('نیمه‌کاره');
+  await conversationLink(ali.page, 'مریم حسینی').click();
+  await expect(ali.page.getByRole('heading', { name: 'مریم حسینی' })).toBeVisible();
+  await conversationLink(ali.page, 'تیم آلبرز').click();
+  await expect(ali.page.getByRole('textbox', { name: 'متن پیام' })).toHaveValue('نیمه‌کاره');
   await expect(report(70)).toBeVisible();
   await ali.context.close();
 });

@@ -1,21 +1,29 @@
+import { useState } from 'react';
 import { useParams } from 'react-router-dom';
 import { ModuleEmptyState } from '../../core/shell/modules/module-empty-state';
 import { ChatProviders, useOptionalChat } from '../chat-context';
 import { ConversationList } from './conversation-list';
 import { ConversationView } from './conversation-view';
+import { withOpened } from './recent-conversations';
 import './chat.css';
 
 function ChatScreens() {
   const { conversationId } = useParams();
+  const [recent, setRecent] = useState<readonly string[]>([]);
+  const kept = withOpened(recent, conversationId ?? null);
+  if (kept !== recent) setRecent(kept);
   return (
     <div className="chat-page" dir="rtl">
       <aside className="chat-sidebar">
         <ConversationList selectedId={conversationId ?? null} />
       </aside>
       <main className="chat-main">
-        {conversationId ? (
-          <ConversationView key={conversationId} conversationId={conversationId} />
-        ) : (
+        {kept.map((id) => (
+          <div key={id} className="chat-kept" data-active={id === conversationId} inert={id === conversationId ? undefined : true}>
+            <ConversationView conversationId={id} active={id === conversationId} />
+          </div>
+        ))}
+        {!conversationId && (
           <ModuleEmptyState title="گفتگویی را انتخاب کنید" text="از لیست کناری یک مکالمه را انتخاب کنید تا پیامها نمایش داده شوند" />
         )}
       </main>

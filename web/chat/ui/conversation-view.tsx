@@ -71,7 +71,12 @@ function useDeepLinkJump(conversationId: string, ready: boolean): void {
   }, [ready, target, conversationId, params, setParams, client, ui]);
 }
 
-export function ConversationView({ conversationId }: { conversationId: string }) {
+/**
+ * One conversation. The chat page keeps recently opened ones mounted but inactive, so their
+ * place and composer survive; only the active one is selected, joined, marked read and
+ * follows links.
+ */
+export function ConversationView({ conversationId, active = true }: { conversationId: string; active?: boolean }) {
   const chat = useChatSocket();
   const { ui, socket, userId, deps, profileRole } = chat;
   const conversations = useQuery(conversationsQuery());
@@ -89,9 +94,10 @@ export function ConversationView({ conversationId }: { conversationId: string })
   const peerPresence = useChatUiValue(ui, (state) => (peer ? state.presenceOf(peer.id) : undefined));
   const scrollTarget = useChatUiValue(ui, (state) => state.scrollTarget);
   const targetShown = useCallback(() => ui.scrollToMessage(null), [ui]);
-  useDeepLinkJump(conversationId, !messagesResult.isPending && conversation !== undefined);
+  useDeepLinkJump(conversationId, active && !messagesResult.isPending && conversation !== undefined);
 
   useEffect(() => {
+    if (!active) return;
     ui.select(conversationId);
     socket.joinRoom(conversationId);
     setEditing(null);
@@ -99,14 +105,14 @@ export function ConversationView({ conversationId }: { conversationId: string })
       if (ui.selectedConversationId === conversationId) ui.select(null);
       ui.scrollToMessage(null);
     };
-  }, [conversationId, ui, socket]);
+  }, [active, conversationId, ui, socket]);
 
   const readTarget = newestConfirmed(messages)?.id;
   useEffect(() => {
-    if (readTarget && conversation) void markRead(deps, conversationId, readTarget);
-    // Only a new newest message counts as a new read.
+    if (active && readTarget && conversation) void markRead(deps, conversationId, readTarget);
+    // Only a new newest message, or coming back to the conversation, counts as a new read.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [readTarget, conversationId, conversation !== undefined]);
+  }, [active, readTarget, conversationId, conversation !== undefined]);
 
   const memberNames = useMemo(() => {
     const names = new Map<string, string>();
@@ -171,7 +177,7 @@ export function ConversationView({ conversationId }: { conversationId: string })
           loadingNewer={messagesResult.isFetchingPreviousPage}
           loadNewer={() => void messagesResult.fetchPreviousPage()}
           jumpToLatest={() => void jumpToLatest(chat.client, conversationId, toast.error)}
-          scrollTarget={scrollTarget}
+          scrollTarget={active ? scrollTarget : null}
           targetShown={targetShown}
         />
       )}
