@@ -58,7 +58,7 @@ void AssetSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     }
     QByteArray body = file.readAll();
     if (path.endsWith(".html")) {
-        const std::string page = withContentSecurityPolicy(std::string_view(body.constData(), body.size()));
+        const std::string page = withContentSecurityPolicy(std::string_view(body.constData(), body.size()), m_extraConnectSources);
         body = QByteArray(page.data(), static_cast<qsizetype>(page.size()));
     }
     auto* buffer = new QBuffer(job);

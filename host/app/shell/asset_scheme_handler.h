@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWebEngineUrlSchemeHandler>
+#include <string>
 
 namespace braxo {
 
@@ -10,12 +11,20 @@ namespace braxo {
 class AssetSchemeHandler final : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 public:
-    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    // `extraConnectSources`: a development build's additions to the pages' connect-src.
+    explicit AssetSchemeHandler(QObject* parent, std::string extraConnectSources = {})
+        : QWebEngineUrlSchemeHandler(parent)
+        , m_extraConnectSources(std::move(extraConnectSources))
+    {
+    }
 
     // Must run before the QApplication is created.
     static void registerScheme();
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;
+
+private:
+    std::string m_extraConnectSources;
 };
 
 }  // namespace braxo

@@ -130,8 +130,13 @@ int main(int argc, char** argv)
     profile->setPersistentStoragePath(profileDirectory);
     profile->setCachePath(QString::fromStdString((setup.dataDir / "web-cache").string()));
     profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
+    std::string mediaSources;
+#if BRAXO_DEVELOPMENT_SETTINGS
+    // A development build lets calls reach a media server on a plain loopback address.
+    mediaSources = braxo::developmentMediaSources(qgetenv("BRAXO_DEV_MEDIA_URL").toStdString());
+#endif
     profile->installUrlSchemeHandler(QByteArray(braxo::kAssetScheme.data(), braxo::kAssetScheme.size()),
-        new braxo::AssetSchemeHandler(profile));
+        new braxo::AssetSchemeHandler(profile, mediaSources));
     installBridgeScript(profile);
 
     auto* windows = new braxo::WindowRegistry(profile);

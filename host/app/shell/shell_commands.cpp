@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QUrl>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include "app/setup/app_identity.h"
 #include "app/setup/link_policy.h"
@@ -15,21 +16,11 @@
 #include "app/shell/qt_tray_view.h"
 #include "app/shell/web_window.h"
 #include "app/shell/window_registry.h"
+#include "commands/window_creation.h"
 
 namespace braxo {
 
 namespace {
-
-// The only windows a page may create, which window may create each, and the page it shows.
-struct CreatableWindow {
-    const char* label;
-    const char* creator;
-    const char* page;
-};
-constexpr CreatableWindow kCreatableWindows[] = {
-    {"braxo-call-pip", "main", "call-mini.html"},
-    {"braxo-toast", "notification-service", "notification.html"},
-};
 
 std::string stringArg(const Json& args, const char* key, const std::string& fallback = {})
 {
@@ -43,6 +34,29 @@ std::optional<double> numberArg(const Json& args, const char* key)
     if (found == args.end() || !found->is_number())
         return std::nullopt;
     return found->get<double>();
+}
+
+// Top-level flags for a created window. A window that is not resizable keeps its programmatic
+// size changes (the toast fits its content), so only the title-bar buttons follow the settings.
+Qt::WindowFlags windowFlagsFor(const WindowCreation& spec)
+{
+    Qt::WindowFlags flags = Qt::Window;
+    if (!spec.decorations)
+        flags |= Qt::FramelessWindowHint;
+    if (spec.alwaysOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    if (spec.skipTaskbar)
+        flags |= Qt::Tool;
+    if (!spec.shadow)
+        flags |= Qt::NoDropShadowWindowHint;
+    if (!spec.maximizable || !spec.minimizable) {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        if (spec.maximizable)
+            flags |= Qt::WindowMaximizeButtonHint;
+        if (spec.minimizable)
+            flags |= Qt::WindowMinimizeButtonHint;
+    }
+    return flags;
 }
 
 Json monitorJson(const QScreen* screen)
@@ -162,40 +176,28 @@ Result<Json> ShellCommands::runOnGui(const QString& caller, const std::string& c
 
 Result<Json> ShellCommands::createWindow(const QString& caller, const Json& args)
 {
-    const std::string label = stringArg(args, "label");
-    const CreatableWindow* kind = nullptr;
-    for (const auto& candidate : kCreatableWindows)
-        if (label == candidate.label)
-            kind = &candidate;
-    if (!kind || caller != kind->creator)
-        return Error{"window " + label + " cannot be created by window " + caller.toStdString()};
-    const std::string url = stringArg(args, "url", kind->page);
-    if (url != kind->page && !url.starts_with(std::string(kind->page) + "?") && !url.starts_with(std::string(kind->page) + "#"))
-        return Error{"window " + label + " shows only " + kind->page};
-
-    WebWindow* window = m_windows->create(QString::fromStdString(label), QString::fromStdString(url));
+    const auto decoded = decodeWindowCreation(caller.toStdString(), args);
+    if (!decoded)
+        return decoded.error();
+    const WindowCreation& spec = *decoded;
+    WebWindow* window = m_windows->create(QString::fromStdString(spec.label), QString::fromStdString(spec.url));
     if (!window)
-        return Error{"a window labelled " + label + " already exists"};
-    window->setWindowTitle(QString::fromStdString(stringArg(args, "title", std::string(kProductName))));
-    Qt::WindowFlags flags = Qt::Window;
-    if (!args.value("decorations", true))
-        flags |= Qt::FramelessWindowHint;
-    if (args.value("alwaysOnTop", false))
-        flags |= Qt::WindowStaysOnTopHint;
-    if (args.value("skipTaskbar", false))
-        flags |= Qt::Tool;
-    window->setWindowFlags(flags);
-    if (args.value("focus", true) == false)
+        return Error{"a window labelled " + spec.label + " already exists"};
+    window->setWindowTitle(QString::fromStdString(spec.title.value_or(std::string(kProductName))));
+    window->setWindowFlags(windowFlagsFor(spec));
+    if (spec.transparent)
+        window->makeTransparent();
+    if (!spec.focus)
         window->setAttribute(Qt::WA_ShowWithoutActivating);
-    const auto width = numberArg(args, "width");
-    const auto height = numberArg(args, "height");
-    if (width && height)
-        window->resize(static_cast<int>(*width), static_cast<int>(*height));
-    const auto x = numberArg(args, "x");
-    const auto y = numberArg(args, "y");
-    if (x && y)
-        window->move(static_cast<int>(*x), static_cast<int>(*y));
-    if (args.value("visible", true))
+    // Background throttling is off for every page of the application (see main.cpp), which is
+    // what a window asking for "disabled" needs.
+    if (spec.minimumSize)
+        window->setMinimumSize(spec.minimumSize->width, spec.minimumSize->height);
+    if (spec.size)
+        window->resize(spec.size->width, spec.size->height);
+    if (spec.position)
+        window->move(spec.position->x, spec.position->y);
+    if (spec.visible)
         window->show();
     return Json(nullptr);
 }
@@ -231,7 +233,11 @@ Result<Json> ShellCommands::windowCommand(const QString& caller, const std::stri
         window->activateWindow();
     } else if (command == "window.unminimize")
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    else if (command == "window.toggle_maximize")
+    else if (command == "window.start_dragging") {
+        // Frameless windows are moved by the window manager from a press on their drag region.
+        if (QWindow* handle = window->windowHandle(); !handle || !handle->startSystemMove())
+            return Error{"window.start_dragging is not available for window " + label.toStdString()};
+    } else if (command == "window.toggle_maximize")
         window->isMaximized() ? window->showNormal() : window->showMaximized();
     else if (command == "window.set_size") {
         const auto width = numberArg(args, "width");

@@ -30,6 +30,13 @@ WebWindow::WebWindow(const QString& label, const QString& page, QWebEngineProfil
     m_view->setUrl(QUrl(QString::fromLatin1(kAssetOrigin.data(), kAssetOrigin.size()) + "/" + page));
 }
 
+void WebWindow::makeTransparent()
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_view->setAttribute(Qt::WA_TranslucentBackground);
+    m_page->setBackgroundColor(Qt::transparent);
+}
+
 void WebWindow::closeEvent(QCloseEvent* event)
 {
     if (m_closeInterceptor) {

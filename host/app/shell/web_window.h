@@ -24,6 +24,9 @@ public:
     [[nodiscard]] HostBridge* bridge() const { return m_bridge; }
     [[nodiscard]] QWebEngineView* view() const { return m_view; }
 
+    // A see-through window: only what the page paints shows (the pop-out's rounded card).
+    void makeTransparent();
+
     // Called instead of closing when set (the main window hides); unset, a close closes.
     void setCloseInterceptor(std::function<void()> interceptor) { m_closeInterceptor = std::move(interceptor); }
 

@@ -18,6 +18,40 @@ TEST(ContentSecurityPolicy, ListsTheDirectivesInOrder)
         "worker-src 'self' blob:; frame-ancestors 'none'; base-uri 'self'; form-action 'self'; object-src 'none'");
 }
 
+struct MediaSourceCase {
+    const char* name;
+    const char* url;
+    const char* sources;
+};
+
+class DevelopmentMediaSources : public testing::TestWithParam<MediaSourceCase> {};
+
+TEST_P(DevelopmentMediaSources, AllowOnlyAPlainLoopbackMediaServer)
+{
+    EXPECT_EQ(braxo::developmentMediaSources(GetParam().url), GetParam().sources);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DevelopmentMediaSources,
+    testing::Values(MediaSourceCase{"Ipv4Loopback", "ws://127.0.0.1:7880", "ws://127.0.0.1:7880 http://127.0.0.1:7880"},
+        MediaSourceCase{"TrailingSlash", "ws://localhost:40123/", "ws://localhost:40123 http://localhost:40123"},
+        MediaSourceCase{"Ipv6Loopback", "ws://[::1]:7880", "ws://[::1]:7880 http://[::1]:7880"},
+        MediaSourceCase{"AnotherHost", "ws://media.example:7880", ""},
+        MediaSourceCase{"LoopbackLookalike", "ws://127.0.0.1.evil.example:7880", ""},
+        MediaSourceCase{"NoPort", "ws://127.0.0.1", ""},
+        MediaSourceCase{"APath", "ws://127.0.0.1:7880/rtc", ""},
+        MediaSourceCase{"InjectedDirective", "ws://127.0.0.1:7880; script-src *", ""},
+        MediaSourceCase{"SecureAlreadyAllowed", "wss://127.0.0.1:7880", ""},
+        MediaSourceCase{"Empty", "", ""}),
+    [](const testing::TestParamInfo<MediaSourceCase>& info) { return std::string(info.param.name); });
+
+TEST(ContentSecurityPolicy, AddsDevelopmentSourcesToConnectOnly)
+{
+    const std::string policy = braxo::contentSecurityPolicy("ws://127.0.0.1:7880 http://127.0.0.1:7880");
+    EXPECT_NE(policy.find("connect-src 'self' https: wss: ws://127.0.0.1:7880 http://127.0.0.1:7880; worker-src"),
+        std::string::npos);
+    EXPECT_NE(policy.find("script-src 'self'; "), std::string::npos);
+}
+
 struct InjectCase {
     const char* name;
     std::string html;
