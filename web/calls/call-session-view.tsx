@@ -7,7 +7,7 @@ import { useCalls } from './call-context';
 import { handChimeSound, ringbackSound, useCallSound } from './call-sounds';
 import { ControlBar } from './control-bar';
 import { canRouteAudioOutput, DevicePicker, roomDevicePort, useMediaDevices } from './device-picker';
-import { rememberDevice } from './devices';
+import { rememberDevice, rememberMedia } from './devices';
 import { handAnnouncement, orderByHand } from './hands';
 import { createCallRoom, mediaRoomPort } from './livekit-room';
 import { MediaSession } from './media-session';
@@ -236,6 +236,7 @@ function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; p
           onToggleHand={() => void room.localParticipant.setAttributes({ hand: local.handRaisedAt !== null ? '' : String(Date.now()) })}
           onReact={send}
           onLeave={onLeave}
+          onMediaToggle={(kind, on) => rememberMedia(store.activeCall, call.liveRoomId, kind, on)}
           devices={
             <DevicePicker
               port={devicePort}

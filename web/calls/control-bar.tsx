@@ -19,6 +19,11 @@ interface ControlBarProps {
   onLeave(): void;
   /** The device picker, when the call offers one. */
   devices?: ReactNode;
+  /**
+   * The user asked for the microphone or camera on or off (told before the switch, and again with
+   * the old value when it fails), so a connection made meanwhile starts with the user's choice.
+   */
+  onMediaToggle?(kind: 'microphone' | 'camera', on: boolean): void;
 }
 
 /** One control: disabled and busy while its action runs; a failure shows its toast. */
@@ -44,6 +49,20 @@ export function ControlBar(props: ControlBarProps) {
   const [picker, setPicker] = useState(false);
   const canShare = typeof navigator !== 'undefined' && !!navigator.mediaDevices?.getDisplayMedia;
 
+  const toggleMedia = (kind: 'microphone' | 'camera', on: boolean) => {
+    props.onMediaToggle?.(kind, on);
+    const local = room.localParticipant;
+    return run(
+      kind === 'microphone' ? 'mic' : 'camera',
+      () =>
+        (kind === 'microphone' ? local.setMicrophoneEnabled(on) : local.setCameraEnabled(on)).catch((error: unknown) => {
+          props.onMediaToggle?.(kind, !on);
+          throw error;
+        }),
+      kind === 'microphone' ? 'میکروفون در دسترس نیست' : 'دوربین در دسترس نیست',
+    );
+  };
+
   const toggleShare = () =>
     sharing
       ? run('screen', () => room.localParticipant.setScreenShareEnabled(false), 'اشتراک صفحهنمایش ممکن نشد')
@@ -66,7 +85,7 @@ export function ControlBar(props: ControlBarProps) {
         className={`btn ${microphoneOn ? '' : 'off'}`}
         disabled={pending === 'mic'}
         aria-busy={pending === 'mic'}
-        onClick={() => void run('mic', () => room.localParticipant.setMicrophoneEnabled(!microphoneOn), 'میکروفون در دسترس نیست')}
+        onClick={() => void toggleMedia('microphone', !microphoneOn)}
       >
         {microphoneOn ? 'بیصدا کردن میکروفون' : 'روشن کردن میکروفون'}
       </button>
@@ -75,7 +94,7 @@ export function ControlBar(props: ControlBarProps) {
         className={`btn ${cameraOn ? '' : 'off'}`}
         disabled={pending === 'camera'}
         aria-busy={pending === 'camera'}
-        onClick={() => void run('camera', () => room.localParticipant.setCameraEnabled(!cameraOn), 'دوربین در دسترس نیست')}
+        onClick={() => void toggleMedia('camera', !cameraOn)}
       >
         {cameraOn ? 'خاموش کردن دوربین' : 'روشن کردن دوربین'}
       </button>

@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import { CallStore } from './call-store';
-import { type DeviceInfo, type DeviceKind, type DeviceSwitchPort, mergeDevices, normaliseDeviceLabel, rememberDevice, selectedEntry, switchDevice } from './devices';
+import { type DeviceInfo, type DeviceKind, type DeviceSwitchPort, mergeDevices, normaliseDeviceLabel, rememberDevice, rememberMedia, selectedEntry, switchDevice } from './devices';
 import type { ActiveCall } from './model';
 
 describe('device labels', () => {
@@ -169,11 +169,30 @@ describe('remembering a chosen device', () => {
     expect(store.activeCall.get()?.devices).toEqual(devices);
   });
 
+  it.each([
+    { kind: 'microphone' as const, on: false, devices: { microphoneEnabled: false, cameraEnabled: false } },
+    { kind: 'camera' as const, on: true, devices: { microphoneEnabled: true, cameraEnabled: true } },
+  ])('turning the $kind on: $on is kept as the call\'s starting state', ({ kind, on, devices }) => {
+    const store = new CallStore();
+    store.setActiveCall(call('r1'));
+    rememberMedia(store.activeCall, 'r1', kind, on);
+    expect(store.activeCall.get()?.devices).toEqual(devices);
+  });
+
+  it('a choice equal to what the call has changes nothing', () => {
+    const store = new CallStore();
+    const same = call('r1');
+    store.setActiveCall(same);
+    rememberMedia(store.activeCall, 'r1', 'microphone', true);
+    expect(store.activeCall.get()).toBe(same);
+  });
+
   it('a choice that finishes after the call moved to another room is not kept there', () => {
     const store = new CallStore();
     const next = call('r2');
     store.setActiveCall(next);
     rememberDevice(store.activeCall, 'r1', 'videoinput', 'd');
+    rememberMedia(store.activeCall, 'r1', 'camera', true);
     expect(store.activeCall.get()).toBe(next);
   });
 });

@@ -1,6 +1,6 @@
 /** Media devices as the picker shows them: one entry per physical device, per kind. */
 import type { Atom } from './call-store';
-import type { ActiveCall } from './model';
+import type { ActiveCall, CallDevices } from './model';
 
 export const DEVICE_KINDS = ['audioinput', 'videoinput', 'audiooutput'] as const;
 export type DeviceKind = (typeof DEVICE_KINDS)[number];
@@ -121,14 +121,27 @@ const REMEMBERED: Record<DeviceKind, 'audioDeviceId' | 'videoDeviceId' | 'audioO
   audiooutput: 'audioOutputDeviceId',
 };
 
+/** Changes the devices of the active call when it is still the call of that room. */
+function patchDevices(activeCall: Atom<ActiveCall | null>, liveRoomId: string, patch: Partial<CallDevices>): void {
+  activeCall.update((call) =>
+    call && call.liveRoomId === liveRoomId && Object.entries(patch).some(([key, value]) => call.devices[key as keyof CallDevices] !== value)
+      ? { ...call, devices: { ...call.devices, ...patch } }
+      : call,
+  );
+}
+
 /**
  * Keeps a chosen device in the active call's devices, so a reconnect of the same call uses it
  * again; the next call starts with no explicit device.
  */
 export function rememberDevice(activeCall: Atom<ActiveCall | null>, liveRoomId: string, kind: DeviceKind, deviceId: string): void {
-  activeCall.update((call) =>
-    call && call.liveRoomId === liveRoomId && call.devices[REMEMBERED[kind]] !== deviceId
-      ? { ...call, devices: { ...call.devices, [REMEMBERED[kind]]: deviceId } }
-      : call,
-  );
+  patchDevices(activeCall, liveRoomId, { [REMEMBERED[kind]]: deviceId });
+}
+
+/**
+ * Keeps the user's microphone or camera choice in the active call's devices, so a connection
+ * that completes after the press starts with it rather than with the call's defaults.
+ */
+export function rememberMedia(activeCall: Atom<ActiveCall | null>, liveRoomId: string, kind: 'microphone' | 'camera', on: boolean): void {
+  patchDevices(activeCall, liveRoomId, kind === 'microphone' ? { microphoneEnabled: on } : { cameraEnabled: on });
 }
