@@ -98,8 +98,7 @@ const samples = [];
 try {
   for (let run = 0; run < runs; run += 1) {
     await ali.getByRole('button', { name: 'شروع تماس' }).click();
-    // Connected and ringing: the camera goes on now (a press while connecting is undone when the
-    // connection applies the call's starting devices).
+    // Connected and ringing: Ali turns his camera on while he waits.
     await callView(ali).getByText('در حال زنگ زدن…').waitFor();
     await callView(ali).getByRole('button', { name: 'روشن کردن دوربین' }).click();
     await callView(ali).getByRole('button', { name: 'خاموش کردن دوربین' }).waitFor();
