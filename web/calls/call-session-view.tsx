@@ -20,6 +20,8 @@ import { RemoteAudio } from './remote-audio';
 import { roomParticipants, useRoomVersion } from './room-snapshot';
 import { stageIdentity, tileBudget, WIDE_TILE_BUDGET, NARROW_TILE_BUDGET } from './stage-layout';
 import { useReactions } from './use-reactions';
+import { miniViewModel } from './pip/mini-view-model';
+import { useCallPip } from './pip/use-call-pip';
 import { persianDigits } from '../chat/presentation';
 
 interface CallSessionProps {
@@ -175,79 +177,116 @@ function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; p
   };
 
   const micPublication = room.localParticipant.getTrackPublication(Track.Source.Microphone);
+  const microphoneOn = !!micPublication && !micPublication.isMuted;
+  const toggleHand = () => void room.localParticipant.setAttributes({ hand: local.handRaisedAt !== null ? '' : String(Date.now()) });
+  const pip = useCallPip(
+    call.liveRoomId,
+    miniViewModel({
+      people,
+      lastRemoteSpeaker: lastSpeaker.current,
+      nameOf,
+      title: call.conversationName,
+      status: statusKey && OUTGOING_STATUS_TEXTS[statusKey],
+      microphoneEnabled: microphoneOn,
+      cameraEnabled: local.camera !== null,
+      isHandRaised: local.handRaisedAt !== null,
+      emotes: reactions.map((r) => ({ id: r.id, emoji: r.emoji, name: displayName(r.identity, r.identity === local.identity) })),
+    }),
+    {
+      setMicrophone: (on) =>
+        void room.localParticipant.setMicrophoneEnabled(on).then(
+          () => rememberMedia(store.activeCall, call.liveRoomId, 'microphone', on),
+          () => toast.error('میکروفون در دسترس نیست'),
+        ),
+      setCamera: (on) =>
+        void room.localParticipant.setCameraEnabled(on).then(
+          () => rememberMedia(store.activeCall, call.liveRoomId, 'camera', on),
+          () => toast.error('دوربین در دسترس نیست'),
+        ),
+      toggleHand,
+      emote: send,
+      leave: onLeave,
+    },
+  );
   return (
-    <div className="call-backdrop">
-      <section className="call-surface" role="dialog" aria-label={call.conversationName ?? 'تماس'}>
-        <header className="call-header">
-          <strong>{call.conversationName ?? 'تماس'}</strong>
-          {statusKey && <span className="call-status text-shimmer">{OUTGOING_STATUS_TEXTS[statusKey]}</span>}
-        </header>
-        <div className={`call-stage-area ${onStage ? 'with-stage' : 'grid'}`}>
-          {onStage && <div className="call-stage">{tileOf(onStage, 'stage', 0)}</div>}
-          <div className="call-tiles">
-            {tiles.map((p, index) => tileOf(p, 'grid', index + 1))}
-            {overflow.length > 0 && (
-              <div className="call-tile overflow">
-                {`+${overflow.length}`}
-                {overflowHands > 0 && (
-                  <>
-                    {` · ✋${persianDigits(overflowHands)}`}
-                    <span className="visually-hidden">{`${persianDigits(overflowHands)} دست بلند`}</span>
-                  </>
-                )}
-              </div>
-            )}
+    <>
+      {pip.card}
+      <div className="call-backdrop" hidden={pip.open}>
+        <section className="call-surface" role="dialog" aria-label={call.conversationName ?? 'تماس'}>
+          <header className="call-header">
+            <strong>{call.conversationName ?? 'تماس'}</strong>
+            {statusKey && <span className="call-status text-shimmer">{OUTGOING_STATUS_TEXTS[statusKey]}</span>}
+            <button type="button" className="btn call-pip-open" onClick={pip.openByHand}>
+              نمایش تماس در پنجرهٔ شناور
+            </button>
+          </header>
+          <div className={`call-stage-area ${onStage ? 'with-stage' : 'grid'}`}>
+            {onStage && <div className="call-stage">{tileOf(onStage, 'stage', 0)}</div>}
+            <div className="call-tiles">
+              {tiles.map((p, index) => tileOf(p, 'grid', index + 1))}
+              {overflow.length > 0 && (
+                <div className="call-tile overflow">
+                  {`+${overflow.length}`}
+                  {overflowHands > 0 && (
+                    <>
+                      {` · ✋${persianDigits(overflowHands)}`}
+                      <span className="visually-hidden">{`${persianDigits(overflowHands)} دست بلند`}</span>
+                    </>
+                  )}
+                </div>
+              )}
+            </div>
+            <div className="call-reaction-layer" aria-hidden="true">
+              {reactions.map((reaction) => (
+                <div key={reaction.id} className="call-reaction" data-reaction={reaction.emoji}>
+                  <span className="emoji">{reaction.emoji}</span>
+                  <span className="who">{displayName(reaction.identity, reaction.identity === local.identity)}</span>
+                  {burstParticles(reaction.id).map((particle, r) => (
+                    <span
+                      key={r}
+                      className="particle"
+                      style={{
+                        fontSize: particle.size,
+                        animationDelay: `${particle.delay}s`,
+                        animationDuration: `${particle.duration}s`,
+                        ['--x' as string]: `${particle.x}px`,
+                        ['--y' as string]: `${particle.y}px`,
+                        ['--r' as string]: `${particle.rotate}deg`,
+                      }}
+                    >
+                      {reaction.emoji}
+                    </span>
+                  ))}
+                </div>
+              ))}
+            </div>
           </div>
-          <div className="call-reaction-layer" aria-hidden="true">
-            {reactions.map((reaction) => (
-              <div key={reaction.id} className="call-reaction" data-reaction={reaction.emoji}>
-                <span className="emoji">{reaction.emoji}</span>
-                <span className="who">{displayName(reaction.identity, reaction.identity === local.identity)}</span>
-                {burstParticles(reaction.id).map((particle, r) => (
-                  <span
-                    key={r}
-                    className="particle"
-                    style={{
-                      fontSize: particle.size,
-                      animationDelay: `${particle.delay}s`,
-                      animationDuration: `${particle.duration}s`,
-                      ['--x' as string]: `${particle.x}px`,
-                      ['--y' as string]: `${particle.y}px`,
-                      ['--r' as string]: `${particle.rotate}deg`,
-                    }}
-                  >
-                    {reaction.emoji}
-                  </span>
-                ))}
-              </div>
-            ))}
+          <div className="visually-hidden" aria-live="polite">
+            {announcement}
           </div>
-        </div>
-        <div className="visually-hidden" aria-live="polite">
-          {announcement}
-        </div>
-        <ControlBar
-          room={room}
-          microphoneOn={!!micPublication && !micPublication.isMuted}
-          cameraOn={local.camera !== null}
-          sharing={local.screen !== null}
-          someoneElseSharing={remotes.some((p) => p.screen !== null)}
-          handRaised={local.handRaisedAt !== null}
-          onToggleHand={() => void room.localParticipant.setAttributes({ hand: local.handRaisedAt !== null ? '' : String(Date.now()) })}
-          onReact={send}
-          onLeave={onLeave}
-          onMediaToggle={(kind, on) => rememberMedia(store.activeCall, call.liveRoomId, kind, on)}
-          devices={
-            <DevicePicker
-              port={devicePort}
-              devices={devices}
-              canRouteOutput={canRouteAudioOutput()}
-              onSwitched={(kind, deviceId) => rememberDevice(store.activeCall, call.liveRoomId, kind, deviceId)}
-            />
-          }
-        />
-        <RemoteAudio room={room} />
-      </section>
-    </div>
+          <ControlBar
+            room={room}
+            microphoneOn={microphoneOn}
+            cameraOn={local.camera !== null}
+            sharing={local.screen !== null}
+            someoneElseSharing={remotes.some((p) => p.screen !== null)}
+            handRaised={local.handRaisedAt !== null}
+            onToggleHand={toggleHand}
+            onReact={send}
+            onLeave={onLeave}
+            onMediaToggle={(kind, on) => rememberMedia(store.activeCall, call.liveRoomId, kind, on)}
+            devices={
+              <DevicePicker
+                port={devicePort}
+                devices={devices}
+                canRouteOutput={canRouteAudioOutput()}
+                onSwitched={(kind, deviceId) => rememberDevice(store.activeCall, call.liveRoomId, kind, deviceId)}
+              />
+            }
+          />
+          <RemoteAudio room={room} />
+        </section>
+      </div>
+    </>
   );
 }

@@ -1,7 +1,7 @@
 import type { Room } from 'livekit-client';
 import { type ReactNode, useState } from 'react';
 import { toast } from 'sonner';
-import { REACTION_EMOJI } from './reactions';
+import { ReactionPicker } from './reaction-picker';
 import { screenShareAllowed } from './screen-share-permission';
 
 export const SCREEN_PERMISSION_TEXT =
@@ -46,7 +46,6 @@ function useAction() {
 export function ControlBar(props: ControlBarProps) {
   const { room, microphoneOn, cameraOn, sharing, someoneElseSharing, handRaised } = props;
   const { pending, run } = useAction();
-  const [picker, setPicker] = useState(false);
   const canShare = typeof navigator !== 'undefined' && !!navigator.mediaDevices?.getDisplayMedia;
 
   const toggleMedia = (kind: 'microphone' | 'camera', on: boolean) => {
@@ -106,29 +105,7 @@ export function ControlBar(props: ControlBarProps) {
       <button type="button" className="btn" aria-pressed={handRaised} onClick={props.onToggleHand}>
         {handRaised ? 'پایین آوردن دست' : 'بلند کردن دست'}
       </button>
-      <div className="call-reactions">
-        <button type="button" className="btn" aria-expanded={picker} onClick={() => setPicker((open) => !open)}>
-          ارسال ایموجی
-        </button>
-        {picker && (
-          <div className="call-reaction-picker" role="menu">
-            {REACTION_EMOJI.map((emoji) => (
-              <button
-                key={emoji}
-                type="button"
-                role="menuitem"
-                aria-label={emoji}
-                onClick={() => {
-                  props.onReact(emoji);
-                  setPicker(false);
-                }}
-              >
-                {emoji}
-              </button>
-            ))}
-          </div>
-        )}
-      </div>
+      <ReactionPicker onReact={props.onReact} />
       {props.devices}
       <button type="button" className="btn danger" onClick={props.onLeave}>
         خروج از تماس

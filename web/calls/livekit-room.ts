@@ -4,7 +4,8 @@ import type { DisconnectKind, MediaRoomPort } from './media-port';
 /** A media room with the settings calls use: adaptive stream, dynacast, VP8 simulcast, one screen layer. */
 export function createCallRoom(): Room {
   return new Room({
-    adaptiveStream: true,
+    // Video keeps coming while the main window is hidden: the pop-out shows stills of it.
+    adaptiveStream: { pauseVideoInBackground: false },
     dynacast: true,
     publishDefaults: { simulcast: true, videoCodec: 'vp8', screenShareSimulcastLayers: [] },
   });

@@ -1,0 +1,140 @@
+import type { Track } from 'livekit-client';
+import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { isDesktopEnvironment } from '../../core/host/host-bridge';
+import { readThemeChoice, resolveTheme } from '../../core/shell/theme';
+import { DockedCard } from './docked-card';
+import { FramePump, canPumpFrames, type AttachableTrack } from './frame-pump';
+import type { MiniAction } from './mini-view';
+import type { MiniViewModel } from './mini-view-model';
+import { bringMainForward, hidePopOut, hostPopOutDeps, popOutEnsurer, readMainFlags } from './pop-out-window';
+import { RelayChannel, openBroadcastChannel } from './relay-channel';
+import { RelayController } from './relay-controller';
+
+export type PipSurface = 'relay-window' | 'document-pip' | 'none';
+
+/** Chosen once per call view: the desktop's relay window, else the browser's docked card. */
+export function pipSurface(): PipSurface {
+  if (isDesktopEnvironment()) return 'relay-window';
+  // Document picture-in-picture is not offered by the engines this client targets; the docked card stands in.
+  return 'none';
+}
+
+export interface PipCallbacks {
+  setMicrophone(enabled: boolean): void;
+  setCamera(enabled: boolean): void;
+  toggleHand(): void;
+  emote(emoji: string): void;
+  leave(): void;
+}
+
+export interface CallPip {
+  surface: PipSurface;
+  /** The pop-out shows (the call dialog is then hidden). */
+  open: boolean;
+  /** "نمایش تماس در پنجرهٔ شناور". */
+  openByHand(): void;
+  /** The browser's docked card, when it shows. */
+  card: ReactNode;
+}
+
+function runAction(action: MiniAction, model: MiniViewModel<Track>, callbacks: PipCallbacks, expand: () => void): void {
+  switch (action.action) {
+    case 'toggle-microphone':
+      return callbacks.setMicrophone(!model.state.microphoneEnabled);
+    case 'toggle-camera':
+      return callbacks.setCamera(!model.state.cameraEnabled);
+    case 'toggle-hand':
+      return callbacks.toggleHand();
+    case 'emote':
+      return callbacks.emote(action.emoji);
+    case 'leave':
+      return callbacks.leave();
+    case 'expand':
+      return expand();
+  }
+}
+
+/** The call pop-out of the main window: the desktop relay window, or the docked card in a browser. */
+export function useCallPip(liveRoomId: string, model: MiniViewModel<Track>, callbacks: PipCallbacks): CallPip {
+  const [surface] = useState(pipSurface);
+  const [open, setOpen] = useState(false);
+  const [cardOpen, setCardOpen] = useState(false);
+  const latest = useRef({ model, callbacks });
+  latest.current = { model, callbacks };
+  const channel = useRef<RelayChannel | null>(null);
+  const [pump] = useState(() => new FramePump((frame) => channel.current?.postFrame(frame)));
+  const [controller, setController] = useState<RelayController | null>(null);
+
+  useEffect(() => {
+    if (surface !== 'relay-window') return;
+    const ensure = popOutEnsurer(hostPopOutDeps);
+    const theme = () => resolveTheme(readThemeChoice());
+    const closeChannel = () => {
+      pump.stop();
+      if (channel.current) channel.current.close();
+      else new RelayChannel(openBroadcastChannel(), liveRoomId, () => {}).close();
+      channel.current = null;
+    };
+    const relay: RelayController = new RelayController({
+      readMainFlags,
+      async showState() {
+        if (!(await ensure())) return false;
+        channel.current ??= new RelayChannel(openBroadcastChannel(), liveRoomId, (action) =>
+          runAction(action, latest.current.model, latest.current.callbacks, () => void relay.expand()),
+        );
+        channel.current.postState({ ...latest.current.model.state, theme: theme() }, true);
+        return true;
+      },
+      async end() {
+        closeChannel();
+        await hidePopOut();
+      },
+      bringMainForward,
+      onOpenChange: setOpen,
+      setInterval(run, ms) {
+        const timer = setInterval(run, ms);
+        return () => clearInterval(timer);
+      },
+    });
+    setController(relay);
+    relay.start();
+    return () => relay.stop();
+  }, [surface, liveRoomId, pump]);
+
+  // While open: every change of the mini view is posted (identical ones are skipped), and the pictures are pumped.
+  const stateText = JSON.stringify(model.state);
+  useEffect(() => {
+    if (!open || !channel.current) return;
+    channel.current.postState({ ...latest.current.model.state, theme: resolveTheme(readThemeChoice()) });
+  }, [open, stateText]);
+  useEffect(() => {
+    if (open && canPumpFrames()) pump.setTracks(model.mediaTracks as MediaTrackList);
+    else pump.stop();
+  }, [open, model.mediaTracks, pump]);
+  useEffect(() => () => pump.stop(), [pump]);
+
+  // In a browser the card also opens by itself when the page becomes hidden.
+  useEffect(() => {
+    if (surface === 'relay-window') return;
+    const onVisibility = () => {
+      if (document.visibilityState === 'hidden') setCardOpen(true);
+    };
+    document.addEventListener('visibilitychange', onVisibility);
+    return () => document.removeEventListener('visibilitychange', onVisibility);
+  }, [surface]);
+
+  if (surface === 'relay-window') {
+    return { surface, open, openByHand: () => void controller?.openByHand(), card: null };
+  }
+  const card = cardOpen ? (
+    <DockedCard
+      state={model.state}
+      tracks={model.mediaTracks}
+      onAction={(action) => runAction(action, latest.current.model, latest.current.callbacks, () => setCardOpen(false))}
+    />
+  ) : null;
+  return { surface, open: cardOpen, openByHand: () => setCardOpen(true), card };
+}
+
+type MediaTrackList = Parameters<FramePump['setTracks']>[0];
+export type { AttachableTrack };
