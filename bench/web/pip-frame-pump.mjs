@@ -1,0 +1,99 @@
+#!/usr/bin/env node
+// CPU use of the call pop-out's frame pump: four fake 1280×720 cameras playing in Chromium, first
+// without and then with the pump encoding WebP stills of them onto the relay channel. Reports the
+// CPU time of all Chromium processes per second of wall time for both phases, the difference (the
+// relay's share of one core) and the stills per second.
+//
+// Usage: node bench/web/pip-frame-pump.mjs [--seconds 15] [--tracks 4]
+// Needs the web client's node_modules and e2e's playwright-core; not part of the test command.
+import { createServer } from 'node:http';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const option = (name, fallback) => {
+  const index = process.argv.indexOf(`--${name}`);
+  return index >= 0 ? Number(process.argv[index + 1]) : fallback;
+};
+const SECONDS = option('seconds', 15);
+const TRACKS = option('tracks', 4);
+
+const { build } = await import(createRequire(join(root, 'web/package.json')).resolve('vite'));
+const { chromium } = createRequire(join(root, 'e2e/package.json'))('playwright-core');
+
+const outDir = mkdtempSync(join(tmpdir(), 'braxo-pump-bench-'));
+await build({
+  configFile: false,
+  root: join(root, 'web'),
+  logLevel: 'warn',
+  build: {
+    outDir,
+    emptyOutDir: true,
+    target: 'chrome102',
+    lib: { entry: join(root, 'bench/web/pip-frame-pump-page.ts'), formats: ['es'], fileName: () => 'pump.js' },
+  },
+});
+
+const files = {
+  '/': ['text/html', '<!doctype html><meta charset="utf-8"><title>frame pump</title><body></body>'],
+  '/pump.js': ['text/javascript', readFileSync(join(outDir, 'pump.js'))],
+};
+const server = createServer((request, response) => {
+  const file = files[request.url];
+  if (!file) return response.writeHead(404).end();
+  response.writeHead(200, { 'content-type': file[0] }).end(file[1]);
+});
+await new Promise((r) => server.listen(0, '127.0.0.1', r));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+const browser = await chromium.launch({
+  executablePath: process.env.BRAXO_CHROMIUM ?? '/usr/bin/chromium',
+  headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream'],
+});
+
+/** CPU seconds of every Chromium process so far. */
+async function cpuSeconds(cdp) {
+  const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
+  return processInfo.reduce((sum, p) => sum + p.cpuTime, 0);
+}
+
+try {
+  const cdp = await browser.newBrowserCDPSession();
+  const page = await browser.newPage();
+  await page.goto(origin);
+  const call = (what, ...args) => page.evaluate(async ({ what, args }) => (await import('/pump.js'))[what](...args), { what, args });
+  await call('openCameras', TRACKS, 1280, 720);
+
+  const measure = async () => {
+    const cpu = await cpuSeconds(cdp);
+    const started = Date.now();
+    const before = await call('counters');
+    await page.waitForTimeout(SECONDS * 1000);
+    const after = await call('counters');
+    const wall = (Date.now() - started) / 1000;
+    return { core: (await cpuSeconds(cdp)) - cpu, wall, stills: after.stills - before.stills, bytes: after.bytes - before.bytes };
+  };
+
+  await page.waitForTimeout(2000);
+  const idle = await measure();
+  await call('startPump');
+  await page.waitForTimeout(2000);
+  const pumping = await measure();
+  const steps = await call('stepCosts', 40);
+  await call('stopAll');
+
+  const share = (phase) => (100 * phase.core) / phase.wall;
+  console.log(`cameras playing, no pump: ${share(idle).toFixed(1)} % of one core`);
+  console.log(`with the frame pump:      ${share(pumping).toFixed(1)} % of one core`);
+  console.log(`frame pump (difference):  ${(share(pumping) - share(idle)).toFixed(1)} % of one core`);
+  console.log(`one still: drawing ${steps.draw.toFixed(1)} ms, encoding ${steps.encode.toFixed(1)} ms (wall time, page thread)`);
+  console.log(`stills: ${(pumping.stills / pumping.wall).toFixed(1)} per second, ${(pumping.bytes / Math.max(1, pumping.stills) / 1024).toFixed(1)} KiB each`);
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(outDir, { recursive: true, force: true });
+}
