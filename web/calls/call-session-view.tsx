@@ -6,8 +6,8 @@ import { useAtom } from './call-store';
 import { useCalls } from './call-context';
 import { handChimeSound, ringbackSound, useCallSound } from './call-sounds';
 import { ControlBar } from './control-bar';
-import { canRouteAudioOutput, DevicePicker, roomDevicePort, useMediaDevices } from './device-picker';
-import { rememberDevice, rememberMedia } from './devices';
+import { canRouteAudioOutput, DeviceMenuItems, DevicePicker, roomDevicePort, useMediaDevices } from './device-picker';
+import { type DeviceKind, rememberDevice, rememberMedia } from './devices';
 import { handAnnouncement, orderByHand } from './hands';
 import { createCallRoom, mediaRoomPort } from './livekit-room';
 import { MediaSession } from './media-session';
@@ -86,6 +86,12 @@ function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; p
   const [pinned, setPinned] = useState<string | null>(null);
   const devicePort = useMemo(() => roomDevicePort(room), [room]);
   const devices = useMediaDevices();
+  const deviceChoice = {
+    port: devicePort,
+    devices,
+    canRouteOutput: canRouteAudioOutput(),
+    onSwitched: (kind: DeviceKind, deviceId: string) => rememberDevice(store.activeCall, call.liveRoomId, kind, deviceId),
+  };
   const lastSpeaker = useRef<string | null>(null);
   const raisedBefore = useRef<ReadonlySet<string> | null>(null);
   const [announcement, setAnnouncement] = useState('');
@@ -275,14 +281,9 @@ function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; p
             onReact={send}
             onLeave={onLeave}
             onMediaToggle={(kind, on) => rememberMedia(store.activeCall, call.liveRoomId, kind, on)}
-            devices={
-              <DevicePicker
-                port={devicePort}
-                devices={devices}
-                canRouteOutput={canRouteAudioOutput()}
-                onSwitched={(kind, deviceId) => rememberDevice(store.activeCall, call.liveRoomId, kind, deviceId)}
-              />
-            }
+            narrow={narrow}
+            devices={<DevicePicker {...deviceChoice} />}
+            deviceMenu={(close) => <DeviceMenuItems {...deviceChoice} onChosen={close} />}
           />
           <RemoteAudio room={room} />
         </section>

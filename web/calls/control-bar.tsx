@@ -19,6 +19,10 @@ interface ControlBarProps {
   onLeave(): void;
   /** The device picker, when the call offers one. */
   devices?: ReactNode;
+  /** The narrow layout: larger controls, screen share and devices in the "بیشتر" menu. */
+  narrow?: boolean;
+  /** The devices as items of the "بیشتر" menu; `close` closes the menu. */
+  deviceMenu?(close: () => void): ReactNode;
   /**
    * The user asked for the microphone or camera on or off (told before the switch, and again with
    * the old value when it fails), so a connection made meanwhile starts with the user's choice.
@@ -46,6 +50,7 @@ function useAction() {
 export function ControlBar(props: ControlBarProps) {
   const { room, microphoneOn, cameraOn, sharing, someoneElseSharing, handRaised } = props;
   const { pending, run } = useAction();
+  const [moreOpen, setMoreOpen] = useState(false);
   const canShare = typeof navigator !== 'undefined' && !!navigator.mediaDevices?.getDisplayMedia;
 
   const toggleMedia = (kind: 'microphone' | 'camera', on: boolean) => {
@@ -77,8 +82,35 @@ export function ControlBar(props: ControlBarProps) {
           SCREEN_PERMISSION_TEXT,
         );
 
+  const shareLabel = someoneElseSharing ? 'شخص دیگری در حال اشتراک صفحهنمایش است' : sharing ? 'پایان اشتراک صفحهنمایش' : 'اشتراک صفحهنمایش';
+  const more = props.narrow && (
+    <div className="call-more">
+      <button type="button" className="btn" aria-haspopup="menu" aria-expanded={moreOpen} onClick={() => setMoreOpen((open) => !open)}>
+        بیشتر
+      </button>
+      {moreOpen && (
+        <div className="call-more-menu" role="menu" aria-label="بیشتر">
+          {canShare && (
+            <button
+              type="button"
+              role="menuitem"
+              disabled={someoneElseSharing || pending === 'screen'}
+              onClick={() => {
+                setMoreOpen(false);
+                void toggleShare();
+              }}
+            >
+              {shareLabel}
+            </button>
+          )}
+          {props.deviceMenu?.(() => setMoreOpen(false))}
+        </div>
+      )}
+    </div>
+  );
+
   return (
-    <div className="call-controls" role="toolbar" aria-label="کنترلهای تماس">
+    <div className={`call-controls ${props.narrow ? 'narrow' : ''}`} role="toolbar" aria-label="کنترلهای تماس">
       <button
         type="button"
         className={`btn ${microphoneOn ? '' : 'off'}`}
@@ -97,16 +129,16 @@ export function ControlBar(props: ControlBarProps) {
       >
         {cameraOn ? 'خاموش کردن دوربین' : 'روشن کردن دوربین'}
       </button>
-      {canShare && (
+      {canShare && !props.narrow && (
         <button type="button" className="btn" disabled={someoneElseSharing || pending === 'screen'} aria-busy={pending === 'screen'} onClick={() => void toggleShare()}>
-          {someoneElseSharing ? 'شخص دیگری در حال اشتراک صفحهنمایش است' : sharing ? 'پایان اشتراک صفحهنمایش' : 'اشتراک صفحهنمایش'}
+          {shareLabel}
         </button>
       )}
       <button type="button" className="btn" aria-pressed={handRaised} onClick={props.onToggleHand}>
         {handRaised ? 'پایین آوردن دست' : 'بلند کردن دست'}
       </button>
       <ReactionPicker onReact={props.onReact} />
-      {props.devices}
+      {props.narrow ? more : props.devices}
       <button type="button" className="btn danger" onClick={props.onLeave}>
         خروج از تماس
       </button>

@@ -1,7 +1,7 @@
 import { render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
-import { DevicePicker, type PickerPort } from './device-picker';
+import { DeviceMenuItems, DevicePicker, type PickerPort } from './device-picker';
 import type { DeviceKind, DeviceLists } from './devices';
 
 const toastError = vi.hoisted(() => vi.fn());
@@ -87,5 +87,27 @@ describe('the device picker', () => {
     expect(port.calls).toEqual(['videoinput cam2 exact', 'videoinput cam2 loose', 'videoinput cam loose']);
     expect(onSwitched).not.toHaveBeenCalled();
     expect(within(picker).getByRole('radio', { name: 'HD Webcam' })).toHaveProperty('checked', true);
+  });
+});
+
+describe('the devices in the "بیشتر" menu', () => {
+  it('lists every named device of every kind flat, the active ones checked', () => {
+    render(<DeviceMenuItems port={fakePort({ audioinput: 'usb-1' })} devices={LISTS} canRouteOutput={false} onSwitched={vi.fn()} onChosen={vi.fn()} />);
+    const items = screen.getAllByRole('menuitemradio');
+    expect(items.map((item) => [item.textContent, item.getAttribute('aria-checked')])).toEqual([
+      ['USB Headset', 'true'],
+      ['HD Webcam', 'false'],
+    ]);
+  });
+
+  it('a choice switches the device and closes the menu', async () => {
+    const port = fakePort({ videoinput: 'other' });
+    const onSwitched = vi.fn();
+    const onChosen = vi.fn();
+    render(<DeviceMenuItems port={port} devices={LISTS} canRouteOutput onSwitched={onSwitched} onChosen={onChosen} />);
+    await userEvent.click(screen.getByRole('menuitemradio', { name: 'HD Webcam' }));
+    expect(onChosen).toHaveBeenCalledTimes(1);
+    await waitFor(() => expect(onSwitched).toHaveBeenCalledWith('videoinput', 'cam'));
+    expect(port.calls).toEqual(['videoinput cam exact']);
   });
 });

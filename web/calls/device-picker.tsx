@@ -52,7 +52,7 @@ export function useMediaDevices(mediaDevices: MediaDevices | undefined = globalT
   return lists;
 }
 
-interface DevicePickerProps {
+interface DeviceChoiceProps {
   port: PickerPort;
   devices: DeviceLists;
   canRouteOutput: boolean;
@@ -60,9 +60,8 @@ interface DevicePickerProps {
   onSwitched(kind: DeviceKind, deviceId: string): void;
 }
 
-/** The control bar's device picker: per kind a heading and a single choice of its devices. */
-export function DevicePicker({ port, devices, canRouteOutput, onSwitched }: DevicePickerProps) {
-  const [open, setOpen] = useState(false);
+/** The kinds offered (speakers only where output can be routed), the active entries, and switching. */
+function useDeviceChoice({ port, devices, canRouteOutput, onSwitched }: DeviceChoiceProps) {
   const [pending, setPending] = useState(false);
   const [, setVersion] = useState(0);
   useEffect(() => port.onActiveChanged(() => setVersion((v) => v + 1)), [port]);
@@ -70,6 +69,7 @@ export function DevicePicker({ port, devices, canRouteOutput, onSwitched }: Devi
   const kinds = (['audioinput', 'videoinput', 'audiooutput'] as const).filter(
     (kind) => devices[kind].length > 0 && (kind !== 'audiooutput' || canRouteOutput),
   );
+  const selected = (kind: DeviceKind) => selectedEntry(devices[kind], port.active(kind));
 
   const choose = async (kind: DeviceKind, deviceId: string) => {
     if (pending) return;
@@ -85,6 +85,14 @@ export function DevicePicker({ port, devices, canRouteOutput, onSwitched }: Devi
       setVersion((v) => v + 1);
     }
   };
+  return { kinds, selected, choose, pending };
+}
+
+/** The control bar's device picker: per kind a heading and a single choice of its devices. */
+export function DevicePicker(props: DeviceChoiceProps) {
+  const { devices } = props;
+  const [open, setOpen] = useState(false);
+  const { kinds, selected, choose, pending } = useDeviceChoice(props);
 
   return (
     <div className="call-devices">
@@ -101,7 +109,7 @@ export function DevicePicker({ port, devices, canRouteOutput, onSwitched }: Devi
       {open && kinds.length > 0 && (
         <div className="call-device-picker" role="group" aria-label={DEVICE_PICKER_LABEL}>
           {kinds.map((kind) => {
-            const selected = selectedEntry(devices[kind], port.active(kind));
+            const active = selected(kind);
             return (
               <fieldset key={kind} disabled={pending}>
                 <legend>{HEADINGS[kind]}</legend>
@@ -110,8 +118,8 @@ export function DevicePicker({ port, devices, canRouteOutput, onSwitched }: Devi
                     <input
                       type="radio"
                       name={`call-device-${kind}`}
-                      checked={selected === entry}
-                      onChange={() => selected !== entry && void choose(kind, entry.id)}
+                      checked={active === entry}
+                      onChange={() => active !== entry && void choose(kind, entry.id)}
                     />
                     {entry.name || UNNAMED}
                   </label>
@@ -122,5 +130,29 @@ export function DevicePicker({ port, devices, canRouteOutput, onSwitched }: Devi
         </div>
       )}
     </div>
+  );
+}
+
+/** The devices as items of the narrow layout's "بیشتر" menu: every named device of every kind, flat. */
+export function DeviceMenuItems(props: DeviceChoiceProps & { onChosen(): void }) {
+  const { kinds, selected, choose, pending } = useDeviceChoice(props);
+  return kinds.flatMap((kind) =>
+    props.devices[kind]
+      .filter((entry) => entry.name !== '')
+      .map((entry) => (
+        <button
+          key={`${kind}:${entry.id}`}
+          type="button"
+          role="menuitemradio"
+          aria-checked={selected(kind) === entry}
+          disabled={pending}
+          onClick={() => {
+            if (selected(kind) !== entry) void choose(kind, entry.id);
+            props.onChosen();
+          }}
+        >
+          {entry.name}
+        </button>
+      )),
   );
 }

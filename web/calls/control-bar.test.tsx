@@ -1,0 +1,65 @@
+import { render, screen, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import type { Room } from 'livekit-client';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { ControlBar } from './control-bar';
+
+vi.mock('sonner', () => ({ toast: { error: vi.fn() } }));
+
+// The bar only reaches the room when a control is pressed; these tests press none of its media.
+const room = { localParticipant: {} } as unknown as Room;
+const mediaDevices = Object.getOwnPropertyDescriptor(navigator, 'mediaDevices');
+
+beforeEach(() => {
+  Object.defineProperty(navigator, 'mediaDevices', { value: { getDisplayMedia: vi.fn() }, configurable: true });
+});
+afterEach(() => {
+  if (mediaDevices) Object.defineProperty(navigator, 'mediaDevices', mediaDevices);
+  else Reflect.deleteProperty(navigator, 'mediaDevices');
+});
+
+function bar(narrow: boolean, someoneElseSharing = false) {
+  render(
+    <ControlBar
+      room={room}
+      microphoneOn
+      cameraOn={false}
+      sharing={false}
+      someoneElseSharing={someoneElseSharing}
+      handRaised={false}
+      onToggleHand={vi.fn()}
+      onReact={vi.fn()}
+      onLeave={vi.fn()}
+      narrow={narrow}
+      devices={<button type="button">انتخاب دوربین و میکروفون</button>}
+      deviceMenu={() => (
+        <button type="button" role="menuitemradio" aria-checked>
+          USB Headset
+        </button>
+      )}
+    />,
+  );
+  return screen.getByRole('toolbar', { name: 'کنترلهای تماس' });
+}
+
+describe('the control bar by layout', () => {
+  it('on a wide layout shows screen share and the device picker in the bar', () => {
+    const toolbar = bar(false);
+    expect(within(toolbar).getByRole('button', { name: 'اشتراک صفحهنمایش' })).toBeTruthy();
+    expect(within(toolbar).getByRole('button', { name: 'انتخاب دوربین و میکروفون' })).toBeTruthy();
+    expect(within(toolbar).queryByRole('button', { name: 'بیشتر' })).toBeNull();
+  });
+
+  it.each([
+    { someoneElseSharing: false, share: 'اشتراک صفحهنمایش', disabled: false },
+    { someoneElseSharing: true, share: 'شخص دیگری در حال اشتراک صفحهنمایش است', disabled: true },
+  ])('on a narrow layout moves screen share ("$share") and the devices into "بیشتر"', async ({ someoneElseSharing, share, disabled }) => {
+    const toolbar = bar(true, someoneElseSharing);
+    expect(within(toolbar).queryByRole('button', { name: share })).toBeNull();
+    expect(within(toolbar).queryByRole('button', { name: 'انتخاب دوربین و میکروفون' })).toBeNull();
+    await userEvent.click(within(toolbar).getByRole('button', { name: 'بیشتر' }));
+    const menu = within(toolbar).getByRole('menu', { name: 'بیشتر' });
+    expect(within(menu).getByRole('menuitem', { name: share })).toHaveProperty('disabled', disabled);
+    expect(within(menu).getByRole('menuitemradio', { name: 'USB Headset' })).toBeTruthy();
+  });
+});
