@@ -196,8 +196,17 @@ test('a link to an old message opens the conversation around it, the latest mess
   }
 
   const ali = await signedIn('user1@alborz.localhost');
-  await ali.page.goto(`${devserver.tenantOrigin(ALBORZ)}/panel/chat/${team}?msg=${written[2]}`);
   const report = (n: number) => messageOf(ali.page, new RegExp(`گزارش شماره ${n}(?!\\d)`));
+
+  // Reaching the top loads older messages above without moving what the reader sees.
+  await conversationLink(ali.page, 'تیم آلبرز').click();
+  await expect(report(70)).toBeVisible();
+  const oldestLoaded = report(21);
+  await ali.page.getByRole('log', { name: 'پیامها' }).evaluate((log) => (log.scrollTop = 0));
+  await expect(report(20)).toHaveCount(1);
+  await expect(oldestLoaded).toBeInViewport();
+
+  await ali.page.goto(`${devserver.tenantOrigin(ALBORZ)}/panel/chat/${team}?msg=${written[2]}`);
   await expect(report(3)).toBeVisible();
   await expect(ali.page.locator('.chat-row-highlighted')).toContainText(/گزارش شماره 3(?!\d)/);
   await expect(ali.page).toHaveURL(new RegExp(`/panel/chat/${team}$`));

@@ -75,10 +75,9 @@ export function MessageList({
     firstId: string | undefined;
     lastId: string | undefined;
     atBottom: boolean;
-    topId: string | undefined;
     /** The reader asked for the latest messages, which are still loading. */
     awaitingLatest: boolean;
-  }>({ firstId: undefined, lastId: undefined, atBottom: true, topId: undefined, awaitingLatest: false });
+  }>({ firstId: undefined, lastId: undefined, atBottom: true, awaitingLatest: false });
   const [atBottom, setAtBottom] = useState(true);
   useLayoutEffect(() => {
     const previous = anchor.current;
@@ -90,9 +89,12 @@ export function MessageList({
         previous.awaitingLatest = false;
         previous.atBottom = true;
         virtualizer.scrollToIndex(messages.length - 1, { align: 'end' });
-      } else if (firstId !== previous.firstId && previous.topId) {
-        const index = messages.findIndex((message) => message.id === previous.topId);
-        if (index >= 0) virtualizer.scrollToIndex(index, { align: 'start' });
+      } else if (firstId !== previous.firstId) {
+        // Older messages came in above: move down by exactly their height, one write, instead
+        // of asking the virtualizer to find the old top row again, which lays out repeatedly.
+        const added = messages.findIndex((message) => message.id === previous.firstId);
+        const element = scroller.current;
+        if (added > 0 && element) element.scrollTop += virtualizer.measurementsCache[added]?.start ?? added * ESTIMATED_ROW_PX;
       } else if (lastId !== previous.lastId && previous.atBottom && atPresent) {
         virtualizer.scrollToIndex(messages.length - 1, { align: 'end' });
       }
@@ -126,8 +128,13 @@ export function MessageList({
 
   const firstVisible = items[0]?.index ?? 0;
   const lastVisible = items[items.length - 1]?.index ?? 0;
+  // Until the first scroll the view has not reached its starting place (the newest message),
+  // and the top rows it shows for a moment must not load older pages.
+  const scrolled = useRef(false);
   useEffect(() => {
-    if (scrollTarget || messages.length === 0) return;
+    const element = scroller.current;
+    if (scrollTarget || messages.length === 0 || !element) return;
+    if (!scrolled.current && element.scrollHeight > element.clientHeight) return;
     if (firstVisible < LOAD_OLDER_WITHIN_ROWS && hasOlder && !loadingOlder) loadOlder();
     if (lastVisible >= messages.length - LOAD_OLDER_WITHIN_ROWS && hasNewer && !loadingNewer) loadNewer();
   }, [scrollTarget, firstVisible, lastVisible, hasOlder, loadingOlder, loadOlder, hasNewer, loadingNewer, loadNewer, messages.length]);
@@ -135,8 +142,7 @@ export function MessageList({
   const onScroll = () => {
     const element = scroller.current;
     if (!element) return;
-    const top = virtualizer.getVirtualItems().find((item) => item.end > element.scrollTop);
-    anchor.current.topId = top ? messages[top.index]?.id : undefined;
+    scrolled.current = true;
     anchor.current.atBottom = element.scrollHeight - element.scrollTop - element.clientHeight < 48;
     setAtBottom(anchor.current.atBottom);
   };
