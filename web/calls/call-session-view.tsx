@@ -85,7 +85,7 @@ function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; p
   const { reactions, send } = useReactions(room);
   const [pinned, setPinned] = useState<string | null>(null);
   const devicePort = useMemo(() => roomDevicePort(room), [room]);
-  const devices = useMediaDevices();
+  const devices = useMediaDevices(`${room.localParticipant.audioTrackPublications.size}:${room.localParticipant.videoTrackPublications.size}`);
   const deviceChoice = {
     port: devicePort,
     devices,
@@ -186,6 +186,7 @@ function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; p
   const microphoneOn = !!micPublication && !micPublication.isMuted;
   const toggleHand = () => void room.localParticipant.setAttributes({ hand: local.handRaisedAt !== null ? '' : String(Date.now()) });
   const pip = useCallPip(
+    room,
     call.liveRoomId,
     miniViewModel({
       people,

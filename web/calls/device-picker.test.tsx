@@ -1,7 +1,7 @@
-import { render, screen, waitFor, within } from '@testing-library/react';
+import { render, renderHook, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
-import { DeviceMenuItems, DevicePicker, type PickerPort } from './device-picker';
+import { DeviceMenuItems, DevicePicker, type PickerPort, useMediaDevices } from './device-picker';
 import type { DeviceKind, DeviceLists } from './devices';
 
 const toastError = vi.hoisted(() => vi.fn());
@@ -109,5 +109,24 @@ describe('the devices in the "بیشتر" menu', () => {
     expect(onChosen).toHaveBeenCalledTimes(1);
     await waitFor(() => expect(onSwitched).toHaveBeenCalledWith('videoinput', 'cam'));
     expect(port.calls).toEqual(['videoinput cam exact']);
+  });
+});
+
+describe('enumerating devices', () => {
+  it('enumerates again on a device change and when a capture was first allowed', async () => {
+    let devices = [{ deviceId: '', kind: 'audioinput', label: '', groupId: '' }];
+    const target = new EventTarget();
+    const mediaDevices = Object.assign(target, { enumerateDevices: vi.fn(async () => devices) }) as unknown as MediaDevices;
+    const { result, rerender } = renderHook(({ refresh }) => useMediaDevices(refresh, mediaDevices), { initialProps: { refresh: '0:0' } });
+    await waitFor(() => expect(mediaDevices.enumerateDevices).toHaveBeenCalledTimes(1));
+    expect(result.current.audioinput).toEqual([]);
+
+    devices = [{ deviceId: 'mic', kind: 'audioinput', label: 'Studio Mic', groupId: 'g' }];
+    rerender({ refresh: '1:0' });
+    await waitFor(() => expect(result.current.audioinput).toEqual([{ id: 'mic', name: 'Studio Mic', aliases: [] }]));
+
+    devices = [...devices, { deviceId: 'cam', kind: 'videoinput', label: 'Webcam', groupId: 'h' }];
+    target.dispatchEvent(new Event('devicechange'));
+    await waitFor(() => expect(result.current.videoinput).toEqual([{ id: 'cam', name: 'Webcam', aliases: [] }]));
   });
 });

@@ -31,8 +31,12 @@ export const canRouteAudioOutput = () => typeof HTMLMediaElement !== 'undefined'
 
 const EMPTY: DeviceLists = { audioinput: [], videoinput: [], audiooutput: [] };
 
-/** The merged device lists, enumerated again on every device change. */
-export function useMediaDevices(mediaDevices: MediaDevices | undefined = globalThis.navigator?.mediaDevices): DeviceLists {
+/**
+ * The merged device lists, enumerated again on every device change and whenever `refresh`
+ * changes (devices have ids and labels only once a capture was allowed, which the first
+ * published track tells).
+ */
+export function useMediaDevices(refresh = '', mediaDevices: MediaDevices | undefined = globalThis.navigator?.mediaDevices): DeviceLists {
   const [lists, setLists] = useState<DeviceLists>(EMPTY);
   useEffect(() => {
     if (!mediaDevices?.enumerateDevices) return;
@@ -48,7 +52,7 @@ export function useMediaDevices(mediaDevices: MediaDevices | undefined = globalT
       current = false;
       mediaDevices.removeEventListener?.('devicechange', enumerate);
     };
-  }, [mediaDevices]);
+  }, [mediaDevices, refresh]);
   return lists;
 }
 
