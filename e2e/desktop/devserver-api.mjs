@@ -33,11 +33,22 @@ function call(organizationId, method, path, { body, token } = {}) {
   });
 }
 
-/** Signs in as `email` (demo password) and answers calls made as that user. */
+/**
+ * Signs in as `email` (demo password) and answers calls made as that user; `session` is the
+ * record the app keeps for a signed-in organization.
+ */
 export async function signInAs(organizationId, email) {
-  const { accessToken } = await call(organizationId, 'POST', '/v1/auth/login', { body: { email, password: 'braxo-demo' } });
+  const login = await call(organizationId, 'POST', '/v1/auth/login', { body: { email, password: 'braxo-demo' } });
+  const { accessToken } = login;
   const as = (method, path, body) => call(organizationId, method, path, { body, token: accessToken });
   return {
+    userId: login.user.id,
+    session: {
+      access_token: accessToken,
+      refresh_token: login.refreshToken,
+      expires_at: Math.floor(Date.now() / 1000) + login.expiresIn,
+      user: { id: login.user.id, email: login.user.email, full_name: login.user.fullName },
+    },
     async conversations() {
       return (await as('GET', '/v1/chat/conversations')).items;
     },

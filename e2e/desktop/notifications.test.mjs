@@ -3,11 +3,11 @@
 // in the tray, and a click on the toast opens that conversation in the workspace window.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { DesktopApp, ensureDisplay, waitFor } from './desktop-app.mjs';
+import { waitFor } from './desktop-app.mjs';
 import { PageSession } from './cdp-client.mjs';
 import { signInAs } from './devserver-api.mjs';
-import { startDevserver } from './devserver-process.mjs';
-import { startScreenLock } from './screen-lock.mjs';
+import { startNotificationRig } from './notification-rig.mjs';
+import { soundPlays, watchSounds } from './service-probes.mjs';
 
 const ALBORZ = 'alborz.localhost';
 const ZAGROS = 'zagros.localhost';
@@ -15,33 +15,37 @@ const COLLEAGUE = 'امیر صادقی';
 const MESSAGE = 'سلام نرگس، گزارش فصل را فرستادم';
 
 describe('background notifications in the real app', () => {
-  let devserver;
+  let rig;
   let screenLock;
-  let display;
   let app;
   let main;
+  let service;
   let toast;
   let conversationId;
 
   before(async () => {
-    devserver = await startDevserver();
-    screenLock = await startScreenLock('unlocked');
-    display = await ensureDisplay();
-    app = await DesktopApp.start({
-      display: display.display,
-      env: { BRAXO_DEV_TRUSTED_CERT: devserver.trustedCertificate, ...screenLock.env },
-    });
-    main = await app.page('index.html');
+    rig = await startNotificationRig();
+    ({ screenLock, app, main } = rig);
+    service = await app.page('notification-service.html');
+    await watchSounds(service);
   });
 
   after(async () => {
     toast?.close();
-    main?.close();
-    await app?.stop();
-    display?.stop();
-    screenLock?.stop();
-    await devserver?.stop();
+    service?.close();
+    await rig?.stop();
   });
+
+  // Every play of the notification sound in the service window, and whether it really played.
+  const sounds = async () => (await soundPlays(service)).filter((play) => /\/notification[^/]*\.wav$/.test(play.src));
+  const soundsSettled = (count) =>
+    waitFor(
+      async () => {
+        const plays = await sounds();
+        return plays.length === count && plays.every((play) => play.outcome !== 'pending') && plays;
+      },
+      { what: `${count} notification sounds started` },
+    );
 
   const sees = (text, what = text) => waitFor(async () => (await main.text()).includes(text), { what, timeoutMs: 20000 });
   const activeOrganization = async () => (await main.invoke('read_active_notification_organization')).ok;
@@ -50,6 +54,12 @@ describe('background notifications in the real app', () => {
   const trayLabels = (icon) => icon.menu.filter((entry) => !entry.separator).map((entry) => entry.label);
   const toastVisible = async () => (await main.invoke('shell:window.is_visible', { label: 'braxo-toast' })).ok;
   const toastPages = async () => (await app.targets()).filter((t) => t.type === 'page' && new URL(t.url).pathname === '/notification.html');
+
+  // What the tray should count: user1's unread messages in both organizations, as the server has them.
+  const totalUnread = async () => {
+    const counts = await Promise.all([ALBORZ, ZAGROS].map(async (id) => (await signInAs(id, `user1@${id}`)).unreadMessages()));
+    return counts[0] + counts[1];
+  };
 
   async function signIn(scope, email) {
     await main.fill(`${scope} input:not([type=password])`, email);
@@ -113,11 +123,11 @@ describe('background notifications in the real app', () => {
     assert.match(text, /بستن/);
     assert.equal(await toastVisible(), true);
     assert.equal(await toast.evaluate('document.documentElement.dir'), 'rtl');
+    await soundsSettled(1);
   });
 
-  it('counts zagros’s unread messages in the tray tooltip', async () => {
-    // Alborz has had no reason to reconcile its unread count yet, so only zagros's count shows.
-    const unread = await (await signInAs(ZAGROS, `user1@${ZAGROS}`)).unreadMessages();
+  it('counts the unread messages of both organizations in the tray tooltip, zagros’s new one included', async () => {
+    const unread = await totalUnread();
     await waitFor(async () => (await trayIcon()).tooltip === `BraxoDesk · ${unread} unread`, {
       what: `the tooltip "BraxoDesk · ${unread} unread"`,
       timeoutMs: 10000,
@@ -137,32 +147,28 @@ describe('background notifications in the real app', () => {
   it('holds back what arrives while the screen is locked', async () => {
     assert.deepEqual(await main.invoke('shell:window.hide', { label: 'main' }), { ok: null });
     screenLock.set('locked');
-    const service = await app.page('notification-service.html');
-    try {
-      // Reading the desktop state makes the host look at the lock now and tell the service window.
-      assert.equal((await service.invoke('read_desktop_state')).ok.lockState, 'locked');
-    } finally {
-      service.close();
-    }
+    // Reading the desktop state makes the host look at the lock now and tell the service window.
+    assert.equal((await service.invoke('read_desktop_state')).ok.lockState, 'locked');
     await waitFor(async () => (await toastVisible()) !== true, { what: 'the toast window hidden while locked' });
     toast.close();
     toast = undefined;
 
+    const soundsBefore = (await sounds()).length;
     const colleague = await signInAs(ZAGROS, `user2@${ZAGROS}`);
     const team = (await colleague.conversations()).find((c) => c.type === 'group' && c.name === 'تیم زاگرس');
     // The conversation whose toast was just clicked, and another one.
     await colleague.postMessage(conversationId, 'پیام اول در زمان قفل');
     await colleague.postMessage(team.id, 'پیام دوم در زمان قفل');
     // The tray catching up shows the service window has taken both messages in.
-    const user1 = await signInAs(ZAGROS, `user1@${ZAGROS}`);
     await waitFor(
       async () => {
-        const unread = await user1.unreadMessages();
+        const unread = await totalUnread();
         return unread > 0 && (await trayIcon()).tooltip === `BraxoDesk · ${unread} unread`;
       },
       { what: 'the tray counting the messages sent while locked' },
     );
     assert.notEqual(await toastVisible(), true);
+    assert.equal((await sounds()).length, soundsBefore, 'no sound while locked');
     for (const target of await toastPages()) {
       const page = await PageSession.open(target);
       try {
@@ -173,7 +179,8 @@ describe('background notifications in the real app', () => {
     }
   });
 
-  it('shows one summary of zagros after the unlock', async () => {
+  it('shows one summary of zagros after the unlock, with one sound', async () => {
+    const soundsBefore = (await sounds()).length;
     screenLock.set('unlocked');
     await waitFor(toastVisible, { what: 'the toast window shown after the unlock' });
     const [target] = await toastPages();
@@ -188,5 +195,19 @@ describe('background notifications in the real app', () => {
     assert.match(text, /زاگرس/);
     assert.doesNotMatch(text, /پیام (اول|دوم) در زمان قفل/);
     assert.equal(await toast.evaluate('document.querySelectorAll("article.toast").length'), 1);
+    await soundsSettled(soundsBefore + 1);
   });
+
+  it(
+    'hears every notification sound play',
+    { todo: 'the service window may not play audio until the host lifts the user-gesture rule for it' },
+    async () => {
+      const plays = await sounds();
+      assert.ok(plays.length >= 2);
+      assert.deepEqual(
+        plays.map((play) => play.outcome),
+        plays.map(() => 'played'),
+      );
+    },
+  );
 });
