@@ -1,12 +1,14 @@
-import type { Track } from 'livekit-client';
+import type { Room, Track } from 'livekit-client';
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { isDesktopEnvironment } from '../../core/host/host-bridge';
 import { readThemeChoice, resolveTheme } from '../../core/shell/theme';
 import { DockedCard } from './docked-card';
+import { applyDockedSubscriptions, remoteVideoPublications } from './docked-subscriptions';
 import { FramePump, canPumpFrames, type AttachableTrack } from './frame-pump';
 import type { MiniAction } from './mini-view';
 import type { MiniViewModel } from './mini-view-model';
 import { bringMainForward, hidePopOut, hostPopOutDeps, popOutEnsurer, readMainFlags } from './pop-out-window';
+import { frameKey, RELAYED_PARTICIPANT_CAMERAS } from './protocol';
 import { RelayChannel, openBroadcastChannel } from './relay-channel';
 import { RelayController } from './relay-controller';
 
@@ -55,7 +57,7 @@ function runAction(action: MiniAction, model: MiniViewModel<Track>, callbacks: P
 }
 
 /** The call pop-out of the main window: the desktop relay window, or the docked card in a browser. */
-export function useCallPip(liveRoomId: string, model: MiniViewModel<Track>, callbacks: PipCallbacks): CallPip {
+export function useCallPip(room: Room, liveRoomId: string, model: MiniViewModel<Track>, callbacks: PipCallbacks): CallPip {
   const [surface] = useState(pipSurface);
   const [open, setOpen] = useState(false);
   const [cardOpen, setCardOpen] = useState(false);
@@ -122,6 +124,21 @@ export function useCallPip(liveRoomId: string, model: MiniViewModel<Track>, call
     document.addEventListener('visibilitychange', onVisibility);
     return () => document.removeEventListener('visibilitychange', onVisibility);
   }, [surface]);
+
+  // The docked card keeps only its own pictures subscribed.
+  const { focus, participants } = model.state;
+  const shownKeys = cardOpen
+    ? [
+        frameKey(focus.identity, 'camera'),
+        frameKey(focus.identity, 'screen'),
+        ...participants.slice(0, RELAYED_PARTICIPANT_CAMERAS).map((p) => frameKey(p.focus.identity, 'camera')),
+      ].join(',')
+    : null;
+  useEffect(() => {
+    if (surface === 'relay-window' || shownKeys === null) return;
+    applyDockedSubscriptions(remoteVideoPublications(room), new Set(shownKeys.split(',')));
+    return () => applyDockedSubscriptions(remoteVideoPublications(room), null);
+  }, [surface, room, shownKeys]);
 
   if (surface === 'relay-window') {
     return { surface, open, openByHand: () => void controller?.openByHand(), card: null };
