@@ -221,7 +221,30 @@ test('a link to an old message opens the conversation around it, the latest mess
   await conversationLink(ali.page, 'مریم حسینی').click();
   await expect(ali.page.getByRole('heading', { name: 'مریم حسینی' })).toBeVisible();
   await conversationLink(ali.page, 'تیم آلبرز').click();
-  await expect(ali.page.getByRole('textbox', { name: 'متن پیام' })).toHaveValue('نیمه‌کاره');
+  await expect(ali.page.getByRole('textbox', { name: 'متن پیام' })).toHaveText('نیمه‌کاره');
   await expect(report(70)).toBeVisible();
   await ali.context.close();
+});
+
+test('the composer mentions a member, turns an emoticon into emoji, and keeps an unsent draft across a reload', async () => {
+  const token = await tokenOf('user3@alborz.localhost');
+  const team = await conversationId(token, 'تیم آلبرز');
+  const reza = await signedIn('user3@alborz.localhost');
+  await conversationLink(reza.page, 'تیم آلبرز').click();
+  const composer = reza.page.getByRole('textbox', { name: 'متن پیام' });
+
+  await composer.pressSequentially('@مری');
+  await expect(reza.page.getByRole('option', { name: 'مریم حسینی' })).toBeVisible();
+  await composer.press('Enter');
+  await composer.pressSequentially('گزارش رسید :) ');
+  await composer.press('Enter');
+  await expect.poll(async () => (await serverMessages(token, team)).at(-1)?.content).toMatch(
+    /^<p><span data-type="mention" data-id="[0-9a-f-]+" data-label="مریم حسینی">@مریم حسینی<\/span> گزارش رسید 😊 <\/p>$/,
+  );
+  await expect(composer).toHaveText('');
+
+  await composer.pressSequentially('پیش‌نویس ماندگار');
+  await reza.page.reload();
+  await expect(reza.page.getByRole('textbox', { name: 'متن پیام' })).toHaveText('پیش‌نویس ماندگار');
+  await reza.context.close();
 });

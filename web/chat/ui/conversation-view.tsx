@@ -1,5 +1,5 @@
 import { useInfiniteQuery, useQuery } from '@tanstack/react-query';
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useSearchParams } from 'react-router-dom';
 import { toast } from 'sonner';
 import { deleteOwn, discardFailed, editText, markRead, retryFailed, sendText, toggleReaction, togglePin } from '../chat-actions';
@@ -19,7 +19,6 @@ import {
   UNNAMED_USER,
 } from '../presentation';
 import { conversationsQuery, flattenConversations, membersQuery, messagesQuery } from '../queries';
-import { Composer } from './composer';
 import { ConnectionMark } from './connection-mark';
 import type { MessageActions } from './message-item';
 import { MessageList } from './message-list';
@@ -36,6 +35,11 @@ export function readPosition(messages: readonly Message[], members: readonly Mem
 }
 
 /** The newest message the server has confirmed: the one a read mark may point at. */
+const NO_MEMBERS: readonly Member[] = [];
+
+// The editor is the heaviest part of chat; messages show while it loads.
+const MessageComposer = lazy(() => import('../composer/message-composer').then((module) => ({ default: module.MessageComposer })));
+
 export function newestConfirmed(messages: readonly Message[]): Message | undefined {
   for (let index = messages.length - 1; index >= 0; index -= 1) {
     const message = messages[index]!;
@@ -88,6 +92,7 @@ export function ConversationView({ conversationId, active = true }: { conversati
   const members = useQuery({ ...membersQuery(conversationId), enabled: conversation !== undefined });
   const messages = useMemo(() => flattenMessages(messagesResult.data), [messagesResult.data]);
   const [editing, setEditing] = useState<Message | null>(null);
+  const [replyTo, setReplyTo] = useState<Message | null>(null);
   const typing = useChatUiValue(ui, (state) => state.typingIn(conversationId));
   const directory = useUserDirectory();
   const peer = conversation?.type === 'direct' ? resolveDirectPeer(conversation, userId, members.data, directory) : null;
@@ -101,6 +106,7 @@ export function ConversationView({ conversationId, active = true }: { conversati
     ui.select(conversationId);
     socket.joinRoom(conversationId);
     setEditing(null);
+    setReplyTo(null);
     return () => {
       if (ui.selectedConversationId === conversationId) ui.select(null);
       ui.scrollToMessage(null);
@@ -131,6 +137,10 @@ export function ConversationView({ conversationId, active = true }: { conversati
   const actions = useMemo<MessageActions>(
     () => ({
       react: (message, emoji) => void toggleReaction(deps, message, emoji),
+      reply: (message) => {
+        setEditing(null);
+        setReplyTo(message);
+      },
       edit: (message) => setEditing(message),
       remove: (message) => void deleteOwn(deps, message),
       pin: (message) => void togglePin(deps, message),
@@ -181,17 +191,30 @@ export function ConversationView({ conversationId, active = true }: { conversati
           targetShown={targetShown}
         />
       )}
-      <Composer
-        editing={editing}
-        disabled={!canSendMessages(conversation)}
-        onSend={(html) => void sendText(deps, conversationId, html)}
-        onEdit={(message, html) => {
-          setEditing(null);
-          void editText(deps, message, html);
-        }}
-        onCancelEdit={() => setEditing(null)}
-        onTyping={() => socket.sendTyping(conversationId)}
-      />
+      <Suspense fallback={<div className="chat-composer chat-composer-loading" aria-hidden="true" />}>
+        <MessageComposer
+          conversationId={conversationId}
+          userId={userId}
+          conversationType={conversation.type}
+          members={members.data ?? NO_MEMBERS}
+          active={active}
+          editing={editing}
+          replyTo={replyTo}
+          replyName={replyTo ? nameOf(replyTo) : ''}
+          disabled={!canSendMessages(conversation)}
+          onSend={(html) => {
+            void sendText(deps, conversationId, html, replyTo);
+            setReplyTo(null);
+          }}
+          onEdit={(message, html) => {
+            setEditing(null);
+            void editText(deps, message, html);
+          }}
+          onCancelEdit={() => setEditing(null)}
+          onCancelReply={() => setReplyTo(null)}
+          onTyping={() => socket.sendTyping(conversationId)}
+        />
+      </Suspense>
     </section>
   );
 }

@@ -4,7 +4,7 @@ import { describe, expect, it, vi } from 'vitest';
 import { aMessage, ME } from '../test-data';
 import { MessageItem, type MessageActions } from './message-item';
 
-const actions = (): MessageActions => ({ react: vi.fn(), edit: vi.fn(), remove: vi.fn(), pin: vi.fn(), retry: vi.fn(), discard: vi.fn() });
+const actions = (): MessageActions => ({ react: vi.fn(), reply: vi.fn(), edit: vi.fn(), remove: vi.fn(), pin: vi.fn(), retry: vi.fn(), discard: vi.fn() });
 
 describe('MessageItem', () => {
   it.each([

@@ -1,12 +1,13 @@
 import { memo, useMemo } from 'react';
 import type { Message } from '../model';
-import { aggregateReactions } from '../presentation';
+import { aggregateReactions, messagePreview } from '../presentation';
 import { sanitizeMessageHtml } from '../sanitize';
 
 export const QUICK_REACTIONS = ['👍', '❤️', '😂'] as const;
 
 export interface MessageActions {
   react(message: Message, emoji: string): void;
+  reply(message: Message): void;
   edit(message: Message): void;
   remove(message: Message): void;
   pin(message: Message): void;
@@ -45,6 +46,7 @@ export const MessageItem = memo(function MessageItem({
         {senderName}
         {message.isPinned && <span aria-label="پینشده"> 📌</span>}
       </header>
+      {message.replyTo && <blockquote className="chat-reply-quote">{messagePreview(message.replyTo)}</blockquote>}
       <div className="chat-message-body" dangerouslySetInnerHTML={{ __html: html }} />
       {mark && (
         <span className={`chat-status chat-status-${message._status}`} role="status" aria-label={mark.label} title={mark.label}>
@@ -85,6 +87,11 @@ export const MessageItem = memo(function MessageItem({
             {emoji}
           </button>
         ))}
+        {!message._status && (
+          <button type="button" onClick={() => actions.reply(message)}>
+            پاسخ
+          </button>
+        )}
         {own && (
           <>
             <button type="button" onClick={() => actions.edit(message)}>
