@@ -49,7 +49,7 @@ export async function ensureDisplay() {
 }
 
 export class DesktopApp {
-  static async start({ display, dataDir, env = {} } = {}) {
+  static async start({ display, dataDir, env = {}, chromiumFlags = [] } = {}) {
     const port = await freePort();
     const dir = dataDir ?? mkdtempSync(join(tmpdir(), 'braxo-desk-e2e-'));
     const startedAt = Date.now();
@@ -59,7 +59,7 @@ export class DesktopApp {
         ...env,
         DISPLAY: display,
         QTWEBENGINE_REMOTE_DEBUGGING: String(port),
-        QTWEBENGINE_CHROMIUM_FLAGS: '--no-sandbox --disable-gpu',
+        QTWEBENGINE_CHROMIUM_FLAGS: ['--no-sandbox --disable-gpu', ...chromiumFlags].join(' '),
         XDG_CONFIG_HOME: join(dir, 'config'),
       },
       stdio: ['ignore', 'pipe', 'pipe'],

@@ -1,0 +1,151 @@
+// The call pop-out in the real app: during a call with a colleague (a Chromium with a fake
+// camera, through a real LiveKit media server), hiding the main window opens the always-on-top
+// pop-out at the bottom-left of the screen with live stills of the colleague's camera; its leave
+// button ends the call in the main window. Without the media server the test says why and skips.
+import assert from 'node:assert/strict';
+import { spawn, spawnSync } from 'node:child_process';
+import { resolve } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { DesktopApp, ensureDisplay, freePort, waitFor } from './desktop-app.mjs';
+import { startDevserver } from './devserver-process.mjs';
+
+const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
+const ALBORZ = 'alborz.localhost';
+const FAKE_MEDIA = ['--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream', '--autoplay-policy=no-user-gesture-required'];
+
+const built = spawnSync(resolve(root, 'scripts/livekit/build-server'), { encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit'] });
+const skip = built.status === 0 ? false : 'the LiveKit media server could not be built on this machine (scripts/livekit/build-server)';
+if (skip) console.log(`call pop-out: skipped: ${skip}`);
+
+/** The media server in development mode on free loopback ports (signalling, then TCP and UDP media). */
+async function startMediaServer() {
+  let port = await freePort();
+  while ((await freePort()) === port + 1) port = await freePort();
+  const child = spawn(resolve(root, 'scripts/livekit/run-server'), [], {
+    env: { ...process.env, BRAXO_LIVEKIT_PORT: String(port) },
+    stdio: 'ignore',
+  });
+  await waitFor(() => fetch(`http://127.0.0.1:${port}/`).then((r) => r.ok, () => false), { what: 'the LiveKit server', timeoutMs: 30000 });
+  return {
+    url: `ws://127.0.0.1:${port}`,
+    async stop() {
+      if (child.exitCode !== null) return;
+      const exited = new Promise((r) => child.once('exit', r));
+      child.kill('SIGTERM');
+      await exited;
+    },
+  };
+}
+
+describe('the call pop-out in the real app', { skip }, () => {
+  let media;
+  let devserver;
+  let browser;
+  let colleague;
+  let display;
+  let app;
+  let main;
+  let popOut;
+
+  before(async () => {
+    media = await startMediaServer();
+    process.env.BRAXO_LIVEKIT_URL = media.url;
+    devserver = await startDevserver({ args: ['--web-dist', resolve(root, 'web/dist')] });
+    display = await ensureDisplay();
+    app = await DesktopApp.start({
+      display: display.display,
+      env: { BRAXO_DEV_TRUSTED_CERT: devserver.trustedCertificate, BRAXO_DEV_MEDIA_URL: process.env.BRAXO_LIVEKIT_URL },
+      chromiumFlags: FAKE_MEDIA,
+    });
+    main = await app.page('index.html');
+    browser = await chromium.launch({
+      executablePath: process.env.BRAXO_CHROMIUM ?? '/usr/bin/chromium',
+      headless: true,
+      args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--ignore-certificate-errors', ...FAKE_MEDIA],
+    });
+  });
+
+  after(async () => {
+    popOut?.close();
+    main?.close();
+    await browser?.close();
+    await app?.stop();
+    display?.stop();
+    await devserver?.stop();
+    await media?.stop();
+  });
+
+  const sees = (session, text) => waitFor(async () => (await session.text()).includes(text), { what: text, timeoutMs: 20000 });
+  const isVisible = async (label) => (await main.invoke('shell:window.is_visible', { label })).ok;
+
+  it('calls a colleague who answers with the camera on', async () => {
+    await sees(main, 'اتصال به سرور');
+    await main.fill('input', ALBORZ);
+    await main.click('button', 'بررسی و ورود');
+    await sees(main, 'برای اتصال به این سرور وارد حساب کاربری خود شوید');
+    await main.fill('input:not([type=password])', `user1@${ALBORZ}`);
+    await main.fill('input[type=password]', 'braxo-demo');
+    await main.click('button', 'ورود');
+    await sees(main, 'گفتگویی را انتخاب کنید');
+
+    const context = await browser.newContext({ locale: 'fa-IR', ignoreHTTPSErrors: true });
+    colleague = await context.newPage();
+    await colleague.goto(`https://${ALBORZ}:8788/panel`);
+    await colleague.getByLabel('نام کاربری').fill(`user2@${ALBORZ}`);
+    await colleague.getByLabel('رمز عبور', { exact: true }).fill('braxo-demo');
+    await colleague.getByRole('button', { name: 'ورود', exact: true }).click();
+    await colleague.getByText('گفتگویی را انتخاب کنید').waitFor();
+
+    await main.click('nav a', 'مریم حسینی');
+    await main.click('button', 'شروع تماس');
+    const ring = colleague.getByRole('alertdialog', { name: 'تماس ورودی' });
+    await ring.getByRole('button', { name: 'پاسخ به تماس' }).click();
+    await colleague.getByRole('figure', { name: 'علی رضایی' }).waitFor();
+    await colleague.getByRole('button', { name: 'روشن کردن دوربین' }).click();
+    await waitFor(
+      () => main.evaluate(`[...document.querySelectorAll('figure[aria-label="مریم حسینی"] video')].some((v) => v.videoWidth > 0)`),
+      { what: "the colleague's video in the main window", timeoutMs: 30000 },
+    );
+  });
+
+  it('opens the pop-out at the bottom-left with live stills when the main window is hidden', async () => {
+    assert.equal((await main.invoke('shell:window.hide', { label: 'main' })).ok, null);
+    await waitFor(() => isVisible('braxo-call-pip'), { what: 'the pop-out shown' });
+    popOut = await app.page('call-mini.html');
+
+    assert.equal((await main.invoke('shell:window.is_always_on_top', { label: 'braxo-call-pip' })).ok, true);
+    assert.equal((await main.invoke('shell:window.title', { label: 'braxo-call-pip' })).ok, 'BraxoDesk');
+    const monitor = (await popOut.invoke('shell:window.current_monitor')).ok;
+    const place = (await popOut.invoke('shell:window.outer_position')).ok;
+    const size = (await popOut.invoke('shell:window.outer_size')).ok;
+    const margin = Math.round(16 * monitor.scaleFactor);
+    assert.deepEqual(place, {
+      x: monitor.workArea.x + margin,
+      y: monitor.workArea.y + monitor.workArea.height - size.height - margin,
+    });
+
+    await sees(popOut, 'مریم حسینی');
+    // The fake camera moves: successive stills on the tile differ.
+    const still = () =>
+      popOut.evaluate(`(() => { const c = document.querySelector('figure[aria-label="مریم حسینی"] canvas[data-still]');
+        return c && c.width > 0 ? c.toDataURL('image/png') : null; })()`);
+    const seen = new Set();
+    await waitFor(
+      async () => {
+        const picture = await still();
+        if (picture) seen.add(picture);
+        return seen.size >= 3;
+      },
+      { what: 'three different stills in the pop-out', timeoutMs: 20000, intervalMs: 250 },
+    );
+  });
+
+  it('leaves the call from the pop-out: the main window ends it and the pop-out hides', async () => {
+    await popOut.click('button', 'خروج از تماس');
+    await waitFor(async () => !(await main.evaluate('!!document.querySelector(".call-surface")')), { what: 'the call view gone' });
+    await waitFor(async () => !(await isVisible('braxo-call-pip')), { what: 'the pop-out hidden' });
+    await colleague.getByText('تماس پایان یافت').first().waitFor();
+  });
+});
