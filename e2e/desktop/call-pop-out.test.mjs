@@ -126,6 +126,10 @@ describe('the call pop-out in the real app', { skip }, () => {
       y: monitor.workArea.y + monitor.workArea.height - size.height - margin,
     });
 
+    // The call stays in the main window, its dialog hidden while the pop-out shows.
+    await waitFor(() => main.evaluate(`getComputedStyle(document.querySelector('.call-backdrop')).display === 'none'`), {
+      what: 'the call dialog hidden',
+    });
     await sees(popOut, 'مریم حسینی');
     // The fake camera moves: successive stills on the tile differ.
     const still = () =>

@@ -1,6 +1,5 @@
 import '../assets/base.css';
 import './calls.css';
-import './pip/mini-view.css';
 import { StrictMode, useEffect, useReducer, useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import { z } from 'zod';

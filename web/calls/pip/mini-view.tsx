@@ -1,3 +1,4 @@
+import './mini-view.css';
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { ReactionPicker } from '../reaction-picker';
 import { persianDigits } from '../../chat/presentation';
