@@ -1,10 +1,10 @@
 #!/usr/bin/env node
-// CPU use of the call pop-out's frame pump: four fake 1280×720 cameras playing in Chromium, first
+// CPU use of the call pop-out's frame pump: four fake cameras (1280×720 unless told) playing in Chromium, first
 // without and then with the pump encoding WebP stills of them onto the relay channel. Reports the
 // CPU time of all Chromium processes per second of wall time for both phases, the difference (the
 // relay's share of one core) and the stills per second.
 //
-// Usage: node bench/web/pip-frame-pump.mjs [--seconds 15] [--tracks 4]
+// Usage: node bench/web/pip-frame-pump.mjs [--seconds 15] [--tracks 4] [--width 1280 --height 720]
 // Needs the web client's node_modules and e2e's playwright-core; not part of the test command.
 import { createServer } from 'node:http';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -20,6 +20,10 @@ const option = (name, fallback) => {
 };
 const SECONDS = option('seconds', 15);
 const TRACKS = option('tracks', 4);
+// In a call the pump's own 480×270 elements make the adaptive stream send a smaller layer
+// (640×360) once the main window's tiles are hidden; --width/--height measure either case.
+const WIDTH = option('width', 1280);
+const HEIGHT = option('height', 720);
 
 const { build } = await import(createRequire(join(root, 'web/package.json')).resolve('vite'));
 const { chromium } = createRequire(join(root, 'e2e/package.json'))('playwright-core');
@@ -66,7 +70,7 @@ try {
   const page = await browser.newPage();
   await page.goto(origin);
   const call = (what, ...args) => page.evaluate(async ({ what, args }) => (await import('/pump.js'))[what](...args), { what, args });
-  await call('openCameras', TRACKS, 1280, 720);
+  await call('openCameras', TRACKS, WIDTH, HEIGHT);
 
   const measure = async () => {
     const cpu = await cpuSeconds(cdp);
