@@ -75,7 +75,10 @@ describe('connection manager', () => {
     await expect(instance.reconcile([])).rejects.toThrow('Connection manager is shut down');
   });
 
-  it('keeps starting the queued connections when a wake comes in meanwhile', async () => {
+  it.each<[string, (instance: ConnectionManager, entries: ProfileWithSession[]) => Promise<unknown>]>([
+    ['a wake', (instance) => instance.wake()],
+    ['a newer reconcile of the same profiles', (instance, entries) => instance.reconcile(entries)],
+  ])('starts every queued connection when %s comes in during the starts', async (_name, interrupt) => {
     const pauses: (() => void)[] = [];
     const started: string[] = [];
     const instance = new ConnectionManager({
@@ -90,15 +93,16 @@ describe('connection manager', () => {
       random: () => 0,
     });
     const ids = Array.from({ length: 6 }, (_, i) => `org${i + 1}.localhost`);
+    const entries = ids.map((id) => ({ profile: profile(id), session: session('p', 's') }));
     let done = false;
-    const run = instance.reconcile(ids.map((id) => ({ profile: profile(id), session: null }))).then(() => (done = true));
+    const first = instance.reconcile(entries);
     await vi.waitFor(() => expect(pauses.length).toBeGreaterThan(0));
-    await instance.wake();
+    const second = interrupt(instance, entries);
+    void Promise.all([first, second]).then(() => (done = true));
     while (!done) {
       pauses.splice(0).forEach((resume) => resume());
       await new Promise((resolve) => setTimeout(resolve, 0));
     }
-    await run;
     expect(started.sort()).toEqual(ids);
   });
 

@@ -50,6 +50,8 @@ const defaultSleep = (ms: number) => new Promise<void>((resolve) => setTimeout(r
 export class ConnectionManager {
   readonly #o: ConnectionManagerOptions;
   readonly #connections = new Map<string, { key: string; connection: ManagedConnection }>();
+  /** Connections created by a run whose start has not been tried yet. */
+  readonly #unstarted = new Set<ManagedConnection>();
   #run = 0;
   #shutDown = false;
 
@@ -70,6 +72,7 @@ export class ConnectionManager {
       if (!enabledIds.has(id)) {
         connection.stop();
         this.#connections.delete(id);
+        this.#unstarted.delete(connection);
       }
     }
     const queue: ManagedConnection[] = [];
@@ -79,11 +82,17 @@ export class ConnectionManager {
       const existing = this.#connections.get(id);
       if (existing?.key === key) {
         existing.connection.updateSession(entry.session);
+        // A start an earlier run queued but did not reach is this run's to make.
+        if (this.#unstarted.has(existing.connection)) queue.push(existing.connection);
         continue;
       }
-      existing?.connection.stop();
+      if (existing) {
+        existing.connection.stop();
+        this.#unstarted.delete(existing.connection);
+      }
       const connection = this.#o.create(entry);
       this.#connections.set(id, { key, connection });
+      this.#unstarted.add(connection);
       queue.push(connection);
     }
     await this.#startAll(queue, run);
@@ -100,6 +109,7 @@ export class ConnectionManager {
         if (!first) await sleep(random() * 250);
         first = false;
         if (!current()) return;
+        this.#unstarted.delete(next);
         for (let attempt = 0; attempt < START_ATTEMPTS && current(); attempt += 1) {
           try {
             await next.start();
@@ -137,5 +147,6 @@ export class ConnectionManager {
     this.#run += 1;
     for (const { connection } of this.#connections.values()) connection.stop();
     this.#connections.clear();
+    this.#unstarted.clear();
   }
 }
