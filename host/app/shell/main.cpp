@@ -132,8 +132,10 @@ int main(int argc, char** argv)
     profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
     std::string mediaSources;
 #if BRAXO_DEVELOPMENT_SETTINGS
-    // A development build lets calls reach a media server on a plain loopback address.
-    mediaSources = braxo::developmentMediaSources(qgetenv("BRAXO_DEV_MEDIA_URL").toStdString());
+    // A development build lets calls reach a media server on a plain loopback address (by
+    // default the one scripts/livekit/run-server starts and the devserver names).
+    mediaSources = braxo::developmentMediaSources(
+        qEnvironmentVariable("BRAXO_DEV_MEDIA_URL", QStringLiteral("ws://127.0.0.1:7880")).toStdString());
 #endif
     profile->installUrlSchemeHandler(QByteArray(braxo::kAssetScheme.data(), braxo::kAssetScheme.size()),
         new braxo::AssetSchemeHandler(profile, mediaSources));
