@@ -226,7 +226,7 @@ test('a link to an old message opens the conversation around it, the latest mess
   await ali.context.close();
 });
 
-test('the composer mentions a member, turns an emoticon into emoji, and keeps an unsent draft across a reload', async () => {
+test('the composer mentions a member, turns an emoticon into emoji, suggests and picks emoji, and keeps an unsent draft across a reload', async () => {
   const token = await tokenOf('user3@alborz.localhost');
   const team = await conversationId(token, 'تیم آلبرز');
   const reza = await signedIn('user3@alborz.localhost');
@@ -237,9 +237,15 @@ test('the composer mentions a member, turns an emoticon into emoji, and keeps an
   await expect(reza.page.getByRole('option', { name: 'مریم حسینی' })).toBeVisible();
   await composer.press('Enter');
   await composer.pressSequentially('گزارش رسید :) ');
+  await composer.pressSequentially(':fir');
+  await expect(reza.page.getByRole('option', { name: '🔥 :fire:' })).toBeVisible();
+  await composer.press('Enter');
+  await reza.page.getByRole('button', { name: 'اموجی' }).click();
+  await reza.page.getByRole('tab', { name: 'خوراکی و نوشیدنی' }).click();
+  await reza.page.getByRole('dialog', { name: 'انتخاب اموجی' }).getByRole('button', { name: '🍉' }).click();
   await composer.press('Enter');
   await expect.poll(async () => (await serverMessages(token, team)).at(-1)?.content).toMatch(
-    /^<p><span data-type="mention" data-id="[0-9a-f-]+" data-label="مریم حسینی">@مریم حسینی<\/span> گزارش رسید 😊 <\/p>$/,
+    /^<p><span data-type="mention" data-id="[0-9a-f-]+" data-label="مریم حسینی">@مریم حسینی<\/span> گزارش رسید 😊 🔥🍉<\/p>$/,
   );
   await expect(composer).toHaveText('');
 

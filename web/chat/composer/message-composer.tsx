@@ -3,24 +3,83 @@ import Mention from '@tiptap/extension-mention';
 import { Placeholder } from '@tiptap/extensions';
 import { EditorContent, useEditor } from '@tiptap/react';
 import StarterKit from '@tiptap/starter-kit';
-import type { SuggestionKeyDownProps, SuggestionProps } from '@tiptap/suggestion';
+import { PluginKey } from '@tiptap/pm/state';
+import Suggestion, { type SuggestionKeyDownProps, type SuggestionOptions, type SuggestionProps } from '@tiptap/suggestion';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import type { Conversation, Member, Message } from '../model';
 import { summaryOf } from '../conversation-cache';
 import { messagePreview } from '../presentation';
 import { CopyableSnippet } from './copyable-snippet';
 import { DraftWriter, loadDraft } from './drafts';
+import { loadEmojiIndex, suggestEmoji, type EmojiEntry } from './emoji-index';
+import { EmojiPicker } from './emoji-picker';
 import { Emoticons } from './emoticons';
 import { mentionCandidates, type MentionCandidate } from './mention-suggestions';
 
 const FOCUS_ON_OPEN_MS = 300;
 const FOCUS_ON_REPLY_OR_EDIT_MS = 200;
 
-interface OpenSuggestion {
-  items: MentionCandidate[];
-  index: number;
-  choose(item: MentionCandidate): void;
+interface SuggestionOption {
+  key: string;
+  label: string;
 }
+
+interface OpenSuggestion {
+  options: SuggestionOption[];
+  index: number;
+  choose(index: number): void;
+}
+
+/** Shows a suggestion list in the composer and lets the keyboard move through it and choose. */
+function suggestionRenderer<T>(show: (open: OpenSuggestion | null) => void, current: () => OpenSuggestion | null, optionOf: (item: T) => SuggestionOption) {
+  return () => {
+    const present = (view: SuggestionProps<T>) =>
+      show({ options: view.items.map(optionOf), index: 0, choose: (index) => view.command(view.items[index] as never) });
+    return {
+      onStart: present,
+      onUpdate: present,
+      onExit: () => show(null),
+      onKeyDown: ({ event }: SuggestionKeyDownProps) => {
+        const open = current();
+        if (!open || open.options.length === 0) return false;
+        if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+          const step = event.key === 'ArrowDown' ? 1 : open.options.length - 1;
+          show({ ...open, index: (open.index + step) % open.options.length });
+          return true;
+        }
+        if (event.key === 'Enter' || event.key === 'Tab') {
+          open.choose(open.index);
+          return true;
+        }
+        if (event.key === 'Escape') {
+          show(null);
+          return true;
+        }
+        return false;
+      },
+    };
+  };
+}
+
+/** `:` and a shortcode suggests emoji; choosing one puts it in place of what was typed. */
+const EmojiSuggestion = Extension.create<{ render: SuggestionOptions<EmojiEntry>['render'] }>({
+  name: 'emojiSuggestion',
+  addOptions() {
+    return { render: undefined };
+  },
+  addProseMirrorPlugins() {
+    return [
+      Suggestion<EmojiEntry>({
+        editor: this.editor,
+        char: ':',
+        pluginKey: new PluginKey('emojiSuggestion'),
+        items: async ({ query }) => suggestEmoji(await loadEmojiIndex(), query),
+        command: ({ editor, range, props }) => editor.chain().focus().insertContentAt(range, props.emoji).run(),
+        render: this.options.render,
+      }),
+    ];
+  },
+});
 
 /**
  * Enter sends unless a suggestion list is open or the caret is in a list; Ctrl/Cmd+Enter starts
@@ -84,6 +143,7 @@ export function MessageComposer(props: MessageComposerProps) {
     setSuggestion(next);
   };
   const submit = useRef<() => void>(() => {});
+  const [pickingEmoji, setPickingEmoji] = useState(false);
 
   const editor = useEditor({
     extensions: [
@@ -110,41 +170,17 @@ export function MessageComposer(props: MessageComposerProps) {
         suggestion: {
           char: '@',
           items: ({ query }) => mentionCandidates(latest.current.conversationType, latest.current.members, query),
-          render: () => {
-            const show = (view: SuggestionProps<MentionCandidate>) =>
-              showSuggestion({
-                items: view.items,
-                index: 0,
-                choose: (item) => view.command({ id: item.id, label: item.label }),
-              });
-            return {
-              onStart: show,
-              onUpdate: show,
-              onExit: () => showSuggestion(null),
-              onKeyDown: ({ event }: SuggestionKeyDownProps) => {
-                const open = suggestionRef.current;
-                if (!open || open.items.length === 0) return false;
-                if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
-                  const step = event.key === 'ArrowDown' ? 1 : open.items.length - 1;
-                  showSuggestion({ ...open, index: (open.index + step) % open.items.length });
-                  return true;
-                }
-                if (event.key === 'Enter' || event.key === 'Tab') {
-                  open.choose(open.items[open.index]!);
-                  return true;
-                }
-                if (event.key === 'Escape') {
-                  showSuggestion(null);
-                  return true;
-                }
-                return false;
-              },
-            };
-          },
+          render: suggestionRenderer<MentionCandidate>(showSuggestion, () => suggestionRef.current, (item) => ({ key: item.id, label: item.label })),
         },
       }),
+      EmojiSuggestion.configure({
+        render: suggestionRenderer<EmojiEntry>(showSuggestion, () => suggestionRef.current, (entry) => ({
+          key: entry.emoji,
+          label: `${entry.emoji} :${entry.shortcodes[0] ?? entry.tags[0] ?? ''}:`,
+        })),
+      }),
       SendKeys.configure({
-        isSuggesting: () => (suggestionRef.current?.items.length ?? 0) > 0,
+        isSuggesting: () => (suggestionRef.current?.options.length ?? 0) > 0,
         send: () => submit.current(),
         cancel: () => {
           if (!latest.current.editing) return false;
@@ -239,24 +275,40 @@ export function MessageComposer(props: MessageComposerProps) {
           </button>
         </div>
       )}
-      {suggestion && suggestion.items.length > 0 && (
+      {suggestion && suggestion.options.length > 0 && (
         <ul className="chat-suggestions" role="listbox" aria-label="پیشنهادها">
-          {suggestion.items.map((item, index) => (
+          {suggestion.options.map((option, index) => (
             <li
-              key={item.id}
+              key={option.key}
               role="option"
               aria-selected={index === suggestion.index}
               onMouseDown={(event) => {
                 event.preventDefault();
-                suggestion.choose(item);
+                suggestion.choose(index);
               }}
             >
-              {item.label}
+              {option.label}
             </li>
           ))}
         </ul>
       )}
+      {pickingEmoji && (
+        <EmojiPicker
+          onPick={(emoji) => {
+            editor?.chain().focus().insertContent(emoji).run();
+          }}
+        />
+      )}
       <div className="chat-composer-row">
+        <button
+          type="button"
+          className="chat-emoji-button"
+          aria-label="اموجی"
+          aria-expanded={pickingEmoji}
+          onClick={() => setPickingEmoji((open) => !open)}
+        >
+          😊
+        </button>
         <EditorContent editor={editor} className="chat-editor-frame" />
         <button type="button" disabled={disabled} onClick={() => submit.current()}>
           {editing ? 'ذخیره' : 'ارسال'}
