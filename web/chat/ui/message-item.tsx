@@ -2,6 +2,7 @@ import { memo, useMemo } from 'react';
 import type { Message } from '../model';
 import { aggregateReactions, messagePreview } from '../presentation';
 import { sanitizeMessageHtml } from '../sanitize';
+import { copySnippetOnClick } from './copy-snippet';
 
 export const QUICK_REACTIONS = ['👍', '❤️', '😂'] as const;
 
@@ -47,7 +48,7 @@ export const MessageItem = memo(function MessageItem({
         {message.isPinned && <span aria-label="پینشده"> 📌</span>}
       </header>
       {message.replyTo && <blockquote className="chat-reply-quote">{messagePreview(message.replyTo)}</blockquote>}
-      <div className="chat-message-body" dangerouslySetInnerHTML={{ __html: html }} />
+      <div className="chat-message-body" onClick={copySnippetOnClick} dangerouslySetInnerHTML={{ __html: html }} />
       {mark && (
         <span className={`chat-status chat-status-${message._status}`} role="status" aria-label={mark.label} title={mark.label}>
           {mark.icon}
