@@ -12,13 +12,19 @@ export interface MessageSummary {
   attachments: { id: string; category: string; fileName: string }[];
 }
 
+/** Where a forwarded message first came from: its conversation's name and its first sender, when known. */
+export interface ForwardedFrom {
+  name?: string;
+  user?: { id: string; fullName: string };
+}
+
 export interface Message {
   id: string;
   conversationId: string;
   parentId: string | null;
   replyToId: string | null;
   replyTo: MessageSummary | null;
-  forwardedFrom: null;
+  forwardedFrom: ForwardedFrom | null;
   senderId: string;
   sender: { fullName: string | null; avatarUrl: string | null } | null;
   content: string;

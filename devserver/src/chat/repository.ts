@@ -1,5 +1,5 @@
 import type { Database, Statement } from "better-sqlite3";
-import type { Conversation, ConversationType, Member, MemberRole, Message, MessageSummary } from "./model.js";
+import type { Conversation, ConversationType, ForwardedFrom, Member, MemberRole, Message, MessageSummary } from "./model.js";
 import { summaryOf } from "./model.js";
 
 interface ConversationRow {
@@ -42,6 +42,7 @@ interface MessageRow {
   created_at: string;
   updated_at: string;
   deleted_at: string | null;
+  forwarded_from: string | null;
   sender_name: string | null;
   sender_avatar: string | null;
 }
@@ -70,6 +71,7 @@ export interface NewMessage {
   content: string;
   replyToId: string | null;
   kind?: string;
+  forwardedFrom?: ForwardedFrom | null;
 }
 
 const MESSAGE_SELECT = `
@@ -153,8 +155,8 @@ export class ChatRepository {
       INSERT OR IGNORE INTO chat_members (conversation_id, user_id, role, joined_at)
       VALUES (@conversationId, @userId, @role, @now)`);
     this.#insertMessage = db.prepare(`
-      INSERT INTO chat_messages (id, conversation_id, sender_id, content, kind, reply_to_id, created_at, updated_at)
-      VALUES (@id, @conversationId, @senderId, @content, @kind, @replyToId, @now, @now)`);
+      INSERT INTO chat_messages (id, conversation_id, sender_id, content, kind, reply_to_id, forwarded_from, created_at, updated_at)
+      VALUES (@id, @conversationId, @senderId, @content, @kind, @replyToId, @forwardedFrom, @now, @now)`);
     this.#touchConversation = db.prepare("UPDATE chat_conversations SET updated_at = ? WHERE id = ?");
     this.#editMessage = db.prepare("UPDATE chat_messages SET content = ?, updated_at = ? WHERE id = ?");
     this.#deleteMessage = db.prepare("UPDATE chat_messages SET deleted_at = ?, updated_at = ? WHERE id = ?");
@@ -300,7 +302,8 @@ export class ChatRepository {
 
   insertMessage(message: NewMessage, now: string): void {
     this.transaction(() => {
-      this.#insertMessage.run({ kind: "user", ...message, now });
+      const { forwardedFrom, ...fields } = message;
+      this.#insertMessage.run({ kind: "user", ...fields, forwardedFrom: forwardedFrom ? JSON.stringify(forwardedFrom) : null, now });
       this.#touchConversation.run(now, message.conversationId);
     });
   }
@@ -345,7 +348,7 @@ export class ChatRepository {
       parentId: null,
       replyToId: row.reply_to_id,
       replyTo: replyRow ? this.summary(replyRow) : null,
-      forwardedFrom: null,
+      forwardedFrom: row.forwarded_from ? (JSON.parse(row.forwarded_from) as ForwardedFrom) : null,
       senderId: row.sender_id,
       sender: { fullName: row.sender_name, avatarUrl: row.sender_avatar },
       content: row.content,

@@ -8,6 +8,7 @@ import { z } from "zod";
 import { mayAdminister, maySend, requireMember } from "./access.js";
 import type { ChatBroadcaster } from "./broadcaster.js";
 import { pageAround, pageFromCursor } from "./message-pages.js";
+import type { ConversationStore } from "./conversation-store.js";
 import type { ChatRepository } from "./repository.js";
 import {
   conversationIdParams,
@@ -26,13 +27,14 @@ import { uuidV7 } from "./uuid7.js";
 
 export interface ChatRouteDeps {
   chat: ChatRepository;
+  store: ConversationStore;
   broadcaster: ChatBroadcaster;
 }
 
 const listCursor = z.object({ u: z.string(), id: z.string() });
 
 /** The chat HTTP API: conversations, messages, reactions, pins and read state. */
-export async function chatRoutes(app: FastifyInstance, { chat, broadcaster }: ChatRouteDeps): Promise<void> {
+export async function chatRoutes(app: FastifyInstance, { chat, store, broadcaster }: ChatRouteDeps): Promise<void> {
   const ctx = app.devserver;
   const guarded = { onRequest: requireSignedIn };
   const params = <S extends z.ZodType>(schema: S, value: unknown) => parseInput(schema, value, "path");
@@ -114,8 +116,13 @@ export async function chatRoutes(app: FastifyInstance, { chat, broadcaster }: Ch
   app.patch("/v1/chat/conversations/:id/state", guarded, async (request) => {
     const auth = signedIn(request);
     const { id } = params(conversationIdParams, request.params);
-    const { lastReadMessageId } = parseInput(membershipStateBody, request.body);
+    const body = parseInput(membershipStateBody, request.body);
     requireMember(chat, auth, id);
+    if (!("lastReadMessageId" in body)) {
+      store.patchState(id, auth.user.id, body);
+      return chat.membershipOf(id, auth.user.id);
+    }
+    const { lastReadMessageId } = body;
     const target = chat.positionOf(lastReadMessageId);
     if (!target || target.conversationId !== id) {
       throw new ProblemError("VALIDATION_FAILED", "The request body is not valid.", {

@@ -50,4 +50,15 @@ export const emoji = z.string({ error: "must be a string" }).min(1, { error: "mu
 export const reactionBody = z.strictObject({ emoji });
 export const removeReactionQuery = z.object({ expected: emoji.optional() });
 
-export const membershipStateBody = z.strictObject({ lastReadMessageId: uuid });
+/** One change of the person's own membership at a time, as the client sends them. */
+export const membershipStateBody = z.union(
+  [
+    z.strictObject({ lastReadMessageId: uuid }),
+    z.strictObject({ isArchived: z.boolean({ error: "must be a boolean" }) }),
+    z.strictObject({
+      mutedUntil: z.iso.datetime({ offset: true, error: "must be an RFC 3339 timestamp" }).nullable(),
+      notificationLevel: z.enum(["all", "mentions", "none"], { error: 'must be "all", "mentions" or "none"' }).optional(),
+    }),
+  ],
+  { error: "must be one of {lastReadMessageId}, {isArchived} or {mutedUntil, notificationLevel?}" },
+);
