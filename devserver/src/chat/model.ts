@@ -1,4 +1,5 @@
 /** The chat records as the API answers them. */
+import type { Attachment } from "../attachments/model.js";
 
 export type ConversationType = "direct" | "group" | "channel" | "saved";
 export type MemberRole = "admin" | "member";
@@ -30,7 +31,7 @@ export interface Message {
   content: string;
   kind: string;
   systemPayload: null;
-  attachments: never[];
+  attachments: Attachment[];
   reactions: { emoji: string; userId: string }[];
   replyCount: number;
   isPinned: boolean;
@@ -80,6 +81,6 @@ export function summaryOf(message: Message): MessageSummary {
     content: message.content,
     kind: message.kind,
     createdAt: message.createdAt,
-    attachments: [],
+    attachments: message.attachments.map(({ id, category, fileName }) => ({ id, category, fileName })),
   };
 }

@@ -1,4 +1,5 @@
 import type { Database, Statement } from "better-sqlite3";
+import type { Attachment } from "../attachments/model.js";
 import type { Conversation, ConversationType, ForwardedFrom, Member, MemberRole, Message, MessageSummary } from "./model.js";
 import { summaryOf } from "./model.js";
 
@@ -81,6 +82,7 @@ const MESSAGE_SELECT = `
 /** Every chat statement, prepared once with bound values only. */
 export class ChatRepository {
   readonly #db: Database;
+  readonly #attachmentsOf: (messageId: string) => Attachment[];
   readonly #conversation: Statement<[string, string], ConversationRow>;
   readonly #conversationsOfUser: Statement<Record<string, unknown>, ConversationRow>;
   readonly #membersOf: Statement<[string], MemberRow>;
@@ -105,8 +107,9 @@ export class ChatRepository {
   readonly #setPinned: Statement<[0 | 1, string | null, string | null, string]>;
   readonly #setLastRead: Statement<[string, string, string]>;
 
-  constructor(db: Database) {
+  constructor(db: Database, attachmentsOf: (messageId: string) => Attachment[] = () => []) {
     this.#db = db;
+    this.#attachmentsOf = attachmentsOf;
     this.#conversation = db.prepare(
       "SELECT * FROM chat_conversations WHERE organization_id = ? AND id = ? AND deleted_at IS NULL",
     );
@@ -354,7 +357,7 @@ export class ChatRepository {
       content: row.content,
       kind: row.kind,
       systemPayload: null,
-      attachments: [],
+      attachments: this.#attachmentsOf(row.id),
       reactions: withDetails ? this.#reactionsOf.all(row.id).map((r) => ({ emoji: r.emoji, userId: r.user_id })) : [],
       replyCount: 0,
       isPinned: row.is_pinned === 1,

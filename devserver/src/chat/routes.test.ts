@@ -110,7 +110,6 @@ describe("refusals", () => {
     { name: "another organization's conversation", who: () => zagrosAdmin, method: "GET", url: () => `/v1/chat/conversations/${team}/members`, status: 404, code: "NOT_FOUND" },
     { name: "an unknown conversation", who: () => user1, method: "GET", url: () => `/v1/chat/conversations/${stranger}/pins`, status: 404, code: "NOT_FOUND" },
     { name: "a member writing in a channel", who: () => user1, method: "POST", url: () => `/v1/chat/conversations/${channel}/messages`, body: { content: "<p>سلام</p>" }, status: 403, code: "FORBIDDEN" },
-    { name: "attachments on a server without uploads", who: () => user1, method: "POST", url: () => `/v1/chat/conversations/${team}/messages`, body: { content: "x", attachmentIds: [stranger] }, status: 422, code: "UNPROCESSABLE" },
     { name: "no token", who: null, method: "GET", url: () => "/v1/chat/conversations", status: 401, code: "UNAUTHENTICATED" },
   ] as const)("refuses $name", async ({ who, method, url, status, code, ...rest }) => {
     const body = "body" in rest ? rest.body : undefined;

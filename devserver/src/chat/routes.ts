@@ -1,4 +1,6 @@
 import type { FastifyInstance } from "fastify";
+import { requireAttachable } from "../attachments/access.js";
+import type { AttachmentRepository } from "../attachments/repository.js";
 import { requireSignedIn, signedIn } from "../auth/authenticate.js";
 import { isUniqueViolation } from "../db/errors.js";
 import { decodeCursor, encodeCursor } from "../pagination/cursor.js";
@@ -28,13 +30,14 @@ import { uuidV7 } from "./uuid7.js";
 export interface ChatRouteDeps {
   chat: ChatRepository;
   store: ConversationStore;
+  attachments: AttachmentRepository;
   broadcaster: ChatBroadcaster;
 }
 
 const listCursor = z.object({ u: z.string(), id: z.string() });
 
 /** The chat HTTP API: conversations, messages, reactions, pins and read state. */
-export async function chatRoutes(app: FastifyInstance, { chat, store, broadcaster }: ChatRouteDeps): Promise<void> {
+export async function chatRoutes(app: FastifyInstance, { chat, store, attachments, broadcaster }: ChatRouteDeps): Promise<void> {
   const ctx = app.devserver;
   const guarded = { onRequest: requireSignedIn };
   const params = <S extends z.ZodType>(schema: S, value: unknown) => parseInput(schema, value, "path");
@@ -161,9 +164,8 @@ export async function chatRoutes(app: FastifyInstance, { chat, store, broadcaste
     const body = parseInput(sendMessageBody, request.body);
     const access = requireMember(chat, auth, id);
     if (!maySend(access)) throw new ProblemError("FORBIDDEN", "Only administrators write in this channel.");
-    if (body.attachmentIds && body.attachmentIds.length > 0) {
-      throw new ProblemError("UNPROCESSABLE", "This server keeps no uploads, so attachmentIds must be empty.");
-    }
+    const attachmentIds = body.attachmentIds ?? [];
+    requireAttachable(attachments, auth, attachmentIds);
     if (body.replyToId) {
       const quoted = chat.message(body.replyToId);
       if (!quoted || quoted.conversationId !== id) {
@@ -177,10 +179,13 @@ export async function chatRoutes(app: FastifyInstance, { chat, store, broadcaste
     const exists = () => new ProblemError("CONFLICT", "A message with this id already exists.");
     if (chat.positionOf(messageId)) throw exists();
     try {
-      chat.insertMessage(
-        { id: messageId, conversationId: id, senderId: auth.user.id, content: body.content, replyToId: body.replyToId ?? null },
-        ctx.nowIso(),
-      );
+      chat.transaction(() => {
+        chat.insertMessage(
+          { id: messageId, conversationId: id, senderId: auth.user.id, content: body.content, replyToId: body.replyToId ?? null },
+          ctx.nowIso(),
+        );
+        attachments.attachToMessage(messageId, attachmentIds);
+      });
     } catch (error) {
       if (isUniqueViolation(error)) throw exists();
       throw error;

@@ -37,7 +37,10 @@ export const sendMessageBody = z
     replyToId: uuid.nullable().optional(),
     attachmentIds: z.array(uuid, { error: "must be an array of UUIDs" }).max(20).optional(),
   })
-  .refine((body) => body.content.trim() !== "", { error: "must not be empty", path: ["content"] });
+  .refine((body) => body.content.trim() !== "" || (body.attachmentIds ?? []).length > 0, {
+    error: "must not be empty",
+    path: ["content"],
+  });
 
 export const editMessageBody = z
   .strictObject({ content })

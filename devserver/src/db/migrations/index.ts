@@ -1,4 +1,5 @@
 import type { Migration } from "../migrate.js";
+import { attachmentsSchema } from "../../attachments/migration.js";
 import { changelogSchema } from "../../changelog/migration.js";
 import { chatSchema } from "../../chat/migration.js";
 import { chatToolsSchema } from "../../chat/tools-migration.js";
@@ -7,4 +8,4 @@ import { notificationsSchema } from "../../notifications/migration.js";
 import { groupsSchema } from "../../people/migration.js";
 
 /** In version order; a released migration is never edited, only followed by a new one. */
-export const MIGRATIONS: readonly Migration[] = [coreSchema, chatSchema, notificationsSchema, changelogSchema, groupsSchema, chatToolsSchema];
+export const MIGRATIONS: readonly Migration[] = [coreSchema, chatSchema, notificationsSchema, changelogSchema, groupsSchema, chatToolsSchema, attachmentsSchema];
