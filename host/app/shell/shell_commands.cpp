@@ -191,6 +191,8 @@ Result<Json> ShellCommands::createWindow(const QString& caller, const Json& args
         window->setAttribute(Qt::WA_ShowWithoutActivating);
     // Background throttling is off for every page of the application (see main.cpp), which is
     // what a window asking for "disabled" needs.
+    if (!spec.decorations && spec.resizable)
+        window->addResizeGrip();
     if (spec.minimumSize)
         window->setMinimumSize(spec.minimumSize->width, spec.minimumSize->height);
     if (spec.size)

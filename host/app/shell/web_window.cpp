@@ -1,6 +1,7 @@
 #include "app/shell/web_window.h"
 
 #include <QCloseEvent>
+#include <QSizeGrip>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineView>
@@ -37,6 +38,22 @@ void WebWindow::makeTransparent()
     m_page->setBackgroundColor(Qt::transparent);
 }
 
+void WebWindow::addResizeGrip()
+{
+    if (m_resizeGrip)
+        return;
+    m_resizeGrip = new QSizeGrip(this);
+    m_resizeGrip->resize(m_resizeGrip->sizeHint());
+    m_resizeGrip->raise();
+    placeResizeGrip();
+}
+
+void WebWindow::placeResizeGrip()
+{
+    if (m_resizeGrip)
+        m_resizeGrip->move(width() - m_resizeGrip->width(), height() - m_resizeGrip->height());
+}
+
 void WebWindow::closeEvent(QCloseEvent* event)
 {
     if (m_closeInterceptor) {
@@ -58,6 +75,7 @@ void WebWindow::changeEvent(QEvent* event)
 void WebWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    placeResizeGrip();
     emit stateChanged();
 }
 

@@ -27,6 +27,9 @@ public:
     // A see-through window: only what the page paints shows (the pop-out's rounded card).
     void makeTransparent();
 
+    // A window without a frame that the user may still resize: a grip in its bottom corner.
+    void addResizeGrip();
+
     // Called instead of closing when set (the main window hides); unset, a close closes.
     void setCloseInterceptor(std::function<void()> interceptor) { m_closeInterceptor = std::move(interceptor); }
 
@@ -41,12 +44,15 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void placeResizeGrip();
+
     QString m_label;
     QWebEngineView* m_view;
     WebPage* m_page;
     QWebChannel* m_channel;
     HostBridge* m_bridge;
     std::function<void()> m_closeInterceptor;
+    QWidget* m_resizeGrip = nullptr;
 };
 
 }  // namespace braxo
