@@ -31,8 +31,6 @@ export interface OrganizationConnectionOptions extends SessionAccess {
   createSocket?: SocketFactory;
   random?: () => number;
   heartbeatMs?: number | null;
-  /** Delay of the unread fetch that follows stream activity. */
-  unreadFollowUpMs?: number;
 }
 
 /**
@@ -260,7 +258,7 @@ export class OrganizationConnection {
     this.#unreadTimer = setTimeout(() => {
       this.#unreadTimer = null;
       this.refreshUnread().catch(() => undefined);
-    }, this.#o.unreadFollowUpMs ?? UNREAD_FOLLOW_UP_MS);
+    }, UNREAD_FOLLOW_UP_MS);
   }
 
   #cancelUnreadFollowUp(): void {
