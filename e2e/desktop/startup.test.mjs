@@ -46,6 +46,22 @@ describe('desktop app start-up', () => {
     });
   });
 
+  it('takes the unread count for the dock badge and the overlay icon, and refuses malformed ones', async () => {
+    // A 1 × 1 red PNG.
+    const png = 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==';
+    const cases = [
+      ['shell:window.set_badge_count', { count: 150 }, { ok: null }],
+      ['shell:window.set_badge_count', { count: null }, { ok: null }],
+      ['shell:window.set_badge_count', { count: -1 }, { error: 'window.set_badge_count needs a whole count of zero or more, or null' }],
+      ['shell:window.set_overlay_icon', { icon: { png } }, { ok: null }],
+      ['shell:window.set_overlay_icon', { icon: null }, { ok: null }],
+      ['shell:window.set_overlay_icon', { icon: { png: 'bm90IGFuIGltYWdl' } }, { error: 'window.set_overlay_icon needs icon.png, an image in Base64, or a null icon' }],
+    ];
+    for (const [command, args, answer] of cases) assert.deepEqual(await main.invoke(command, args), answer, `${command} ${JSON.stringify(args)}`);
+    // The hidden service window has no icon to show it on.
+    assert.match((await service.invoke('shell:window.set_badge_count', { count: 1 })).error, /not allowed/);
+  });
+
   it('runs every page under the content security policy', async () => {
     const policy = await main.evaluate(
       'document.querySelector("meta[http-equiv=Content-Security-Policy]")?.getAttribute("content")',

@@ -13,6 +13,7 @@
 #include "app/setup/app_identity.h"
 #include "app/setup/link_policy.h"
 #include "app/shell/host_bridge.h"
+#include "app/shell/overlay_icon.h"
 #include "app/shell/qt_tray_view.h"
 #include "app/shell/web_window.h"
 #include "app/shell/window_registry.h"
@@ -258,6 +259,24 @@ Result<Json> ShellCommands::windowCommand(const QString& caller, const std::stri
         window->setWindowFlag(Qt::WindowStaysOnTopHint, args.value("alwaysOnTop", true));
         if (visible)
             window->show();
+    } else if (command == "window.set_badge_count") {
+        const auto count = numberArg(args, "count");
+        if (count && (*count < 0 || *count != static_cast<double>(static_cast<std::int64_t>(*count))))
+            return Error{"window.set_badge_count needs a whole count of zero or more, or null"};
+        m_dockBadge->setCount(count ? std::optional<std::int64_t>(static_cast<std::int64_t>(*count)) : std::nullopt);
+    } else if (command == "window.set_overlay_icon") {
+        const Json icon = args.value("icon", Json(nullptr));
+        if (icon.is_null()) {
+            window->setWindowIcon(QIcon());
+        } else {
+            const Json png = icon.is_object() ? icon.value("png", Json(nullptr)) : Json(nullptr);
+            const QIcon composed = png.is_string()
+                ? iconWithOverlay(QApplication::windowIcon(), QByteArray::fromBase64(QByteArray::fromStdString(png.get<std::string>())))
+                : QIcon();
+            if (composed.isNull())
+                return Error{"window.set_overlay_icon needs icon.png, an image in Base64, or a null icon"};
+            window->setWindowIcon(composed);
+        }
     } else if (command == "window.is_visible")
         return Json(window->isVisible());
     else if (command == "window.is_minimized")

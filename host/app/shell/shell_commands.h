@@ -3,8 +3,11 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+
 #include "commands/shell_command_handler.h"
 #include "platform/autostart/autostart_entry.h"
+#include "platform/dock_badge/dock_badge.h"
 
 namespace braxo {
 
@@ -28,6 +31,7 @@ private:
     QPointer<WindowRegistry> m_windows;
     AutostartEntry m_autostart;
     QPointer<QtTrayView> m_tray;
+    std::unique_ptr<DockBadge> m_dockBadge = makePlatformDockBadge();
 };
 
 }  // namespace braxo
