@@ -58,5 +58,16 @@ export async function signInAs(organizationId, email) {
     postMessage(conversationId, content) {
       return as('POST', `/v1/chat/conversations/${conversationId}/messages`, { content });
     },
+    /** Starts (or joins) the conversation's call, which rings the other members. */
+    async startCall(conversationId) {
+      return (await as('POST', `/v1/chat/conversations/${conversationId}/live-room`)).liveRoom;
+    },
+    leaveCall(liveRoomId) {
+      return as('DELETE', `/v1/chat/live-rooms/${liveRoomId}/participants/me`);
+    },
+    /** The conversation's call as the server has it, or null when there is none. */
+    callOf(conversationId) {
+      return as('GET', `/v1/chat/conversations/${conversationId}/live-room`);
+    },
   };
 }
