@@ -198,16 +198,12 @@ describe('background notifications in the real app', () => {
     await soundsSettled(soundsBefore + 1);
   });
 
-  it(
-    'hears every notification sound play',
-    { todo: 'the service window may not play audio until the host lifts the user-gesture rule for it' },
-    async () => {
-      const plays = await sounds();
-      assert.ok(plays.length >= 2);
-      assert.deepEqual(
-        plays.map((play) => play.outcome),
-        plays.map(() => 'played'),
-      );
-    },
-  );
+  it('hears every notification sound play', async () => {
+    const plays = await sounds();
+    assert.ok(plays.length >= 2);
+    assert.deepEqual(
+      plays.map((play) => play.outcome),
+      plays.map(() => 'played'),
+    );
+  });
 });

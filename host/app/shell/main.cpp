@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
@@ -130,6 +131,9 @@ int main(int argc, char** argv)
     profile->setPersistentStoragePath(profileDirectory);
     profile->setCachePath(QString::fromStdString((setup.dataDir / "web-cache").string()));
     profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
+    // The profile only ever shows the application's own pages; notification and call sounds
+    // play from windows nobody has clicked in (the hidden service window, toasts).
+    profile->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     std::string mediaSources;
 #if BRAXO_DEVELOPMENT_SETTINGS
     // A development build lets calls reach a media server on a plain loopback address (by
