@@ -22,14 +22,17 @@ function model(): DisplayModel {
   };
 }
 
-/** `keepsWindow`: like the real shell, which only hides the window, so its page loads once. */
+/**
+ * `keepsWindow`: like the real shell, which only hides the window, so its page loads once;
+ * `loadedBefore`: the window was loaded (and said `ready`) for an earlier service page.
+ */
 function setup(
   lockState: LockState,
-  { answersReady = true, keepsWindow = false, dispatch = vi.fn(async () => {}) } = {},
+  { answersReady = true, keepsWindow = false, loadedBefore = false, dispatch = vi.fn(async () => {}) } = {},
 ) {
   const sent: ServiceToRendererMessage[] = [];
   let presenter: ToastPresenter;
-  let loaded = false;
+  let loaded = loadedBefore;
   const renderer: ToastRenderer = {
     create: vi.fn(async () => {
       if (keepsWindow && loaded) return 'reused' as const;
@@ -132,5 +135,13 @@ describe('toast presenter', () => {
     const handle = await presenter.present(model());
     void presenter.handleRendererMessage({ version: 1, type: 'action', presentationId: handle.id, action: 'open-target' });
     expect(onClosed).toHaveBeenCalledWith(handle.id);
+  });
+
+  it('takes a toast window kept from an earlier service page as ready, as that page told the one before', async () => {
+    const { presenter, sent, fallback } = setup('unlocked', { keepsWindow: true, loadedBefore: true });
+    const shown = model();
+    await presenter.present(shown);
+    await vi.waitFor(() => expect(sent).toContainEqual(expect.objectContaining({ type: 'present', model: shown })));
+    expect(fallback).not.toHaveBeenCalled();
   });
 });

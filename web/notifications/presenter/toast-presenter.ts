@@ -58,6 +58,9 @@ export class ToastPresenter implements Presenter {
   // The shell can only hide the toast window, so a re-created window is the same page, which
   // says `ready` only once: having said it (and no `error` since), it is ready again.
   #pageSaidReady = false;
+  // A window this presenter did not make comes from an earlier service page (reloaded since),
+  // whose toast page said `ready` to that page and will not say it again.
+  #madeWindow = false;
   #disposed = false;
 
   constructor(options: ToastPresenterOptions) {
@@ -136,9 +139,10 @@ export class ToastPresenter implements Presenter {
         const ready = new Promise<void>((resolve) => {
           this.#readyWaiter = resolve;
         });
-        const keptPageWasReady = this.#pageSaidReady;
+        const keptPageWasReady = this.#pageSaidReady || !this.#madeWindow;
         this.#pageSaidReady = false;
         const creation = await this.#o.renderer.create(this.#o.popupPosition(), this.#o.theme());
+        this.#madeWindow = true;
         if (creation === 'reused' && keptPageWasReady) void this.handleRendererMessage({ version: 1, type: 'ready' });
         let timer: ReturnType<typeof setTimeout> | undefined;
         const timedOut = new Promise<'timeout'>((resolve) => {
