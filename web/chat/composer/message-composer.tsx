@@ -6,6 +6,7 @@ import StarterKit from '@tiptap/starter-kit';
 import { PluginKey } from '@tiptap/pm/state';
 import Suggestion, { type SuggestionKeyDownProps, type SuggestionOptions, type SuggestionProps } from '@tiptap/suggestion';
 import { useEffect, useMemo, useRef, useState } from 'react';
+import { AttachButton, useFilePicking } from '../attachments/file-picking';
 import type { Conversation, Member, Message } from '../model';
 import { summaryOf } from '../conversation-cache';
 import { messagePreview } from '../presentation';
@@ -144,6 +145,10 @@ export function MessageComposer(props: MessageComposerProps) {
   };
   const submit = useRef<() => void>(() => {});
   const [pickingEmoji, setPickingEmoji] = useState(false);
+  const files = useFilePicking({ conversationId, replyTo, onSent: () => latest.current.onCancelReply() });
+  const filesRef = useRef(files);
+  filesRef.current = files;
+  const [dropping, setDropping] = useState(false);
 
   const editor = useEditor({
     extensions: [
@@ -193,6 +198,13 @@ export function MessageComposer(props: MessageComposerProps) {
     editable: !disabled,
     editorProps: {
       attributes: { role: 'textbox', 'aria-label': 'متن پیام', 'aria-multiline': 'true', dir: 'rtl', class: 'chat-editor' },
+      // Pasted files go to the file-send dialog instead of the text.
+      handlePaste: (_view, event) => {
+        const pasted = [...(event.clipboardData?.files ?? [])];
+        if (pasted.length === 0) return false;
+        filesRef.current.accept(pasted);
+        return true;
+      },
     },
     onUpdate: ({ editor: changed }) => {
       latest.current.onTyping();
@@ -256,7 +268,23 @@ export function MessageComposer(props: MessageComposerProps) {
   }, [drafts]);
 
   return (
-    <div className="chat-composer">
+    <div
+      className="chat-composer"
+      onDragOver={(event) => {
+        if (!event.dataTransfer.types.includes('Files') || disabled) return;
+        event.preventDefault();
+        setDropping(true);
+      }}
+      onDragLeave={() => setDropping(false)}
+      onDrop={(event) => {
+        if (event.dataTransfer.files.length === 0 || disabled) return;
+        event.preventDefault();
+        setDropping(false);
+        files.accept([...event.dataTransfer.files]);
+      }}
+    >
+      {dropping && <div className="chat-drop-overlay">رها کنید برای ارسال…</div>}
+      {files.element}
       {editing && (
         <div className="chat-composer-bar">
           <span className="chat-composer-bar-title">ویرایش پیام</span>
@@ -300,6 +328,7 @@ export function MessageComposer(props: MessageComposerProps) {
         />
       )}
       <div className="chat-composer-row">
+        <AttachButton onUpload={files.pick} disabled={disabled || editing !== null} />
         <button
           type="button"
           className="chat-emoji-button"

@@ -1,4 +1,5 @@
 import { memo, useMemo } from 'react';
+import { AttachmentGallery } from '../attachments/attachment-gallery';
 import type { Message } from '../model';
 import { aggregateReactions, messagePreview } from '../presentation';
 import { sanitizeMessageHtml } from '../sanitize';
@@ -49,6 +50,7 @@ export const MessageItem = memo(function MessageItem({
       </header>
       {message.replyTo && <blockquote className="chat-reply-quote">{messagePreview(message.replyTo)}</blockquote>}
       <div className="chat-message-body" onClick={copySnippetOnClick} dangerouslySetInnerHTML={{ __html: html }} />
+      <AttachmentGallery message={message} />
       {mark && (
         <span className={`chat-status chat-status-${message._status}`} role="status" aria-label={mark.label} title={mark.label}>
           {mark.icon}
