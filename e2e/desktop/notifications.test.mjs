@@ -121,7 +121,8 @@ describe('background notifications in the real app', () => {
       { what: 'the toast with the sender and the message', timeoutMs: 10000 },
     );
     assert.match(text, /بستن/);
-    assert.equal(await toastVisible(), true);
+    // The window shows once the toast's content has sized it.
+    await waitFor(toastVisible, { what: 'the toast window shown' });
     assert.equal(await toast.evaluate('document.documentElement.dir'), 'rtl');
     await soundsSettled(1);
   });
