@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { flattenMessages } from '../message-cache';
 import type { Message } from '../model';
-import { chatKeys, type MessagesData } from '../queries';
+import { chatKeys, messagesQuery, type MessagesData } from '../queries';
 import { aConversation, aMessage, cacheWith, ME, page } from '../test-data';
 import { captionHtml, escapeHtml, FileSend, PREVIEW_RELEASE_MS, SEND_FAILED, UPLOAD_FAILED, type FileSendDeps } from './file-send';
 import type { Attachment, PreparedMeta } from './model';
@@ -35,6 +35,8 @@ interface PendingUpload {
 /** Uploads that finish or fail when the test says, and a record of everything the send asked for. */
 function harness(overrides: Partial<FileSendDeps> = {}) {
   const client = cacheWith([aConversation()], { conversationId: 'conv-1', pages: [page([aMessage()])] });
+  // As on screen: the history's own merge rule applies to every write, as when the list observes it.
+  client.getQueryCache().find({ queryKey: chatKeys.messages('conv-1') })!.setOptions(messagesQuery('conv-1') as never);
   const uploads: PendingUpload[] = [];
   const deleted: string[] = [];
   const posted: { content: string; replyToId: string | null; attachmentIds: string[] }[] = [];

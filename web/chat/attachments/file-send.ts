@@ -1,7 +1,14 @@
 import type { QueryClient } from '@tanstack/react-query';
 import { newClientId, toTimestamp } from '../../core/api/value-formats';
 import { bumpConversation, summaryOf } from '../conversation-cache';
-import { insertOptimisticMessage, insertServerMessages, removeOptimisticMessage, updateMessages, withMessagePatched } from '../message-cache';
+import {
+  insertOptimisticMessage,
+  insertServerMessages,
+  removeOptimisticMessage,
+  setMessageStatus,
+  updateMessages,
+  withMessagePatched,
+} from '../message-cache';
 import type { Message } from '../model';
 import { SizeLimitError, sizeRefusal } from './limits';
 import type { Attachment, AttachmentCategory, PreparedMeta, PrepareIntent } from './model';
@@ -141,7 +148,7 @@ export class FileSend {
     for (const item of this.#items) {
       if (item.attachment) void this.#deps.deleteAttachment(item.attachment.id).catch(() => {});
     }
-    removeOptimisticMessage(this.#deps.client, this.#request.conversationId, this.messageId);
+    this.#dropMessage();
     this.#releasePreviews();
   }
 
@@ -227,10 +234,19 @@ export class FileSend {
     }
     if (this.#canceled) return;
     // The live channel may have brought the server's copy first; the placeholder goes either way.
-    removeOptimisticMessage(this.#deps.client, conversationId, this.messageId);
+    this.#dropMessage();
     insertServerMessages(this.#deps.client, conversationId, [message]);
     bumpConversation(this.#deps.client, conversationId, message);
     this.#deps.later(() => this.#releasePreviews(), PREVIEW_RELEASE_MS);
+  }
+
+  /**
+   * Removes the optimistic message. Its send mark goes first: the history keeps messages that
+   * carry one through every cache write, so a plain removal would be undone.
+   */
+  #dropMessage(): void {
+    setMessageStatus(this.#deps.client, this.#request.conversationId, this.messageId, undefined);
+    removeOptimisticMessage(this.#deps.client, this.#request.conversationId, this.messageId);
   }
 
   #placeholder(item: Item): Attachment {
