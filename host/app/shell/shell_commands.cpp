@@ -39,22 +39,22 @@ std::optional<double> numberArg(const Json& args, const char* key)
 
 // Top-level flags for a created window. A window that is not resizable keeps its programmatic
 // size changes (the toast fits its content), so only the title-bar buttons follow the settings.
-Qt::WindowFlags windowFlagsFor(const WindowCreation& spec)
+Qt::WindowFlags windowFlagsFor(const WindowCreation& creation)
 {
     Qt::WindowFlags flags = Qt::Window;
-    if (!spec.decorations)
+    if (!creation.decorations)
         flags |= Qt::FramelessWindowHint;
-    if (spec.alwaysOnTop)
+    if (creation.alwaysOnTop)
         flags |= Qt::WindowStaysOnTopHint;
-    if (spec.skipTaskbar)
+    if (creation.skipTaskbar)
         flags |= Qt::Tool;
-    if (!spec.shadow)
+    if (!creation.shadow)
         flags |= Qt::NoDropShadowWindowHint;
-    if (!spec.maximizable || !spec.minimizable) {
+    if (!creation.maximizable || !creation.minimizable) {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-        if (spec.maximizable)
+        if (creation.maximizable)
             flags |= Qt::WindowMaximizeButtonHint;
-        if (spec.minimizable)
+        if (creation.minimizable)
             flags |= Qt::WindowMinimizeButtonHint;
     }
     return flags;
@@ -180,27 +180,27 @@ Result<Json> ShellCommands::createWindow(const QString& caller, const Json& args
     const auto decoded = decodeWindowCreation(caller.toStdString(), args);
     if (!decoded)
         return decoded.error();
-    const WindowCreation& spec = *decoded;
-    WebWindow* window = m_windows->create(QString::fromStdString(spec.label), QString::fromStdString(spec.url));
+    const WindowCreation& creation = *decoded;
+    WebWindow* window = m_windows->create(QString::fromStdString(creation.label), QString::fromStdString(creation.url));
     if (!window)
-        return Error{"a window labelled " + spec.label + " already exists"};
-    window->setWindowTitle(QString::fromStdString(spec.title.value_or(std::string(kProductName))));
-    window->setWindowFlags(windowFlagsFor(spec));
-    if (spec.transparent)
+        return Error{"a window labelled " + creation.label + " already exists"};
+    window->setWindowTitle(QString::fromStdString(creation.title.value_or(std::string(kProductName))));
+    window->setWindowFlags(windowFlagsFor(creation));
+    if (creation.transparent)
         window->makeTransparent();
-    if (!spec.focus)
+    if (!creation.focus)
         window->setAttribute(Qt::WA_ShowWithoutActivating);
     // Background throttling is off for every page of the application (see main.cpp), which is
     // what a window asking for "disabled" needs.
-    if (!spec.decorations && spec.resizable)
+    if (!creation.decorations && creation.resizable)
         window->addResizeGrip();
-    if (spec.minimumSize)
-        window->setMinimumSize(spec.minimumSize->width, spec.minimumSize->height);
-    if (spec.size)
-        window->resize(spec.size->width, spec.size->height);
-    if (spec.position)
-        window->move(spec.position->x, spec.position->y);
-    if (spec.visible)
+    if (creation.minimumSize)
+        window->setMinimumSize(creation.minimumSize->width, creation.minimumSize->height);
+    if (creation.size)
+        window->resize(creation.size->width, creation.size->height);
+    if (creation.position)
+        window->move(creation.position->x, creation.position->y);
+    if (creation.visible)
         window->show();
     return Json(nullptr);
 }
