@@ -2,6 +2,7 @@ import { z } from 'zod';
 import { callEndpoint, type RequestOptions } from '../core/api/endpoint';
 import {
   chatSettingsSchema,
+  conversationSchema,
   conversationPageSchema,
   memberSchema,
   messagePageSchema,
@@ -72,3 +73,71 @@ export const updateMembershipState = (conversationId: string, body: { lastReadMe
 
 export const getChatSettings = (options?: RequestOptions, signal?: AbortSignal) =>
   callEndpoint('chat', { url: '/v1/chat/me/settings' }, chatSettingsSchema, options, signal);
+
+export type CreateConversationBody =
+  | { type: 'direct'; userId: string }
+  | { type: 'group' | 'channel'; name: string; description?: string; memberIds: string[]; isOfficial?: boolean };
+
+export const createConversation = (body: CreateConversationBody, options?: RequestOptions) =>
+  callEndpoint('chat', { method: 'POST', url: '/v1/chat/conversations', data: body }, conversationSchema, options);
+
+export const updateConversation = (
+  conversationId: string,
+  body: { name?: string; description?: string | null; isOfficial?: boolean },
+  options?: RequestOptions,
+) => callEndpoint('chat', { method: 'PATCH', url: conversationPath(conversationId), data: body }, conversationSchema, options);
+
+export const deleteConversation = (conversationId: string, options?: RequestOptions) =>
+  callEndpoint<unknown>('chat', { method: 'DELETE', url: conversationPath(conversationId) }, undefined, options);
+
+export const uploadConversationAvatar = (conversationId: string, file: Blob, options?: RequestOptions) => {
+  const form = new FormData();
+  form.append('file', file);
+  return callEndpoint(
+    'chat',
+    { method: 'PUT', url: `${conversationPath(conversationId)}/avatar`, data: form },
+    z.object({ avatarUrl: z.string().nullable() }),
+    options,
+  );
+};
+
+export const removeConversationAvatar = (conversationId: string, options?: RequestOptions) =>
+  callEndpoint<unknown>('chat', { method: 'DELETE', url: `${conversationPath(conversationId)}/avatar` }, undefined, options);
+
+export const addMember = (conversationId: string, body: { userId: string; role?: 'admin' | 'member' }, options?: RequestOptions) =>
+  callEndpoint<unknown>('chat', { method: 'POST', url: `${conversationPath(conversationId)}/members`, data: body }, undefined, options);
+
+export const removeMember = (conversationId: string, userId: string, options?: RequestOptions) =>
+  callEndpoint<unknown>(
+    'chat',
+    { method: 'DELETE', url: `${conversationPath(conversationId)}/members/${encodeURIComponent(userId)}` },
+    undefined,
+    options,
+  );
+
+export const leaveConversation = (conversationId: string, options?: RequestOptions) =>
+  callEndpoint<unknown>('chat', { method: 'DELETE', url: `${conversationPath(conversationId)}/membership` }, undefined, options);
+
+export type MembershipChange =
+  | { isArchived: boolean }
+  | { mutedUntil: string | null; notificationLevel?: 'all' | 'mentions' | 'none' };
+
+export const changeMembershipState = (conversationId: string, body: MembershipChange, options?: RequestOptions) =>
+  callEndpoint('chat', { method: 'PATCH', url: `${conversationPath(conversationId)}/state`, data: body }, membershipSchema, options);
+
+export const forwardMessages = (targetId: string, sourceIds: readonly string[], options?: RequestOptions) =>
+  callEndpoint(
+    'chat',
+    { method: 'POST', url: `${conversationPath(targetId)}/forwarded-messages`, data: { sourceIds } },
+    z.object({ items: z.array(messageSchema) }),
+    options,
+  );
+
+export const openSavedConversation = (options?: RequestOptions) =>
+  callEndpoint('chat', { method: 'POST', url: '/v1/chat/me/saved-conversation' }, conversationSchema, options);
+
+export const searchMessages = (
+  query: { q: string; conversationId: string; cursor?: string; limit: number },
+  options?: RequestOptions,
+  signal?: AbortSignal,
+) => callEndpoint('chat', { url: '/v1/chat/search', params: query }, messagePageSchema, options, signal);

@@ -11,6 +11,11 @@ export class ChatUiState {
   #scrollTarget: string | null = null;
   #typing = new Map<string, readonly string[]>();
   #presence = new Map<string, string>();
+  #selectedMessages: ReadonlySet<string> = NO_SELECTION;
+  #panel: ChatPanel | null = null;
+  #searchOpen = false;
+  #folder: SidebarFolder = 'all';
+  #query = '';
   readonly #listeners = new Set<Listener>();
 
   get selectedConversationId(): string | null {
@@ -53,6 +58,69 @@ export class ChatUiState {
     this.#emit();
   }
 
+  /** Messages picked for forwarding or saving; the selection bar shows while there are any. */
+  get selectedMessages(): ReadonlySet<string> {
+    return this.#selectedMessages;
+  }
+
+  toggleMessageSelection(id: string): void {
+    const next = new Set(this.#selectedMessages);
+    if (!next.delete(id)) next.add(id);
+    this.#selectedMessages = next;
+    this.#emit();
+  }
+
+  clearSelection(): void {
+    if (this.#selectedMessages.size === 0) return;
+    this.#selectedMessages = NO_SELECTION;
+    this.#emit();
+  }
+
+  /** The side panel of the open conversation: its information or its pinned messages. */
+  get panel(): ChatPanel | null {
+    return this.#panel;
+  }
+
+  openPanel(panel: ChatPanel | null): void {
+    if (this.#panel === panel) return;
+    this.#panel = panel;
+    this.#emit();
+  }
+
+  get searchOpen(): boolean {
+    return this.#searchOpen;
+  }
+
+  setSearchOpen(open: boolean): void {
+    if (this.#searchOpen === open) return;
+    this.#searchOpen = open;
+    this.#emit();
+  }
+
+  /** Entering a conversation starts without a selection, panels or search. */
+  enterConversation(id: string | null): void {
+    this.#selectedMessages = NO_SELECTION;
+    this.#panel = null;
+    this.#searchOpen = false;
+    this.select(id);
+    this.#emit();
+  }
+
+  get sidebarFolder(): SidebarFolder {
+    return this.#folder;
+  }
+
+  get sidebarQuery(): string {
+    return this.#query;
+  }
+
+  setSidebar(folder: SidebarFolder, query: string): void {
+    if (this.#folder === folder && this.#query === query) return;
+    this.#folder = folder;
+    this.#query = query;
+    this.#emit();
+  }
+
   subscribe = (listener: Listener): (() => void) => {
     this.#listeners.add(listener);
     return () => this.#listeners.delete(listener);
@@ -64,6 +132,10 @@ export class ChatUiState {
 }
 
 const EMPTY: readonly string[] = [];
+const NO_SELECTION: ReadonlySet<string> = new Set();
+
+export type ChatPanel = 'info' | 'pins';
+export type SidebarFolder = 'all' | 'groups' | 'direct' | 'channels' | 'archived' | 'unread';
 
 export function useChatUiValue<T>(state: ChatUiState, read: (state: ChatUiState) => T): T {
   return useSyncExternalStore(state.subscribe, () => read(state));

@@ -128,3 +128,17 @@ export function canSendMessages(conversation: Conversation): boolean {
   if (!conversation.membership) return false;
   return conversation.type !== 'channel' || conversation.membership.role === 'admin';
 }
+
+/** Only groups and channels have a changeable membership, managed by their administrators. */
+export function canManageConversationMembers(conversation: Conversation, profileRole: string | null | undefined): boolean {
+  return (conversation.type === 'group' || conversation.type === 'channel') && canAdministerConversation(conversation, profileRole);
+}
+
+/** The saved conversation is never deleted; others by their administrators (plain members leave). */
+export function canDeleteConversation(conversation: Conversation, profileRole: string | null | undefined): boolean {
+  return conversation.type !== 'saved' && canAdministerConversation(conversation, profileRole);
+}
+
+export function canCurateOfficialChannel(conversation: Conversation, profileRole: string | null | undefined): boolean {
+  return conversation.type === 'channel' && profileRole === 'admin';
+}

@@ -11,6 +11,7 @@ export const chatKeys = {
   members: (id: string) => ['chat', 'members', id] as const,
   pins: (id: string) => ['chat', 'pins', id] as const,
   settings: () => ['chat', 'settings'] as const,
+  search: (conversationId: string, query: string) => ['chat', 'search', conversationId, query] as const,
 };
 
 const CONVERSATION_PAGE_LIMIT = 100;
@@ -109,7 +110,7 @@ export const membersQuery = (conversationId: string) =>
   });
 
 export const pinsQuery = (conversationId: string) =>
-  queryOptions({ queryKey: chatKeys.pins(conversationId), queryFn: ({ signal }) => listPins(conversationId, {}, signal) });
+  queryOptions({ queryKey: chatKeys.pins(conversationId), staleTime: 30_000, queryFn: ({ signal }) => listPins(conversationId, {}, signal) });
 
 export const settingsQuery = () =>
   queryOptions({ queryKey: chatKeys.settings(), queryFn: ({ signal }) => getChatSettings({}, signal) });

@@ -6,6 +6,7 @@ import { ConversationList } from './conversation-list';
 import { ConversationView } from './conversation-view';
 import { withOpened } from './recent-conversations';
 import './chat.css';
+import '../tools/tools.css';
 
 function ChatScreens() {
   const { conversationId } = useParams();

@@ -1,42 +1,170 @@
 import { useQuery } from '@tanstack/react-query';
-import { Link } from 'react-router-dom';
+import { useMemo, useState } from 'react';
+import { Link, useNavigate } from 'react-router-dom';
+import { toast } from 'sonner';
 import { useUserDirectory } from '../../core/people/use-user-directory';
 import { useChatSocket } from '../chat-context';
-import { conversationDisplayName, conversationTypeLabel, messagePreview } from '../presentation';
+import { useChatUiValue } from '../chat-ui-state';
+import type { Conversation } from '../model';
+import { conversationDisplayName, messagePreview } from '../presentation';
 import { conversationsQuery, flattenConversations } from '../queries';
+import { createDirectConversation, openSavedConversation } from '../tools/conversation-actions';
+import { ConversationMenu } from '../tools/conversation-menu';
+import { NewConversationDialog } from '../tools/new-conversation-dialog';
+import { FOLDERS, isMuted, SAVED_PLACEHOLDER_ID, searchPeople, sidebarConversations, unreadBadge } from '../tools/sidebar-model';
 
-/** The person's conversations, latest first, each with its preview and unread count. */
+const PREVIEW_LIMIT = 60;
+
+function activityLabel(conversation: Conversation, now: Date): string {
+  const at = new Date(conversation.lastMessage?.createdAt ?? conversation.updatedAt);
+  if (Number.isNaN(at.getTime()) || at.getTime() === 0) return '';
+  if (at.toDateString() === now.toDateString()) return at.toLocaleTimeString('fa-IR', { hour: '2-digit', minute: '2-digit' });
+  return at.toLocaleDateString('fa-IR-u-ca-persian', { month: 'short', day: 'numeric' });
+}
+
+/**
+ * The chat sidebar: folders, search over conversations and people, the saved-messages entry
+ * and each conversation's menu.
+ */
 export function ConversationList({ selectedId }: { selectedId: string | null }) {
-  const { userId } = useChatSocket();
+  const chat = useChatSocket();
+  const { userId, ui, client } = chat;
+  const navigate = useNavigate();
   const { data, isPending } = useQuery(conversationsQuery());
   const directory = useUserDirectory();
-  const conversations = flattenConversations(data);
-  if (isPending) return <p className="chat-muted">در حال بارگذاری…</p>;
+  const folder = useChatUiValue(ui, (state) => state.sidebarFolder);
+  const query = useChatUiValue(ui, (state) => state.sidebarQuery);
+  const [creating, setCreating] = useState(false);
+  const conversations = useMemo(() => flattenConversations(data), [data]);
+  const shown = useMemo(
+    () => sidebarConversations(conversations, { folder, query, userId, directory }),
+    [conversations, folder, query, userId, directory],
+  );
+  const people = useMemo(
+    () => searchPeople({ users: directory.values(), query, currentUserId: userId, conversations: shown }),
+    [directory, query, userId, shown],
+  );
+  const now = new Date();
+
+  const openSaved = async () => {
+    const id = await openSavedConversation({ client, toasts: toast });
+    if (id) navigate(`/panel/chat/${id}`);
+  };
+  const openPerson = async (personId: string) => {
+    ui.setSidebar(folder, '');
+    if (personId === userId) return void openSaved();
+    try {
+      const user = directory.get(personId);
+      const conversation = await createDirectConversation(client, personId, user && { id: personId, fullName: user.fullName, avatarUrl: user.avatarUrl });
+      navigate(`/panel/chat/${conversation.id}`);
+    } catch {
+      toast.error('فرستادن انجام نشد');
+    }
+  };
+
   return (
-    <nav aria-label="گفتگوها" className="chat-list">
-      <ul>
-        {conversations.map((conversation) => {
-          const name = conversationDisplayName(conversation, userId, undefined, directory);
-          return (
-            <li key={conversation.id}>
-              <Link
-                to={`/panel/chat/${conversation.id}`}
-                aria-current={conversation.id === selectedId ? 'page' : undefined}
-                className="chat-list-item"
-              >
-                <span className="chat-list-name">{name}</span>
-                <span className="chat-list-type">{conversationTypeLabel(conversation.type)}</span>
-                <span className="chat-list-preview">{messagePreview(conversation.lastMessage)}</span>
-                {conversation.unreadCount > 0 && (
-                  <span className="chat-unread" aria-label={`${conversation.unreadCount} پیام خواندهنشده`}>
-                    {conversation.unreadCount}
-                  </span>
-                )}
-              </Link>
-            </li>
-          );
-        })}
-      </ul>
-    </nav>
+    <div className="chat-sidebar-inner">
+      <div className="chat-sidebar-top">
+        <input
+          type="search"
+          className="chat-search-input"
+          aria-label="جستجوی گفتگو"
+          placeholder="جستجو..."
+          value={query}
+          onChange={(event) => ui.setSidebar(folder, event.target.value)}
+        />
+        <button type="button" className="btn" onClick={() => setCreating(true)}>
+          مکالمه جدید
+        </button>
+      </div>
+      <div role="tablist" aria-label="پوشهها" className="chat-folders">
+        {FOLDERS.map((item) => (
+          <button
+            key={item.id}
+            type="button"
+            role="tab"
+            aria-selected={folder === item.id}
+            onClick={() => ui.setSidebar(item.id, query)}
+          >
+            {item.label}
+          </button>
+        ))}
+      </div>
+      {isPending ? (
+        <p className="chat-muted">در حال بارگذاری...</p>
+      ) : (
+        <nav aria-label="گفتگوها" className="chat-list">
+          {shown.length === 0 && <p className="chat-muted">مکالمهای یافت نشد</p>}
+          <ul>
+            {shown.map((conversation) => {
+              const name = conversationDisplayName(conversation, userId, undefined, directory);
+              const muted = isMuted(conversation, now.getTime());
+              const preview = messagePreview(conversation.lastMessage).slice(0, PREVIEW_LIMIT) || 'بدون پیام';
+              return (
+                <li key={conversation.id} className="chat-list-row">
+                  <Link
+                    to={conversation.id === SAVED_PLACEHOLDER_ID ? '#' : `/panel/chat/${conversation.id}`}
+                    onClick={(event) => {
+                      if (conversation.id !== SAVED_PLACEHOLDER_ID) return;
+                      event.preventDefault();
+                      void openSaved();
+                    }}
+                    aria-current={conversation.id === selectedId ? 'page' : undefined}
+                    className="chat-list-item"
+                  >
+                    <span className="chat-list-name">
+                      {conversation.type === 'saved' && <span aria-hidden="true">🔖 </span>}
+                      {name}
+                      {conversation.type === 'channel' && conversation.isOfficial && (
+                        <span className="chat-official" aria-label="کانال رسمی" title="کانال رسمی">
+                          {' '}
+                          ✔
+                        </span>
+                      )}
+                    </span>
+                    <span className="chat-list-time">{activityLabel(conversation, now)}</span>
+                    <span className="chat-list-preview">{preview}</span>
+                    {muted && (
+                      <span className="chat-muted-mark" aria-label="اعلانهای مکالمه بیصدا است" title="اعلانهای مکالمه بیصدا است">
+                        🔕
+                      </span>
+                    )}
+                    {conversation.unreadCount > 0 && (
+                      <span
+                        className={muted ? 'chat-unread chat-unread-muted' : 'chat-unread'}
+                        aria-label={`${conversation.unreadCount} پیام خواندهنشده`}
+                      >
+                        {unreadBadge(conversation.unreadCount)}
+                      </span>
+                    )}
+                  </Link>
+                  {conversation.membership && <ConversationMenu conversation={conversation} title={name} />}
+                </li>
+              );
+            })}
+          </ul>
+          {query.trim() !== '' && (
+            <section aria-label="افراد" className="chat-people">
+              <h3>افراد</h3>
+              {people.length === 0 ? (
+                <p className="chat-muted">کاربری یافت نشد</p>
+              ) : (
+                <ul>
+                  {people.map((person) => (
+                    <li key={person.id}>
+                      <button type="button" className="chat-person" onClick={() => void openPerson(person.id)}>
+                        <span>{person.fullName}</span>
+                        <span className="chat-muted">{person.isSelf ? 'پیامهای ذخیرهشده' : 'شروع گفتگو'}</span>
+                      </button>
+                    </li>
+                  ))}
+                </ul>
+              )}
+            </section>
+          )}
+        </nav>
+      )}
+      <NewConversationDialog open={creating} onOpenChange={setCreating} />
+    </div>
   );
 }

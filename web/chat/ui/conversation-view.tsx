@@ -19,6 +19,12 @@ import {
   UNNAMED_USER,
 } from '../presentation';
 import { conversationsQuery, flattenConversations, membersQuery, messagesQuery } from '../queries';
+import { saveMessages } from '../tools/conversation-actions';
+import { ConversationSearch } from '../tools/conversation-search';
+import { ForwardDialog } from '../tools/forward-dialog';
+import { InfoPanel } from '../tools/info-panel';
+import { PinnedBar, PinsPanel, usePinnedMessages } from '../tools/pins';
+import { SelectionBar } from '../tools/selection-bar';
 import { ConnectionMark } from './connection-mark';
 import type { MessageActions } from './message-item';
 import { MessageList } from './message-list';
@@ -99,11 +105,16 @@ export function ConversationView({ conversationId, active = true }: { conversati
   const peerPresence = useChatUiValue(ui, (state) => (peer ? state.presenceOf(peer.id) : undefined));
   const scrollTarget = useChatUiValue(ui, (state) => state.scrollTarget);
   const targetShown = useCallback(() => ui.scrollToMessage(null), [ui]);
+  const panel = useChatUiValue(ui, (state) => (active ? state.panel : null));
+  const searchOpen = useChatUiValue(ui, (state) => active && state.searchOpen);
+  const selected = useChatUiValue(ui, (state) => state.selectedMessages);
+  const [forwarding, setForwarding] = useState<readonly string[] | null>(null);
+  const pins = usePinnedMessages(conversationId, active && conversation !== undefined);
   useDeepLinkJump(conversationId, active && !messagesResult.isPending && conversation !== undefined);
 
   useEffect(() => {
     if (!active) return;
-    ui.select(conversationId);
+    ui.enterConversation(conversationId);
     socket.joinRoom(conversationId);
     setEditing(null);
     setReplyTo(null);
@@ -146,22 +157,38 @@ export function ConversationView({ conversationId, active = true }: { conversati
       pin: (message) => void togglePin(deps, message),
       retry: (message) => void retryFailed(deps, message),
       discard: (message) => void discardFailed(deps, message),
+      forward: (message) => setForwarding([message.id]),
+      save: (message) => void saveMessages({ client: chat.client, ui, toasts: toast, chat: deps }, [message.id]),
+      select: (message) => ui.toggleMessageSelection(message.id),
+      isSelected: (id) => selected.has(id),
     }),
-    [deps],
+    [deps, chat.client, ui, selected],
   );
 
   if (!conversation) {
     return <p className="chat-muted">{conversations.isPending ? 'در حال بارگذاری مکالمه...' : 'مکالمه یافت نشد'}</p>;
   }
   const typingNames = typing.filter((id) => id !== userId).map((id) => memberNames.get(id) ?? UNNAMED_USER);
+  const title = conversationDisplayName(conversation, userId, members.data, directory);
+  const mayAdminister = canAdministerConversation(conversation, profileRole);
 
   return (
-    <section className="chat-conversation" aria-label={conversationDisplayName(conversation, userId, members.data, directory)}>
+    <section className="chat-conversation" aria-label={title}>
       <header className="chat-header">
-        <h2>{conversationDisplayName(conversation, userId, members.data, directory)}</h2>
+        <h2>{title}</h2>
         <span className="chat-status-line">{typingLine(typingNames) ?? statusLine(conversation, peerPresence)}</span>
         <ConnectionMark />
+        <button type="button" className="chat-header-button" onClick={() => ui.setSearchOpen(true)}>
+          جستجو
+        </button>
+        <button type="button" className="chat-header-button" onClick={() => ui.openPanel(panel === 'info' ? null : 'info')}>
+          بیشتر
+        </button>
       </header>
+      {searchOpen && <ConversationSearch conversationId={conversationId} />}
+      <PinnedBar conversationId={conversationId} pins={pins} onOpenList={() => ui.openPanel('pins')} />
+      {panel === 'info' && <InfoPanel conversation={conversation} title={title} nameOf={(id) => memberNames.get(id) ?? UNNAMED_USER} />}
+      {panel === 'pins' && <PinsPanel conversationId={conversationId} pins={pins} mayUnpin={mayAdminister} nameOf={nameOf} />}
       {messagesResult.isPending ? (
         <p className="chat-muted">در حال بارگذاری…</p>
       ) : messagesResult.isError && messages.length === 0 ? (
@@ -176,7 +203,7 @@ export function ConversationView({ conversationId, active = true }: { conversati
           messages={messages}
           userId={userId}
           nameOf={nameOf}
-          mayPin={canAdministerConversation(conversation, profileRole)}
+          mayPin={mayAdminister}
           readUpTo={readPosition(messages, members.data, userId)}
           actions={actions}
           hasOlder={messagesResult.hasNextPage}
@@ -191,30 +218,37 @@ export function ConversationView({ conversationId, active = true }: { conversati
           targetShown={targetShown}
         />
       )}
-      <Suspense fallback={<div className="chat-composer chat-composer-loading" aria-hidden="true" />}>
-        <MessageComposer
-          conversationId={conversationId}
-          userId={userId}
-          conversationType={conversation.type}
-          members={members.data ?? NO_MEMBERS}
-          active={active}
-          editing={editing}
-          replyTo={replyTo}
-          replyName={replyTo ? nameOf(replyTo) : ''}
-          disabled={!canSendMessages(conversation)}
-          onSend={(html) => {
-            void sendText(deps, conversationId, html, replyTo);
-            setReplyTo(null);
-          }}
-          onEdit={(message, html) => {
-            setEditing(null);
-            void editText(deps, message, html);
-          }}
-          onCancelEdit={() => setEditing(null)}
-          onCancelReply={() => setReplyTo(null)}
-          onTyping={() => socket.sendTyping(conversationId)}
-        />
-      </Suspense>
+      {forwarding && (
+        <ForwardDialog sourceIds={forwarding} open onOpenChange={(open) => !open && setForwarding(null)} onDone={() => setForwarding(null)} />
+      )}
+      {active && selected.size > 0 ? (
+        <SelectionBar selected={selected} />
+      ) : (
+        <Suspense fallback={<div className="chat-composer chat-composer-loading" aria-hidden="true" />}>
+          <MessageComposer
+            conversationId={conversationId}
+            userId={userId}
+            conversationType={conversation.type}
+            members={members.data ?? NO_MEMBERS}
+            active={active}
+            editing={editing}
+            replyTo={replyTo}
+            replyName={replyTo ? nameOf(replyTo) : ''}
+            disabled={!canSendMessages(conversation)}
+            onSend={(html) => {
+              void sendText(deps, conversationId, html, replyTo);
+              setReplyTo(null);
+            }}
+            onEdit={(message, html) => {
+              setEditing(null);
+              void editText(deps, message, html);
+            }}
+            onCancelEdit={() => setEditing(null)}
+            onCancelReply={() => setReplyTo(null)}
+            onTyping={() => socket.sendTyping(conversationId)}
+          />
+        </Suspense>
+      )}
     </section>
   );
 }

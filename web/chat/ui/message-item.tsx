@@ -15,7 +15,16 @@ export interface MessageActions {
   pin(message: Message): void;
   retry(message: Message): void;
   discard(message: Message): void;
+  /** Forward, save and multi-select, offered where the conversation tools are present. */
+  forward?(message: Message): void;
+  save?(message: Message): void;
+  select?(message: Message): void;
+  isSelected?(messageId: string): boolean;
 }
+
+/** Who a forwarded message came from: its first sender, else the conversation it came from. */
+export const forwardOrigin = (origin: NonNullable<Message['forwardedFrom']>): string =>
+  origin.user?.fullName?.trim() || origin.name?.trim() || 'کاربر';
 
 const STATUS_MARKS = {
   pending: { icon: '🕓', label: 'در صف ارسال' },
@@ -42,12 +51,20 @@ export const MessageItem = memo(function MessageItem({
   const html = useMemo(() => sanitizeMessageHtml(message.content), [message.content]);
   const own = message.senderId === userId;
   const mark = message._status ? STATUS_MARKS[message._status] : null;
+  const selected = actions.isSelected?.(message.id) ?? false;
   return (
-    <article className={`chat-message ${own ? 'own' : ''}`} data-message-id={message.id} aria-label={`پیام ${senderName}`}>
+    <article
+      className={`chat-message ${own ? 'own' : ''} ${selected ? 'selected' : ''}`}
+      data-message-id={message.id}
+      aria-label={`پیام ${senderName}`}
+    >
       <header className="chat-message-sender">
         {senderName}
         {message.isPinned && <span aria-label="پینشده"> 📌</span>}
       </header>
+      {message.forwardedFrom && (
+        <p className="chat-forwarded-from">{`هدایتشده از ${forwardOrigin(message.forwardedFrom)}`}</p>
+      )}
       {message.replyTo && <blockquote className="chat-reply-quote">{messagePreview(message.replyTo)}</blockquote>}
       <div className="chat-message-body" onClick={copySnippetOnClick} dangerouslySetInnerHTML={{ __html: html }} />
       <AttachmentGallery message={message} />
@@ -108,6 +125,21 @@ export const MessageItem = memo(function MessageItem({
         {mayPin && (
           <button type="button" onClick={() => actions.pin(message)}>
             {message.isPinned ? 'برداشتن پین' : 'پین'}
+          </button>
+        )}
+        {!message._status && actions.forward && (
+          <button type="button" onClick={() => actions.forward!(message)}>
+            هدایت
+          </button>
+        )}
+        {!message._status && actions.save && (
+          <button type="button" onClick={() => actions.save!(message)}>
+            ذخیره
+          </button>
+        )}
+        {!message._status && actions.select && (
+          <button type="button" aria-pressed={selected} onClick={() => actions.select!(message)}>
+            انتخاب
           </button>
         )}
       </div>
