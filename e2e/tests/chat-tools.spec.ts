@@ -114,6 +114,13 @@ test('forwards two selected messages to another conversation', async () => {
   ]);
   await page.getByRole('navigation', { name: 'گفتگوها' }).getByRole('link').filter({ hasText: 'تیم آلبرز' }).click();
   await expect(messageOf('فهرست خرید: جوهر').getByText('هدایتشده از علی رضایی')).toBeVisible();
+
+  // Saving a selection puts a copy into the saved-messages conversation, made on first use.
+  await messageTool('فهرست خرید: جوهر', 'انتخاب');
+  await page.getByRole('toolbar', { name: 'پیامهای انتخابشده' }).getByRole('button', { name: 'ذخیره' }).click();
+  await expect(page.getByText('در پیامهای ذخیرهشده ذخیره شد')).toBeVisible();
+  await page.getByRole('navigation', { name: 'گفتگوها' }).getByRole('link').filter({ hasText: 'پیامهای ذخیرهشده' }).click();
+  await expect(messageOf('فهرست خرید: جوهر')).toBeVisible();
 });
 
 test('searches inside a conversation and steps to an older match that was not loaded', async () => {

@@ -12,6 +12,7 @@ import {
   forwardOutcomeTexts,
   forwardToTargets,
   membershipChangeOf,
+  openSavedConversation,
   saveMessages,
   type StateChange,
 } from './conversation-actions';
@@ -100,6 +101,9 @@ describe('forwarding', () => {
     ]);
     expect(listIds(client)).toEqual(['saved', 'a']);
     expect(notify.success).toHaveBeenCalledWith('در پیامهای ذخیرهشده ذخیره شد');
+    // Once it exists, the cached conversation is used: no second creation.
+    expect(await openSavedConversation(deps)).toBe('saved');
+    expect(server.requests).toHaveLength(2);
   });
 });
 

@@ -15,7 +15,8 @@ import {
   conversationTypeNoun,
   UNNAMED_USER,
 } from '../presentation';
-import { chatKeys, membersQuery } from '../queries';
+import { chatKeys, conversationsQuery, flattenConversations, membersQuery } from '../queries';
+import { SHARED_SECTIONS, useCommonGroupConversations, useConversationSharedContent } from './shared-content';
 import { AvatarField } from './avatar-field';
 import { RemoveConversationDialog } from './remove-conversation-dialogs';
 import { DialogActions, ToolDialog } from './tool-dialog';
@@ -208,6 +209,44 @@ function Members({ conversation, nameOf }: { conversation: Conversation; nameOf:
   );
 }
 
+function SharedContentSections({ conversation, peerId }: { conversation: Conversation; peerId: string | null }) {
+  const { data } = useQuery(conversationsQuery());
+  const { content, truncated } = useConversationSharedContent(conversation.id, true);
+  const common = useCommonGroupConversations(flattenConversations(data), peerId);
+  return (
+    <section aria-label="محتوای مشترک" className="chat-shared">
+      {SHARED_SECTIONS.map(({ key, title }) => (
+        <details key={key}>
+          <summary>{`${title} (${content[key].length})`}</summary>
+          <ul>
+            {content[key].map((item) =>
+              'url' in item ? (
+                <li key={`${item.messageId}-${item.url}`}>
+                  <a href={item.url} target="_blank" rel="noopener noreferrer">
+                    {item.label}
+                  </a>{' '}
+                  <span className="chat-muted">{item.host}</span>
+                </li>
+              ) : (
+                <li key={`${item.messageId}-${item.id}`}>{item.fileName}</li>
+              ),
+            )}
+          </ul>
+        </details>
+      ))}
+      <details>
+        <summary>{`گروههای مشترک (${common.length})`}</summary>
+        <ul>
+          {common.map((group) => (
+            <li key={group.id}>{group.name?.trim() || 'مکالمه'}</li>
+          ))}
+        </ul>
+      </details>
+      {truncated && <p className="chat-muted">موارد قدیمیتر بررسی نشده است</p>}
+    </section>
+  );
+}
+
 /** The conversation's information: its details (editable by administrators), members, and leaving or deleting it. */
 export function InfoPanel({ conversation, title, nameOf }: { conversation: Conversation; title: string; nameOf: (userId: string) => string }) {
   const chat = useChatSocket();
@@ -235,6 +274,7 @@ export function InfoPanel({ conversation, title, nameOf }: { conversation: Conve
           </button>
         )
       )}
+      {conversation.type === 'direct' && <SharedContentSections conversation={conversation} peerId={conversation.peer?.id ?? null} />}
       {conversation.type !== 'saved' && <Members conversation={conversation} nameOf={nameOf} />}
       {conversation.type !== 'saved' && (
         <button type="button" className="btn btn-danger" onClick={() => setRemoving(true)}>
