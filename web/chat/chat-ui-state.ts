@@ -48,6 +48,11 @@ export class ChatUiState {
     this.#emit();
   }
 
+  /** Everyone's last known presence; a new map after every change. */
+  get presence(): ReadonlyMap<string, string> {
+    return this.#presence;
+  }
+
   presenceOf(userId: string): string | undefined {
     return this.#presence.get(userId);
   }

@@ -142,3 +142,29 @@ export function canDeleteConversation(conversation: Conversation, profileRole: s
 export function canCurateOfficialChannel(conversation: Conversation, profileRole: string | null | undefined): boolean {
   return conversation.type === 'channel' && profileRole === 'admin';
 }
+
+export interface AvatarIdentity {
+  id: string;
+  name: string;
+  avatarUrl: string | null;
+  shape: 'circle' | 'rounded' | 'bookmark';
+}
+
+/** A direct conversation shows its peer; official channels a rounded square; saved messages a bookmark. */
+export function conversationAvatarIdentity(
+  conversation: Conversation,
+  userId: string,
+  members?: readonly Member[],
+  directory?: Directory,
+): AvatarIdentity {
+  const name = conversationDisplayName(conversation, userId, members, directory);
+  if (conversation.type === 'saved') return { id: conversation.id, name, avatarUrl: null, shape: 'bookmark' };
+  const peer = conversation.type === 'direct' ? resolveDirectPeer(conversation, userId, members, directory) : null;
+  if (peer) return { id: peer.id, name, avatarUrl: conversation.peer?.id === peer.id ? conversation.peer.avatarUrl : null, shape: 'circle' };
+  return {
+    id: conversation.id,
+    name,
+    avatarUrl: conversation.avatarUrl,
+    shape: conversation.type === 'channel' && conversation.isOfficial ? 'rounded' : 'circle',
+  };
+}

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { SidebarFolder } from '../chat-ui-state';
 import { aConversation, ME, PEER } from '../test-data';
-import { isMuted, SAVED_PLACEHOLDER_ID, searchPeople, sidebarConversations } from './sidebar-model';
+import { isMuted, nextMuteExpiry, SAVED_PLACEHOLDER_ID, searchPeople, sidebarConversations } from './sidebar-model';
 
 const summary = (content: string, createdAt: string) => ({ id: `m-${content}`, senderId: PEER, content, kind: 'user' as const, createdAt, attachments: [] });
 const team = aConversation({ id: 'team', type: 'group', name: 'تیم آلبرز', lastMessage: summary('<p>گزارش</p>', '2026-08-01T09:00:00Z') });
@@ -69,5 +69,17 @@ describe('muted conversations', () => {
     { case: 'no membership', conversation: aConversation({ membership: null }), muted: false },
   ])('$case → $muted', ({ conversation, muted }) => {
     expect(isMuted(conversation, now)).toBe(muted);
+  });
+});
+
+describe('when the muted mark goes', () => {
+  const now = Date.parse('2026-08-01T10:00:00Z');
+  const muted = (id: string, notificationLevel: 'all' | 'none', mutedUntil: string | null) =>
+    aConversation({ id, membership: { role: 'member', notificationLevel, mutedUntil, isArchived: false } });
+  it.each([
+    { case: 'the earliest running mute', list: [muted('a', 'all', '2026-08-01T12:00:00Z'), muted('b', 'all', '2026-08-01T11:00:00Z')], next: '2026-08-01T11:00:00Z' },
+    { case: 'nothing for mutes that ran out or last for good', list: [muted('a', 'all', '2026-08-01T09:00:00Z'), muted('b', 'none', '2026-08-01T11:00:00Z')], next: null },
+  ])('$case', ({ list, next }) => {
+    expect(nextMuteExpiry(list, now)).toBe(next === null ? null : Date.parse(next));
   });
 });

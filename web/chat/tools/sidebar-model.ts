@@ -123,6 +123,18 @@ export function isMuted(conversation: Conversation, now: number): boolean {
   return membership.mutedUntil !== null && timeOf(membership.mutedUntil) > now;
 }
 
+/** When the next running mute ends, so the list can drop its muted mark without a server answer. */
+export function nextMuteExpiry(conversations: readonly Conversation[], now: number): number | null {
+  let next: number | null = null;
+  for (const conversation of conversations) {
+    const membership = conversation.membership;
+    if (!membership?.mutedUntil || membership.notificationLevel === 'none') continue;
+    const until = timeOf(membership.mutedUntil);
+    if (until > now && (next === null || until < next)) next = until;
+  }
+  return next;
+}
+
 export const MUTE_CHOICES: readonly { label: string; ms: number | null }[] = [
   { label: 'یک ساعت', ms: 3_600_000 },
   { label: '۸ ساعت', ms: 28_800_000 },

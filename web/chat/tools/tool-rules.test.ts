@@ -1,5 +1,11 @@
 import { describe, expect, it } from 'vitest';
-import { aMessage } from '../test-data';
+import {
+  canCurateOfficialChannel,
+  canDeleteConversation,
+  canManageConversationMembers,
+  conversationAvatarIdentity,
+} from '../presentation';
+import { aConversation, aMessage, ME } from '../test-data';
 import { forwardOrigin } from '../ui/message-item';
 import { avatarProblem } from './avatar-field';
 import { searchCounter } from './conversation-search';
@@ -67,5 +73,32 @@ describe('search counter and forwarded lines', () => {
     { origin: {}, text: 'کاربر' },
   ])('a message forwarded from $origin names $text', ({ origin, text }) => {
     expect(forwardOrigin(origin)).toBe(text);
+  });
+});
+
+describe('avatars and permissions', () => {
+  const member = { role: 'member' as const, notificationLevel: 'all' as const, mutedUntil: null, isArchived: false };
+  const admin = { ...member, role: 'admin' as const };
+  it.each([
+    { case: 'a direct conversation shows its peer', conversation: aConversation({ type: 'direct', peer: { id: 'p', fullName: 'مریم', avatarUrl: 'https://a/p.png' } }), expected: { id: 'p', avatarUrl: 'https://a/p.png', shape: 'circle' } },
+    { case: 'an official channel is a rounded square', conversation: aConversation({ id: 'c', type: 'channel', isOfficial: true, avatarUrl: null }), expected: { id: 'c', avatarUrl: null, shape: 'rounded' } },
+    { case: 'saved messages show a bookmark', conversation: aConversation({ id: 's', type: 'saved' }), expected: { id: 's', avatarUrl: null, shape: 'bookmark' } },
+    { case: 'a group shows itself', conversation: aConversation({ id: 'g', type: 'group', avatarUrl: 'https://a/g.png' }), expected: { id: 'g', avatarUrl: 'https://a/g.png', shape: 'circle' } },
+  ])('$case', ({ conversation, expected }) => {
+    expect(conversationAvatarIdentity(conversation, ME)).toMatchObject(expected);
+  });
+
+  it.each([
+    { case: 'a group admin', conversation: aConversation({ type: 'group', membership: admin }), role: 'user', manage: true, remove: true, official: false },
+    { case: 'a plain group member', conversation: aConversation({ type: 'group', membership: member }), role: 'user', manage: false, remove: false, official: false },
+    { case: 'an organization admin in a channel', conversation: aConversation({ type: 'channel', membership: member }), role: 'admin', manage: true, remove: true, official: true },
+    { case: 'the admin of a direct conversation', conversation: aConversation({ type: 'direct', membership: admin }), role: 'user', manage: false, remove: true, official: false },
+    { case: 'the saved conversation', conversation: aConversation({ type: 'saved', membership: admin }), role: 'admin', manage: false, remove: false, official: false },
+  ])('$case: manage members $manage, delete $remove, mark official $official', ({ conversation, role, manage, remove, official }) => {
+    expect([
+      canManageConversationMembers(conversation, role),
+      canDeleteConversation(conversation, role),
+      canCurateOfficialChannel(conversation, role),
+    ]).toEqual([manage, remove, official]);
   });
 });

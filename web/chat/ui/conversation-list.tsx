@@ -1,17 +1,18 @@
 import { useQuery } from '@tanstack/react-query';
-import { useMemo, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { Link, useNavigate } from 'react-router-dom';
 import { toast } from 'sonner';
 import { useUserDirectory } from '../../core/people/use-user-directory';
 import { useChatSocket } from '../chat-context';
 import { useChatUiValue } from '../chat-ui-state';
 import type { Conversation } from '../model';
-import { conversationDisplayName, messagePreview } from '../presentation';
+import { conversationAvatarIdentity, conversationDisplayName, messagePreview } from '../presentation';
 import { conversationsQuery, flattenConversations } from '../queries';
 import { createDirectConversation, openSavedConversation } from '../tools/conversation-actions';
+import { ConversationAvatar } from '../tools/conversation-avatar';
 import { ConversationMenu } from '../tools/conversation-menu';
 import { NewConversationDialog } from '../tools/new-conversation-dialog';
-import { FOLDERS, isMuted, SAVED_PLACEHOLDER_ID, searchPeople, sidebarConversations, unreadBadge } from '../tools/sidebar-model';
+import { FOLDERS, isMuted, nextMuteExpiry, SAVED_PLACEHOLDER_ID, searchPeople, sidebarConversations, unreadBadge } from '../tools/sidebar-model';
 
 const PREVIEW_LIMIT = 60;
 
@@ -35,6 +36,7 @@ export function ConversationList({ selectedId }: { selectedId: string | null }) 
   const folder = useChatUiValue(ui, (state) => state.sidebarFolder);
   const query = useChatUiValue(ui, (state) => state.sidebarQuery);
   const [creating, setCreating] = useState(false);
+  const presence = useChatUiValue(ui, (state) => state.presence);
   const conversations = useMemo(() => flattenConversations(data), [data]);
   const shown = useMemo(
     () => sidebarConversations(conversations, { folder, query, userId, directory }),
@@ -45,6 +47,15 @@ export function ConversationList({ selectedId }: { selectedId: string | null }) 
     [directory, query, userId, shown],
   );
   const now = new Date();
+  const [, redraw] = useState(0);
+  const muteEnds = nextMuteExpiry(conversations, now.getTime());
+  useEffect(() => {
+    if (muteEnds === null) return;
+    // A mute runs out on its own: the list draws again when it does (checking at least hourly,
+    // which also keeps far-off ends within the timer's range).
+    const timer = setTimeout(() => redraw((n) => n + 1), Math.min(Math.max(0, muteEnds - Date.now()) + 50, 3_600_000));
+    return () => clearTimeout(timer);
+  }, [muteEnds]);
 
   const openSaved = async () => {
     const id = await openSavedConversation({ client, toasts: toast });
@@ -102,6 +113,10 @@ export function ConversationList({ selectedId }: { selectedId: string | null }) 
               const preview = messagePreview(conversation.lastMessage).slice(0, PREVIEW_LIMIT) || 'بدون پیام';
               return (
                 <li key={conversation.id} className="chat-list-row">
+                  <ConversationAvatar
+                    identity={conversationAvatarIdentity(conversation, userId, undefined, directory)}
+                    online={conversation.type === 'direct' && conversation.peer !== null && presence.get(conversation.peer.id) === 'online'}
+                  />
                   <Link
                     to={conversation.id === SAVED_PLACEHOLDER_ID ? '#' : `/panel/chat/${conversation.id}`}
                     onClick={(event) => {
@@ -113,7 +128,6 @@ export function ConversationList({ selectedId }: { selectedId: string | null }) 
                     className="chat-list-item"
                   >
                     <span className="chat-list-name">
-                      {conversation.type === 'saved' && <span aria-hidden="true">🔖 </span>}
                       {name}
                       {conversation.type === 'channel' && conversation.isOfficial && (
                         <span className="chat-official" aria-label="کانال رسمی" title="کانال رسمی">
