@@ -17,7 +17,7 @@ describe('the unread badge', () => {
     { count: 150, badge: 150 },
     { count: 0, badge: null },
   ])('sets the dock badge to $badge for $count unread, and clears the overlay when there is nothing to draw', async ({ count, badge }) => {
-    const invoke = vi.fn(async () => null);
+    const invoke = vi.fn(async (_command: string, _args: unknown) => null);
     await publishUnreadBadge(count, invoke as never);
     expect(invoke.mock.calls.map(([command, args]) => [command, args])).toEqual([
       ['shell:window.set_badge_count', { count: badge }],
