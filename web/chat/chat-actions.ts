@@ -33,8 +33,22 @@ export interface ChatDeps {
 const enqueue = (deps: ChatDeps, type: string, entityId: string, scope: string, payload: Record<string, unknown>) =>
   deps.outbox.enqueue({ type, entityId, scope, userId: deps.userId, payload });
 
+/** Files already uploaded that a message carries: their ids for the server, their records for the screen. */
+export interface OutgoingAttachments {
+  ids: readonly string[];
+  records: Message['attachments'];
+}
+
+const NO_ATTACHMENTS: OutgoingAttachments = { ids: [], records: [] };
+
 /** Shows the message at once with its status mark and queues it for the server. */
-export async function sendText(deps: ChatDeps, conversationId: string, content: string, replyTo: Message | null = null): Promise<Message> {
+export async function sendText(
+  deps: ChatDeps,
+  conversationId: string,
+  content: string,
+  replyTo: Message | null = null,
+  attachments: OutgoingAttachments = NO_ATTACHMENTS,
+): Promise<Message> {
   const now = toTimestamp((deps.now ?? (() => new Date()))());
   const message: Message = {
     id: newClientId(),
@@ -48,7 +62,7 @@ export async function sendText(deps: ChatDeps, conversationId: string, content: 
     content,
     kind: 'user',
     systemPayload: null,
-    attachments: [],
+    attachments: attachments.records,
     reactions: [],
     replyCount: 0,
     isPinned: false,
@@ -65,7 +79,7 @@ export async function sendText(deps: ChatDeps, conversationId: string, content: 
     conversationId,
     content,
     replyToId: message.replyToId,
-    attachmentIds: [],
+    attachmentIds: [...attachments.ids],
   });
   return message;
 }

@@ -5,24 +5,9 @@ import { chatKeys, messagesQuery, type MessagesData } from '../queries';
 import { aConversation, aMessage, cacheWith, ME, page } from '../test-data';
 import { captionHtml, escapeHtml, FileSend, PREVIEW_RELEASE_MS, SEND_FAILED, UPLOAD_FAILED, type FileSendDeps } from './file-send';
 import type { Attachment, PreparedMeta } from './model';
+import { attachmentOfFile } from './test-attachments';
 import { CANCELED, type ProgressListener } from './upload';
 
-const attachmentFor = (file: File, id: string): Attachment => ({
-  id,
-  fileName: file.name,
-  fileSize: file.size,
-  mimeType: file.type,
-  category: 'file',
-  width: null,
-  height: null,
-  durationMs: null,
-  waveform: null,
-  blurhash: null,
-  url: `https://alborz.localhost/${id}`,
-  thumbnailUrl: null,
-  previewUrl: null,
-  metadata: null,
-});
 
 interface PendingUpload {
   file: File;
@@ -54,7 +39,7 @@ function harness(overrides: Partial<FileSendDeps> = {}) {
       let finish!: (id: string) => void;
       let fail!: (error: Error) => void;
       const promise = new Promise<Attachment>((resolve, reject) => {
-        finish = (id) => resolve(attachmentFor(file, id));
+        finish = (id) => resolve(attachmentOfFile(id, file));
         fail = reject;
       });
       const entry: PendingUpload = { file, progress, finish, fail, canceled: false };

@@ -6,7 +6,11 @@ import StarterKit from '@tiptap/starter-kit';
 import { PluginKey } from '@tiptap/pm/state';
 import Suggestion, { type SuggestionKeyDownProps, type SuggestionOptions, type SuggestionProps } from '@tiptap/suggestion';
 import { useEffect, useMemo, useRef, useState } from 'react';
+import { ComposerItems } from '../attachments/composer-items';
 import { AttachButton, useFilePicking } from '../attachments/file-picking';
+import type { Attachment } from '../attachments/model';
+import { useUploadManager } from '../attachments/upload-manager';
+import { VoiceRecorder } from '../attachments/voice-recorder';
 import type { Conversation, Member, Message } from '../model';
 import { summaryOf } from '../conversation-cache';
 import { messagePreview } from '../presentation';
@@ -121,7 +125,8 @@ export interface MessageComposerProps {
   replyTo: Message | null;
   replyName: string;
   disabled: boolean;
-  onSend(html: string): void;
+  /** The text, the uploaded files' ids and their records for the message shown at once. */
+  onSend(html: string, attachmentIds?: string[], optimisticAttachments?: Attachment[]): void;
   onEdit(message: Message, html: string): void;
   onCancelEdit(): void;
   onCancelReply(): void;
@@ -149,6 +154,10 @@ export function MessageComposer(props: MessageComposerProps) {
   const filesRef = useRef(files);
   filesRef.current = files;
   const [dropping, setDropping] = useState(false);
+  const { manager: uploads, items } = useUploadManager();
+  const [empty, setEmpty] = useState(true);
+  /** A recorded voice note is sent by itself once every item has finished uploading. */
+  const sendWhenUploaded = useRef(false);
 
   const editor = useEditor({
     extensions: [
@@ -213,17 +222,47 @@ export function MessageComposer(props: MessageComposerProps) {
   });
 
   submit.current = () => {
-    if (!editor || disabled) return;
+    if (!editor || disabled || uploads.hasInFlight) return;
     const html = editor.getHTML();
-    if (isBlank(html, editor.getText())) return;
+    const blank = isBlank(html, editor.getText());
     if (latest.current.editing) {
+      if (blank) return;
       latest.current.onEdit(latest.current.editing, html);
     } else {
-      latest.current.onSend(html);
+      const attachmentIds = uploads.readyIds;
+      if (blank && attachmentIds.length === 0) return;
+      latest.current.onSend(blank ? '' : html, attachmentIds, uploads.readyAttachments);
+      uploads.reset();
       drafts.discard();
     }
     editor.commands.clearContent(false);
   };
+
+  // Whether there is text decides between the send button and the voice recorder.
+  useEffect(() => {
+    if (!editor) return;
+    // Read from the document itself: transactions also come while the editor is being set up or torn down.
+    const measure = () => {
+      if (editor.isDestroyed) return;
+      const { doc } = editor.state;
+      let atoms = false;
+      doc.descendants((node) => {
+        if (node.type.name === 'mention' || node.type.name === 'copyableItem') atoms = true;
+        return !atoms;
+      });
+      setEmpty(doc.textContent.trim() === '' && !atoms);
+    };
+    measure();
+    editor.on('transaction', measure);
+    return () => void editor.off('transaction', measure);
+  }, [editor]);
+
+  useEffect(() => {
+    if (!sendWhenUploaded.current || items.length === 0 || uploads.hasInFlight) return;
+    sendWhenUploaded.current = false;
+    if (items.some((item) => item.status === 'error' || item.status === 'canceled')) return;
+    submit.current();
+  }, [items, uploads]);
 
   useEffect(() => editor?.setEditable(!disabled, false), [editor, disabled]);
 
@@ -327,6 +366,7 @@ export function MessageComposer(props: MessageComposerProps) {
           }}
         />
       )}
+      <ComposerItems items={items} onRemove={(localId) => uploads.remove(localId)} />
       <div className="chat-composer-row">
         <AttachButton onUpload={files.pick} disabled={disabled || editing !== null} />
         <button
@@ -339,9 +379,19 @@ export function MessageComposer(props: MessageComposerProps) {
           😊
         </button>
         <EditorContent editor={editor} className="chat-editor-frame" />
-        <button type="button" disabled={disabled} onClick={() => submit.current()}>
-          {editing ? 'ذخیره' : 'ارسال'}
-        </button>
+        {!editing && empty && items.length === 0 ? (
+          <VoiceRecorder
+            disabled={disabled}
+            onRecorded={(file, meta) => {
+              sendWhenUploaded.current = true;
+              void uploads.addPrepared(file, meta);
+            }}
+          />
+        ) : (
+          <button type="button" disabled={disabled} onClick={() => submit.current()}>
+            {editing ? 'ذخیره' : 'ارسال'}
+          </button>
+        )}
       </div>
     </div>
   );

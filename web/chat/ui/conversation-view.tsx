@@ -235,8 +235,8 @@ export function ConversationView({ conversationId, active = true }: { conversati
             replyTo={replyTo}
             replyName={replyTo ? nameOf(replyTo) : ''}
             disabled={!canSendMessages(conversation)}
-            onSend={(html) => {
-              void sendText(deps, conversationId, html, replyTo);
+            onSend={(html, attachmentIds = [], records = []) => {
+              void sendText(deps, conversationId, html, replyTo, { ids: attachmentIds, records });
               setReplyTo(null);
             }}
             onEdit={(message, html) => {
