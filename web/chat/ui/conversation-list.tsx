@@ -11,6 +11,7 @@ import { conversationsQuery, flattenConversations } from '../queries';
 import { createDirectConversation, openSavedConversation } from '../tools/conversation-actions';
 import { ConversationAvatar } from '../tools/conversation-avatar';
 import { ConversationMenu } from '../tools/conversation-menu';
+import { useLiveCallCounts } from '../tools/live-call-counts';
 import { NewConversationDialog } from '../tools/new-conversation-dialog';
 import { FOLDERS, isMuted, nextMuteExpiry, SAVED_PLACEHOLDER_ID, searchPeople, sidebarConversations, unreadBadge } from '../tools/sidebar-model';
 
@@ -37,6 +38,7 @@ export function ConversationList({ selectedId }: { selectedId: string | null }) 
   const query = useChatUiValue(ui, (state) => state.sidebarQuery);
   const [creating, setCreating] = useState(false);
   const presence = useChatUiValue(ui, (state) => state.presence);
+  const inCall = useLiveCallCounts();
   const conversations = useMemo(() => flattenConversations(data), [data]);
   const shown = useMemo(
     () => sidebarConversations(conversations, { folder, query, userId, directory }),
@@ -138,6 +140,9 @@ export function ConversationList({ selectedId }: { selectedId: string | null }) 
                     </span>
                     <span className="chat-list-time">{activityLabel(conversation, now)}</span>
                     <span className="chat-list-preview">{preview}</span>
+                    {(inCall.get(conversation.id) ?? 0) > 0 && (
+                      <span className="chat-live-call">{`${inCall.get(conversation.id)} نفر در تماس`}</span>
+                    )}
                     {muted && (
                       <span className="chat-muted-mark" aria-label="اعلانهای مکالمه بیصدا است" title="اعلانهای مکالمه بیصدا است">
                         🔕
