@@ -16,7 +16,7 @@ let token: string;
 
 const api = tenantApi(() => devserver, ALBORZ);
 
-async function conversationNamed(name: string): Promise<{ id: string; memberCount: number }> {
+async function conversationNamed(name: string): Promise<{ id: string; memberCount: number; membership: { isArchived: boolean } }> {
   const answer = await api('GET', '/v1/chat/conversations?limit=100', token);
   return answer.json.items.find((item: { name: string | null }) => item.name === name);
 }
@@ -148,4 +148,35 @@ test('searches inside a conversation and steps to an older match that was not lo
   await expect(counter).toHaveText('۱/۲');
   await field.press('Escape');
   await expect(page.getByRole('search')).toBeHidden();
+});
+
+test('the sidebar finds people, and its menu mutes and archives a conversation', async () => {
+  const sidebar = page.getByRole('navigation', { name: 'گفتگوها' });
+  await page.getByRole('searchbox', { name: 'جستجوی گفتگو' }).fill('زهرا');
+  const people = sidebar.getByRole('region', { name: 'افراد' });
+  await people.getByRole('button', { name: /زهرا محمدی/ }).click();
+  await expect(page.getByRole('heading', { name: 'زهرا محمدی', level: 2 })).toBeVisible();
+  await expect(page.getByRole('searchbox', { name: 'جستجوی گفتگو' })).toHaveValue('');
+  // Now that a direct conversation exists, searching lists it and not the person.
+  await page.getByRole('searchbox', { name: 'جستجوی گفتگو' }).fill('زهرا');
+  await expect(sidebar.getByRole('link').filter({ hasText: 'زهرا محمدی' })).toBeVisible();
+  await expect(people.getByText('کاربری یافت نشد')).toBeVisible();
+  await page.getByRole('searchbox', { name: 'جستجوی گفتگو' }).fill('');
+
+  const teamRow = sidebar.getByRole('listitem').filter({ hasText: 'تیم آلبرز' });
+  await teamRow.getByRole('button', { name: 'گزینههای تیم آلبرز' }).click();
+  await page.getByRole('menuitem', { name: 'بیصدا کردن' }).click();
+  await page.getByRole('menuitem', { name: 'یک ساعت' }).click();
+  await expect(page.getByText('اعلانهای مکالمه بیصدا شد')).toBeVisible();
+  await expect(teamRow.getByLabel('اعلانهای مکالمه بیصدا است')).toBeVisible();
+
+  await teamRow.getByRole('button', { name: 'گزینههای تیم آلبرز' }).click();
+  await page.getByRole('menuitem', { name: 'بایگانی کردن' }).click();
+  await expect(page.getByText('مکالمه بایگانی شد')).toBeVisible();
+  await expect(teamRow).toBeHidden();
+  await page.getByRole('tab', { name: 'بایگانی' }).click();
+  await expect(sidebar.getByRole('link').filter({ hasText: 'تیم آلبرز' })).toBeVisible();
+  const team = await conversationNamed('تیم آلبرز');
+  expect(team.membership.isArchived).toBe(true);
+  await page.getByRole('tab', { name: 'همه' }).click();
 });
