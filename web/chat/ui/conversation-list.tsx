@@ -2,6 +2,7 @@ import { useQuery } from '@tanstack/react-query';
 import { useEffect, useMemo, useState } from 'react';
 import { Link, useNavigate } from 'react-router-dom';
 import { toast } from 'sonner';
+import { relativeTime } from '../../core/notification-center/alert-time';
 import { useUserDirectory } from '../../core/people/use-user-directory';
 import { useChatSocket } from '../chat-context';
 import { useChatUiValue } from '../chat-ui-state';
@@ -21,7 +22,7 @@ function activityLabel(conversation: Conversation, now: Date): string {
   const at = new Date(conversation.lastMessage?.createdAt ?? conversation.updatedAt);
   if (Number.isNaN(at.getTime()) || at.getTime() === 0) return '';
   if (at.toDateString() === now.toDateString()) return at.toLocaleTimeString('fa-IR', { hour: '2-digit', minute: '2-digit' });
-  return at.toLocaleDateString('fa-IR-u-ca-persian', { month: 'short', day: 'numeric' });
+  return relativeTime(at, now);
 }
 
 /**
