@@ -1,7 +1,8 @@
 import { request as httpRequest } from 'node:http';
-import { expect, test, type Browser, type BrowserContext, type Page, type Route } from '@playwright/test';
+import { chromium, expect, test, type Browser, type BrowserContext, type Page, type Route } from '@playwright/test';
 import { launchChromium } from '../support/browser';
 import { startDevserver, type Devserver } from '../support/devserver';
+import { chromiumPath } from '../support/paths';
 import { expectPanel, signInWithPassword } from '../support/sign-in';
 
 // Files in chat: picked in the attach menu, sent with a caption through the file-send dialog,
@@ -196,4 +197,47 @@ test('cancelling a send deletes the file already uploaded and removes the messag
   const token = await tokenOf('user1@alborz.localhost');
   await expect.poll(async () => (await api('GET', `/v1/chat/attachments/${uploaded[0]}`, token)).status).toBe(404);
   await ali.context.close();
+});
+
+test('holding the microphone records a voice note that is sent on release with its waveform and duration', async () => {
+  // A browser whose microphone is Chromium's fake device (a beeping tone).
+  const withMicrophone = await chromium.launch({
+    executablePath: chromiumPath,
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream', `--ignore-certificate-errors-spki-list=${devserver.spki}`],
+  });
+  try {
+    const context = await withMicrophone.newContext({ locale: 'fa-IR' });
+    await context.grantPermissions(['microphone'], { origin: devserver.tenantOrigin(ALBORZ) });
+    const page = await context.newPage();
+    await page.goto(`${devserver.tenantOrigin(ALBORZ)}/panel`);
+    await signInWithPassword(page, 'user3@alborz.localhost');
+    await expectPanel(page);
+    await conversationLink(page, 'تیم آلبرز').click();
+    await expect(page.getByRole('heading', { name: 'تیم آلبرز' })).toBeVisible();
+
+    await page.getByRole('button', { name: 'ضبط پیام صوتی' }).hover();
+    await page.mouse.down();
+    const recording = page.getByRole('group', { name: 'در حال ضبط' });
+    await expect(recording.getByText('00:01')).toBeVisible();
+    await page.mouse.up();
+    await expect(recording).toHaveCount(0);
+
+    const token = await tokenOf('user3@alborz.localhost');
+    const list = await api('GET', '/v1/chat/conversations?limit=100', token);
+    const team = list.json.items.find((c: { name: string | null }) => c.name === 'تیم آلبرز').id;
+    await expect
+      .poll(async () => (await api('GET', `/v1/chat/conversations/${team}/messages?limit=1`, token)).json.items[0].attachments[0]?.category ?? null)
+      .toBe('voice');
+    const voice = (await api('GET', `/v1/chat/conversations/${team}/messages?limit=1`, token)).json.items[0].attachments[0];
+    expect(voice.fileName).toMatch(/^voice-\d+\.(webm|ogg|m4a)$/);
+    expect(voice.durationMs).toBeGreaterThanOrEqual(1000);
+    const levels = [...Buffer.from(voice.waveform, 'base64')];
+    expect(levels).toHaveLength(64);
+    expect(Math.max(...levels)).toBeGreaterThan(0);
+    await expect(page.locator('.chat-file-tile[data-category="voice"] audio')).toBeVisible();
+    await context.close();
+  } finally {
+    await withMicrophone.close();
+  }
 });

@@ -23,6 +23,11 @@ export function VoiceRecorder({ disabled, onRecorded }: { disabled: boolean; onR
   const recording = useRef<Recording | null>(null);
   const [active, setActive] = useState(false);
   const [locked, setLocked] = useState(false);
+  const lockedRef = useRef(false);
+  const lock = () => {
+    lockedRef.current = true;
+    setLocked(true);
+  };
   const [seconds, setSeconds] = useState(0);
   const [levels, setLevels] = useState<number[]>([]);
 
@@ -31,6 +36,7 @@ export function VoiceRecorder({ disabled, onRecorded }: { disabled: boolean; onR
     current.stream.getTracks().forEach((track) => track.stop());
     void current.context.close().catch(() => {});
     recording.current = null;
+    lockedRef.current = false;
     setActive(false);
     setLocked(false);
     setSeconds(0);
@@ -69,6 +75,16 @@ export function VoiceRecorder({ disabled, onRecorded }: { disabled: boolean; onR
     recorder.start(CHUNK_MS);
     recording.current = current;
     setActive(true);
+    // The button under the finger is replaced by the recording bar, so the release is heard here:
+    // on the lock it locks, anywhere else it stops and sends (unless already locked).
+    const released = (event: PointerEvent) => {
+      if (recording.current !== current || lockedRef.current) return;
+      if (event.type === 'pointercancel') return finish(false);
+      if (event.target instanceof Element && event.target.closest('[data-voice-lock]')) return lock();
+      finish(true);
+    };
+    window.addEventListener('pointerup', released, { once: true });
+    window.addEventListener('pointercancel', released, { once: true });
   };
 
   const finish = (send: boolean) => {
@@ -110,8 +126,6 @@ export function VoiceRecorder({ disabled, onRecorded }: { disabled: boolean; onR
         aria-label="ضبط پیام صوتی"
         disabled={disabled}
         onPointerDown={() => void start()}
-        onPointerUp={() => !locked && finish(true)}
-        onPointerCancel={() => finish(false)}
       >
         🎙️
       </button>
@@ -126,7 +140,7 @@ export function VoiceRecorder({ disabled, onRecorded }: { disabled: boolean; onR
         ))}
       </span>
       {!locked && (
-        <button type="button" aria-label="قفل ضبط" onPointerUp={(event) => event.stopPropagation()} onClick={() => setLocked(true)}>
+        <button type="button" aria-label="قفل ضبط" data-voice-lock onClick={lock}>
           🔒
         </button>
       )}
