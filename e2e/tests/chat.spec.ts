@@ -1,8 +1,8 @@
-import { request as httpRequest } from 'node:http';
 import { expect, test, type Browser, type BrowserContext, type Page } from '@playwright/test';
 import { launchChromium } from '../support/browser';
 import { startDevserver, type Devserver } from '../support/devserver';
 import { expectPanel, signInWithPassword } from '../support/sign-in';
+import { tenantApi } from '../support/tenant-api';
 
 // Chat in the browser environment: two people in two browser contexts, the live channel,
 // and writes made offline that reach the server once each.
@@ -22,27 +22,7 @@ test.afterAll(async () => {
   await devserver?.stop();
 });
 
-/** One call to the devserver's plain listener as the given person. */
-function api(method: string, path: string, token: string | null, body?: unknown): Promise<{ status: number; json: any }> {
-  return new Promise((resolve, reject) => {
-    const request = httpRequest(
-      {
-        host: '127.0.0.1',
-        port: devserver.port,
-        method,
-        path,
-        headers: { host: ALBORZ, 'content-type': 'application/json', ...(token ? { authorization: `Bearer ${token}` } : {}) },
-      },
-      (response) => {
-        let text = '';
-        response.on('data', (chunk) => (text += chunk));
-        response.on('end', () => resolve({ status: response.statusCode ?? 0, json: text ? JSON.parse(text) : null }));
-      },
-    );
-    request.on('error', reject);
-    request.end(body === undefined ? undefined : JSON.stringify(body));
-  });
-}
+const api = tenantApi(() => devserver, ALBORZ);
 
 async function tokenOf(email: string): Promise<string> {
   const answer = await api('POST', '/v1/auth/login', null, { email, password: 'braxo-demo' });
