@@ -41,6 +41,36 @@ export interface OutgoingAttachments {
 
 const NO_ATTACHMENTS: OutgoingAttachments = { ids: [], records: [] };
 
+/** The user's new message as shown before the server has it. */
+export function outgoingMessage(
+  sender: Pick<ChatDeps, 'userId' | 'sender'>,
+  fields: { id: string; conversationId: string; content: string; replyTo: Message | null; attachments: Message['attachments']; at: Date; status: NonNullable<Message['_status']> },
+): Message {
+  const now = toTimestamp(fields.at);
+  return {
+    id: fields.id,
+    conversationId: fields.conversationId,
+    parentId: null,
+    replyToId: fields.replyTo?.id ?? null,
+    replyTo: fields.replyTo ? summaryOf(fields.replyTo) : null,
+    forwardedFrom: null,
+    senderId: sender.userId,
+    sender: sender.sender,
+    content: fields.content,
+    kind: 'user',
+    systemPayload: null,
+    attachments: fields.attachments,
+    reactions: [],
+    replyCount: 0,
+    isPinned: false,
+    pinnedAt: null,
+    pinnedBy: null,
+    createdAt: now,
+    updatedAt: now,
+    _status: fields.status,
+  };
+}
+
 /** Shows the message at once with its status mark and queues it for the server. */
 export async function sendText(
   deps: ChatDeps,
@@ -49,29 +79,15 @@ export async function sendText(
   replyTo: Message | null = null,
   attachments: OutgoingAttachments = NO_ATTACHMENTS,
 ): Promise<Message> {
-  const now = toTimestamp((deps.now ?? (() => new Date()))());
-  const message: Message = {
+  const message = outgoingMessage(deps, {
     id: newClientId(),
     conversationId,
-    parentId: null,
-    replyToId: replyTo?.id ?? null,
-    replyTo: replyTo ? summaryOf(replyTo) : null,
-    forwardedFrom: null,
-    senderId: deps.userId,
-    sender: deps.sender,
     content,
-    kind: 'user',
-    systemPayload: null,
+    replyTo,
     attachments: attachments.records,
-    reactions: [],
-    replyCount: 0,
-    isPinned: false,
-    pinnedAt: null,
-    pinnedBy: null,
-    createdAt: now,
-    updatedAt: now,
-    _status: deps.isOnline() ? 'sending' : 'pending',
-  };
+    at: (deps.now ?? (() => new Date()))(),
+    status: deps.isOnline() ? 'sending' : 'pending',
+  });
   insertOptimisticMessage(deps.client, message);
   bumpConversation(deps.client, conversationId, message);
   await enqueue(deps, 'chat.send', message.id, conversationId, {

@@ -1,6 +1,7 @@
 import type { QueryClient } from '@tanstack/react-query';
-import { newClientId, toTimestamp } from '../../core/api/value-formats';
-import { bumpConversation, summaryOf } from '../conversation-cache';
+import { newClientId } from '../../core/api/value-formats';
+import { outgoingMessage } from '../chat-actions';
+import { bumpConversation } from '../conversation-cache';
 import {
   insertOptimisticMessage,
   insertServerMessages,
@@ -99,30 +100,15 @@ export class FileSend {
 
   /** Shows the optimistic message and starts the uploads; settles when the send is over. */
   start(): Promise<void> {
-    const now = toTimestamp(this.#deps.now());
-    const { replyTo } = this.#request;
-    const message: Message = {
+    const message = outgoingMessage(this.#deps, {
       id: this.messageId,
       conversationId: this.#request.conversationId,
-      parentId: null,
-      replyToId: replyTo?.id ?? null,
-      replyTo: replyTo ? summaryOf(replyTo) : null,
-      forwardedFrom: null,
-      senderId: this.#deps.userId,
-      sender: this.#deps.sender,
       content: captionHtml(this.#request.caption),
-      kind: 'user',
-      systemPayload: null,
+      replyTo: this.#request.replyTo,
       attachments: this.#items.map((item) => this.#placeholder(item)),
-      reactions: [],
-      replyCount: 0,
-      isPinned: false,
-      pinnedAt: null,
-      pinnedBy: null,
-      createdAt: now,
-      updatedAt: now,
-      _status: 'sending',
-    };
+      at: this.#deps.now(),
+      status: 'sending',
+    });
     insertOptimisticMessage(this.#deps.client, message);
     return this.#run();
   }
