@@ -8,6 +8,7 @@ function tools(overrides: Partial<PrepareTools> = {}): PrepareTools {
     imageSize: vi.fn(async () => ({ width: 800, height: 600 })),
     video: vi.fn(async () => ({ width: 1280, height: 720, durationMs: 4321, poster: new Blob(['jpeg']) })),
     audio: vi.fn(async () => ({ durationMs: 180_000 })),
+    audioTags: vi.fn(async () => ({ title: 'مرغ سحر', artist: 'شجریان', album: null, codec: 'MP3' })),
     ...overrides,
   };
 }
@@ -42,7 +43,13 @@ describe('prepare', () => {
       file: fileOf('song.mp3', 'audio/mpeg'),
       intent: 'audio' as const,
       fileName: 'song.mp3',
-      meta: { category: 'audio', durationMs: 180_000, originalSizeBytes: 1000, compressed: false },
+      meta: {
+        category: 'audio',
+        durationMs: 180_000,
+        metadata: { title: 'مرغ سحر', artist: 'شجریان', album: null, codec: 'MP3' },
+        originalSizeBytes: 1000,
+        compressed: false,
+      },
     },
     {
       name: 'a voice note goes as it is',

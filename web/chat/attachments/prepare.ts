@@ -1,3 +1,4 @@
+import { probeAudioTags, type AudioTags } from './audio-tags';
 import { encodeImageOffThread } from './image-encoder';
 import type { EncodedImage } from './image-encoding';
 import { baseMimeType } from './limits';
@@ -9,6 +10,7 @@ export interface PrepareTools {
   imageSize(file: Blob): Promise<{ width: number; height: number } | null>;
   video(file: Blob): Promise<VideoInfo>;
   audio(file: Blob): Promise<{ durationMs: number | null }>;
+  audioTags(file: Blob): Promise<AudioTags>;
 }
 
 export const browserPrepareTools: PrepareTools = {
@@ -16,6 +18,7 @@ export const browserPrepareTools: PrepareTools = {
   imageSize: probeImageSize,
   video: probeVideo,
   audio: probeAudio,
+  audioTags: probeAudioTags,
 };
 
 export interface Prepared {
@@ -34,7 +37,7 @@ const isKind = (file: File, kind: string) => baseMimeType(file.type).startsWith(
 /**
  * Makes a file ready to send for what the user meant: pictures re-encoded as WebP with a blur
  * hash (off the page's thread), videos with a poster, size and duration, audio with its
- * duration, voice notes as they are, anything else as a plain file.
+ * duration and tags, voice notes as they are, anything else as a plain file.
  */
 export async function prepare(file: File, intent: PrepareIntent, tools: PrepareTools = browserPrepareTools): Promise<Prepared> {
   const plain: PreparedMeta = { category: 'file', originalSizeBytes: file.size, compressed: false };
@@ -69,7 +72,8 @@ export async function prepare(file: File, intent: PrepareIntent, tools: PrepareT
   if ((intent === 'auto' && isKind(file, 'audio')) || intent === 'audio') {
     try {
       const info = await tools.audio(file);
-      return { file, meta: { category: 'audio', durationMs: info.durationMs, metadata: null, originalSizeBytes: file.size, compressed: false } };
+      const metadata = await tools.audioTags(file).catch(() => null);
+      return { file, meta: { category: 'audio', durationMs: info.durationMs, metadata, originalSizeBytes: file.size, compressed: false } };
     } catch {
       return { file, meta: { ...plain, category: 'audio' } };
     }
