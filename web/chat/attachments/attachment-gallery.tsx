@@ -1,9 +1,11 @@
 import { decode } from 'blurhash';
+import { toast } from 'sonner';
 import { memo, useEffect, useMemo, useRef, useState } from 'react';
 import type { Message } from '../model';
 import { persianDigits } from '../presentation';
 import { ALBUM_MAX_WIDTH, albumLayout, imageSources, isVisual, waveformBars } from './album-layout';
 import './attachments.css';
+import { browserDownloads, downloadAllTargets, downloadAttachments } from './downloads';
 import { useFileSends } from './file-sends';
 import { attachmentsOf, type Attachment } from './model';
 
@@ -160,6 +162,15 @@ export const AttachmentGallery = memo(function AttachmentGallery({ message }: { 
       {others.map((attachment) => (
         <FileTile key={attachment.id} message={message} attachment={attachment} />
       ))}
+      {downloadAllTargets(attachments).length > 1 && (
+        <button
+          type="button"
+          className="btn-link chat-download-all"
+          onClick={() => void downloadAttachments(downloadAllTargets(attachments), { ...browserDownloads, toastError: (text) => toast.error(text) })}
+        >
+          دانلود همه
+        </button>
+      )}
     </div>
   );
 });
