@@ -8,7 +8,7 @@ import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { listTargets, PageSession } from './cdp-client.mjs';
 
-const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
+export const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 export const appBinary = process.env.BRAXO_DESK_BINARY ?? join(root, 'build/host/app/shell/braxo-desk');
 
 export function freePort() {

@@ -58,6 +58,10 @@ export async function signInAs(organizationId, email) {
     postMessage(conversationId, content) {
       return as('POST', `/v1/chat/conversations/${conversationId}/messages`, { content });
     },
+    /** The conversation's newest messages, newest first. */
+    async messages(conversationId, limit = 50) {
+      return (await as('GET', `/v1/chat/conversations/${conversationId}/messages?limit=${limit}`)).items;
+    },
     /** Starts (or joins) the conversation's call, which rings the other members. */
     async startCall(conversationId) {
       return (await as('POST', `/v1/chat/conversations/${conversationId}/live-room`)).liveRoom;
