@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ApiError } from '../core/api/api-error';
 import { openOfflineDb, Outbox, type OfflineDb } from '../core/offline';
-import { deleteOwn, sendText, toggleReaction, type ChatDeps } from './chat-actions';
+import { deleteOwn, discardFailed, sendText, toggleReaction, type ChatDeps } from './chat-actions';
 import { findConversation } from './conversation-cache';
 import { flattenMessages } from './message-cache';
 import { CHAT_TEXTS, chatOutcomeListener, registerChatHandlers } from './outbox-handlers';
@@ -138,6 +138,20 @@ describe('messages written before the history has loaded', () => {
     answers.push({ status: 201, body: confirmed });
     await outbox.drain(ME);
     expect(messages().at(-1)).toEqual(confirmed);
+  });
+
+  it('lets a failed send be discarded once the history has been fetched', async () => {
+    const { client, outbox, deps, messages } = setUp(noHistory());
+    answers.push({ status: 200, body: { items: [], pageInfo: { nextCursor: null, hasMore: false } } });
+    await client.fetchInfiniteQuery({ ...messagesQuery('conv-1'), staleTime: 0 });
+    const sent = await sendText(deps, 'conv-1', '<p>نمی‌رسد</p>');
+    answers.push({ status: 403, body: problem('FORBIDDEN', 403) });
+    await outbox.drain(ME);
+    const failed = messages().find((message) => message.id === sent.id)!;
+    expect(failed._status).toBe('failed');
+
+    await discardFailed(deps, failed);
+    expect(messages().map((message) => message.id)).not.toContain(sent.id);
   });
 
   it.each([

@@ -84,6 +84,11 @@ export function keepLocalMessages(previous: MessagesData | undefined, fetched: M
   return fetched.pages.length === 0 ? { ...localOnlyHistory(local), pageParams: fetched.pageParams } : withServerMessages(fetched, local);
 }
 
+/** A freshly fetched newest page, with the messages written here and not yet sent put back on it. */
+export function newestPageKeepingLocal(page: MessagePage, cached: MessagesData | undefined): MessagePage {
+  return keepLocalMessages(cached, { pages: [page], pageParams: [{ kind: 'tail' }] }).pages[0]!;
+}
+
 export function insertServerMessages(client: QueryClient, conversationId: string, messages: readonly Message[]): void {
   updateMessages(client, conversationId, (data) => withServerMessages(data, messages));
 }

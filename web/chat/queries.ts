@@ -1,6 +1,6 @@
-import { infiniteQueryOptions, queryOptions, replaceEqualDeep, type InfiniteData } from '@tanstack/react-query';
+import { infiniteQueryOptions, queryOptions, type InfiniteData } from '@tanstack/react-query';
 import { getChatSettings, listConversations, listMembers, listMessages, listPins, type MessagesQuery } from './api';
-import { keepLocalMessages } from './message-cache';
+import { newestPageKeepingLocal } from './message-cache';
 import type { Conversation, ConversationPage, MessagePage, PageAnchor } from './model';
 
 export const chatKeys = {
@@ -95,11 +95,14 @@ export const messagesQuery = (conversationId: string) =>
     queryKey: chatKeys.messages(conversationId),
     staleTime: Infinity,
     initialPageParam: { kind: 'tail' } as MessagePageParam,
-    queryFn: ({ pageParam, signal }) => fetchMessagesPage(conversationId, pageParam, signal),
+    // The newest page, fetched again, keeps what was written here and is still on its way: a
+    // refetch must not hide an unsent message. Other cache writes (a discard) stay as they are.
+    queryFn: async ({ pageParam, signal, client }) => {
+      const page = await fetchMessagesPage(conversationId, pageParam, signal);
+      return pageParam.kind === 'tail' ? newestPageKeepingLocal(page, client.getQueryData<MessagesData>(chatKeys.messages(conversationId))) : page;
+    },
     getNextPageParam: (lastPage) => olderPageParam(lastPage),
     getPreviousPageParam: (firstPage) => newerPageParam(firstPage),
-    structuralSharing: (previous, fetched) =>
-      replaceEqualDeep(previous, keepLocalMessages(previous as MessagesData | undefined, fetched as MessagesData)),
   });
 
 export const membersQuery = (conversationId: string) =>

@@ -6,7 +6,6 @@ import {
   insertOptimisticMessage,
   insertServerMessages,
   removeOptimisticMessage,
-  setMessageStatus,
   updateMessages,
   withMessagePatched,
 } from '../message-cache';
@@ -226,12 +225,7 @@ export class FileSend {
     this.#deps.later(() => this.#releasePreviews(), PREVIEW_RELEASE_MS);
   }
 
-  /**
-   * Removes the optimistic message. Its send mark goes first: the history keeps messages that
-   * carry one through every cache write, so a plain removal would be undone.
-   */
   #dropMessage(): void {
-    setMessageStatus(this.#deps.client, this.#request.conversationId, this.messageId, undefined);
     removeOptimisticMessage(this.#deps.client, this.#request.conversationId, this.messageId);
   }
 
