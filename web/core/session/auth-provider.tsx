@@ -202,6 +202,9 @@ export function AuthProvider({ children }: { children: ReactNode }) {
   }, []);
 
   const logout = useCallback(async () => {
+    // Requests still on their way are refused once the server has ended the session; that is
+    // this sign-out, not an expiry, and must not reload the page over it.
+    expiryHandled.current = true;
     setLoadingLogin(true);
     try {
       dropNotificationQueries();
@@ -211,6 +214,9 @@ export function AuthProvider({ children }: { children: ReactNode }) {
       setUser(null);
       setProfile(null);
       clearSession();
+    } catch (error) {
+      expiryHandled.current = false;
+      throw error;
     } finally {
       setLoadingLogin(false);
     }
