@@ -28,6 +28,7 @@ import { SelectionBar } from '../tools/selection-bar';
 import { ConnectionMark } from './connection-mark';
 import type { MessageActions } from './message-item';
 import { MessageList } from './message-list';
+import { PersonCard, type MentionedPerson } from './person-card';
 
 /** Read receipts: the greatest position any other member has read up to, or -1. */
 export function readPosition(messages: readonly Message[], members: readonly Member[] | undefined, userId: string): number {
@@ -99,6 +100,8 @@ export function ConversationView({ conversationId, active = true }: { conversati
   const messages = useMemo(() => flattenMessages(messagesResult.data), [messagesResult.data]);
   const [editing, setEditing] = useState<Message | null>(null);
   const [replyTo, setReplyTo] = useState<Message | null>(null);
+  const [mentioned, setMentioned] = useState<MentionedPerson | null>(null);
+  const closePersonCard = useCallback(() => setMentioned(null), []);
   const typing = useChatUiValue(ui, (state) => state.typingIn(conversationId));
   const directory = useUserDirectory();
   const peer = conversation?.type === 'direct' ? resolveDirectPeer(conversation, userId, members.data, directory) : null;
@@ -161,6 +164,7 @@ export function ConversationView({ conversationId, active = true }: { conversati
       save: (message) => void saveMessages({ client: chat.client, ui, toasts: toast, chat: deps }, [message.id]),
       select: (message) => ui.toggleMessageSelection(message.id),
       isSelected: (id) => selected.has(id),
+      showPerson: setMentioned,
     }),
     [deps, chat.client, ui, selected],
   );
@@ -218,6 +222,7 @@ export function ConversationView({ conversationId, active = true }: { conversati
           targetShown={targetShown}
         />
       )}
+      {mentioned && <PersonCard person={mentioned} userId={userId} onClose={closePersonCard} />}
       {forwarding && (
         <ForwardDialog sourceIds={forwarding} open onOpenChange={(open) => !open && setForwarding(null)} onDone={() => setForwarding(null)} />
       )}

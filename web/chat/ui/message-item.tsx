@@ -4,6 +4,7 @@ import type { Message } from '../model';
 import { aggregateReactions, messagePreview } from '../presentation';
 import { sanitizeMessageHtml } from '../sanitize';
 import { copySnippetOnClick } from './copy-snippet';
+import { mentionedPersonOf, type MentionedPerson } from './person-card';
 
 export const QUICK_REACTIONS = ['👍', '❤️', '😂'] as const;
 
@@ -20,6 +21,8 @@ export interface MessageActions {
   save?(message: Message): void;
   select?(message: Message): void;
   isSelected?(messageId: string): boolean;
+  /** A mention in the message was clicked. */
+  showPerson?(person: MentionedPerson): void;
 }
 
 /** Who a forwarded message came from: its first sender, else the conversation it came from. */
@@ -66,7 +69,15 @@ export const MessageItem = memo(function MessageItem({
         <p className="chat-forwarded-from">{`هدایتشده از ${forwardOrigin(message.forwardedFrom)}`}</p>
       )}
       {message.replyTo && <blockquote className="chat-reply-quote">{messagePreview(message.replyTo)}</blockquote>}
-      <div className="chat-message-body" onClick={copySnippetOnClick} dangerouslySetInnerHTML={{ __html: html }} />
+      <div
+        className="chat-message-body"
+        onClick={(event) => {
+          copySnippetOnClick(event);
+          const person = mentionedPersonOf(event.target);
+          if (person) actions.showPerson?.(person);
+        }}
+        dangerouslySetInnerHTML={{ __html: html }}
+      />
       <AttachmentGallery message={message} />
       {mark && (
         <span className={`chat-status chat-status-${message._status}`} role="status" aria-label={mark.label} title={mark.label}>
