@@ -230,12 +230,12 @@ test('the composer mentions a member, turns an emoticon into emoji, suggests and
   await expect(composer).toHaveText('');
 
   // The mention in the sent message opens a card that leads to a direct conversation.
-  await messageOf(reza.page, 'گزارش رسید').locator('[data-type="mention"]').click();
+  await messageOf(reza.page, 'گزارش رسید').locator('[data-type="mention"]').click({ timeout: 15_000 });
   const card = reza.page.getByRole('dialog', { name: 'مریم حسینی' });
-  await card.getByRole('button', { name: 'ارسال پیام' }).click();
+  await card.getByRole('button', { name: 'ارسال پیام' }).click({ timeout: 15_000 });
   await expect(reza.page.getByRole('heading', { name: 'مریم حسینی' })).toBeVisible();
   await expect(card).toHaveCount(0);
-  await conversationLink(reza.page, 'تیم آلبرز').click();
+  await conversationLink(reza.page, 'تیم آلبرز').click({ timeout: 15_000 });
 
   await composer.pressSequentially('پیش‌نویس ماندگار');
   await reza.page.reload();

@@ -7,6 +7,10 @@ import { MessageItem, type MessageActions } from './message-item';
 const ESTIMATED_ROW_PX = 96;
 const LOAD_OLDER_WITHIN_ROWS = 5;
 
+function isJustSentHere(message: Message | undefined, userId: string): boolean {
+  return message !== undefined && message.senderId === userId && message._status !== undefined;
+}
+
 function isRowOnScreen(row: { start: number; end: number }, scrollTop: number, viewHeight: number): boolean {
   return row.start < scrollTop + viewHeight && row.end > scrollTop;
 }
@@ -95,12 +99,15 @@ export function MessageList({
         const added = messages.findIndex((message) => message.id === previous.firstId);
         const element = scroller.current;
         if (added > 0 && element) element.scrollTop += virtualizer.measurementsCache[added]?.start ?? added * ESTIMATED_ROW_PX;
-      } else if (lastId !== previous.lastId && previous.atBottom && atPresent) {
+      } else if (lastId !== previous.lastId && atPresent && (previous.atBottom || isJustSentHere(messages[messages.length - 1], userId))) {
+        // New messages are followed while the reader is at the bottom; one the reader just sent
+        // is always brought into view.
+        previous.atBottom = true;
         virtualizer.scrollToIndex(messages.length - 1, { align: 'end' });
       }
     }
     anchor.current = { ...previous, firstId, lastId };
-  }, [messages, virtualizer, scrollTarget, atPresent]);
+  }, [messages, virtualizer, scrollTarget, atPresent, userId]);
 
   // A jump scrolls once to its message; it is done, and loading on scroll resumes, only when
   // the message is among the rows on screen, so rows seen in passing never load pages.

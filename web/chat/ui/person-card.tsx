@@ -10,8 +10,8 @@ import { createDirectConversation } from '../tools/conversation-actions';
 export interface MentionedPerson {
   userId: string;
   label: string;
-  /** Where the mention is on screen, to place the card under it. */
-  at: { left: number; top: number };
+  /** Where the mention is on screen, to place the card next to it. */
+  at: { left: number; top: number; bottom: number };
 }
 
 /** The person a mention in a message names, found from a click on the mention. */
@@ -19,7 +19,16 @@ export function mentionedPersonOf(target: EventTarget | null): MentionedPerson |
   const mention = (target as Element | null)?.closest?.('[data-type="mention"][data-id]');
   if (!mention) return null;
   const box = mention.getBoundingClientRect();
-  return { userId: mention.getAttribute('data-id')!, label: mention.getAttribute('data-label') ?? '', at: { left: box.left, top: box.bottom } };
+  return { userId: mention.getAttribute('data-id')!, label: mention.getAttribute('data-label') ?? '', at: { left: box.left, top: box.top, bottom: box.bottom } };
+}
+
+const CARD_ROOM_PX = 180;
+const CARD_WIDTH_PX = 200;
+
+/** Under the mention when there is room below it, else above it; always inside the window. */
+export function cardPlacement(at: MentionedPerson['at'], viewport: { width: number; height: number }): { left: number; top?: number; bottom?: number } {
+  const left = Math.max(8, Math.min(at.left, viewport.width - CARD_WIDTH_PX - 8));
+  return at.bottom + CARD_ROOM_PX <= viewport.height ? { left, top: at.bottom + 4 } : { left, bottom: Math.max(8, viewport.height - at.top + 4) };
 }
 
 /**
@@ -63,7 +72,7 @@ export function PersonCard({ person, userId, onClose }: { person: MentionedPerso
       role="dialog"
       aria-label={name}
       tabIndex={-1}
-      style={{ left: person.at.left, top: person.at.top + 4 }}
+      style={cardPlacement(person.at, { width: window.innerWidth, height: window.innerHeight })}
       onKeyDown={(event) => event.key === 'Escape' && onClose()}
     >
       {known?.avatarUrl ? <img src={known.avatarUrl} alt="" className="chat-person-avatar" /> : <span className="chat-person-avatar">{name.slice(0, 1)}</span>}
