@@ -4,7 +4,6 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { DesktopApp, ensureDisplay, waitFor } from './desktop-app.mjs';
 import { startDevserver } from './devserver-process.mjs';
-import { connectAndSignIn } from './first-sign-in.mjs';
 
 describe('signing in to the real app', () => {
   let devserver;
@@ -36,7 +35,11 @@ describe('signing in to the real app', () => {
   }
 
   it('connects to the organization and signs in to the right-to-left workspace', async () => {
-    await connectAndSignIn(main, 'alborz.localhost', 'admin@alborz.localhost');
+    await sees('اتصال به سرور');
+    await main.fill('input', 'alborz.localhost');
+    await main.click('button', 'بررسی و ورود');
+    await sees('برای اتصال به این سرور وارد حساب کاربری خود شوید');
+    await signIn('body', 'admin@alborz.localhost');
     await sees('دسترسی سریع', 'the workspace panel');
 
     assert.match(await main.evaluate('location.hash'), /^#\/panel/);

@@ -1,9 +1,9 @@
+import { request as httpRequest } from 'node:http';
 import { chromium, expect, test, type Browser, type BrowserContext, type Page, type Route } from '@playwright/test';
 import { launchChromium } from '../support/browser';
 import { startDevserver, type Devserver } from '../support/devserver';
 import { chromiumPath } from '../support/paths';
 import { expectPanel, signInWithPassword } from '../support/sign-in';
-import { tenantApi } from '../support/tenant-api';
 
 // Files in chat: picked in the attach menu, sent with a caption through the file-send dialog,
 // shown to the other person live (blur placeholder, then the picture).
@@ -23,7 +23,26 @@ test.afterAll(async () => {
   await devserver?.stop();
 });
 
-const api = tenantApi(() => devserver, ALBORZ);
+function api(method: string, path: string, token: string | null, body?: unknown): Promise<{ status: number; json: any }> {
+  return new Promise((resolve, reject) => {
+    const request = httpRequest(
+      {
+        host: '127.0.0.1',
+        port: devserver.port,
+        method,
+        path,
+        headers: { host: ALBORZ, 'content-type': 'application/json', ...(token ? { authorization: `Bearer ${token}` } : {}) },
+      },
+      (response) => {
+        let text = '';
+        response.on('data', (chunk) => (text += chunk));
+        response.on('end', () => resolve({ status: response.statusCode ?? 0, json: text ? JSON.parse(text) : null }));
+      },
+    );
+    request.on('error', reject);
+    request.end(body === undefined ? undefined : JSON.stringify(body));
+  });
+}
 
 async function tokenOf(email: string): Promise<string> {
   return (await api('POST', '/v1/auth/login', null, { email, password: 'braxo-demo' })).json.accessToken;
