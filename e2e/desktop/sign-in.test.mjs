@@ -27,6 +27,13 @@ describe('signing in to the real app', () => {
 
   const sees = (text, what = text) => waitFor(async () => (await main.text()).includes(text), { what, timeoutMs: 40000 });
   const activeOrganization = async () => (await main.invoke('read_active_notification_organization')).ok;
+  // The host makes the organization active before the window reloads into it, and the menu
+  // still open on the old page names both people, so the new page's title is the signal.
+  const titled = (organization) =>
+    waitFor(async () => new RegExp(`${organization}$`).test(await main.evaluate('document.title')), {
+      what: `${organization} in the window title`,
+      timeoutMs: 40000,
+    });
 
   async function signIn(scope, email) {
     await main.fill(`${scope} input:not([type=password])`, email);
@@ -62,20 +69,21 @@ describe('signing in to the real app', () => {
     await waitFor(() => main.evaluate('!!document.querySelector("[role=dialog] input[type=password]")'), { what: 'dialog sign-in' });
     await signIn('[role=dialog]', 'user1@zagros.localhost');
     await waitFor(async () => (await activeOrganization()) === 'zagros.localhost', { what: 'zagros active', timeoutMs: 40000 });
+    await titled('زاگرس');
     await sees('نرگس جعفری');
-    assert.match(await main.evaluate('document.title'), /زاگرس$/);
 
     await main.click('button', 'نرگس جعفری');
     await main.click('[role=menuitem]', 'آلبرز');
     await waitFor(async () => (await activeOrganization()) === 'alborz.localhost', { what: 'alborz active', timeoutMs: 40000 });
+    await titled('آلبرز');
     await sees('سارا احمدی');
-    assert.match(await main.evaluate('document.title'), /آلبرز$/);
   });
 
   it('signs out of the active organization and lands in the other one', async () => {
     await main.click('button', 'سارا احمدی');
     await main.click('[role=menuitem]', 'خروج از آلبرز');
     await waitFor(async () => (await activeOrganization()) === 'zagros.localhost', { what: 'zagros active again', timeoutMs: 40000 });
+    await titled('زاگرس');
     await sees('نرگس جعفری');
     const sessions = await main.evaluate('Object.keys(localStorage).filter((k) => k.startsWith("braxo-desk.session")).sort()');
     assert.deepEqual(sessions, ['braxo-desk.session:zagros.localhost']);

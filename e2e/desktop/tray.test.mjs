@@ -59,12 +59,20 @@ describe('tray', () => {
     );
   });
 
-  it('refuses a tray state from the main window and keeps the menu', async () => {
-    const before = await trayIcon();
+  it('refuses a tray state from the main window, which never shows', async () => {
+    // The service window may publish its own state at any moment, so the check is that the
+    // main window's state never shows, not that the menu stays byte for byte the same.
     const answer = await main.invoke('set_notification_tray_state', {
-      trayState: { version: 1, totalUnread: 0, activeOrganizationId: null, organizations: [] },
+      trayState: {
+        version: 1,
+        totalUnread: 42,
+        activeOrganizationId: 'intruder.localhost',
+        organizations: [organization('intruder.localhost', 'نفوذی', 42)],
+      },
     });
     assert.deepEqual(answer, { error: 'notification tray access denied for this window' });
-    assert.deepEqual(await trayIcon(), before);
+    const icon = await trayIcon();
+    assert.notEqual(icon.tooltip, 'BraxoDesk · 42 unread');
+    assert.ok(!icon.menu.some((entry) => entry.id === 'organization:intruder.localhost'));
   });
 });
