@@ -140,14 +140,18 @@ test('searches inside a conversation and steps to an older match that was not lo
   await field.fill('کهربا');
   const counter = page.getByRole('search').getByRole('status');
   await expect(counter).toHaveText('۱/۲');
-  await expect(page.locator('.chat-row-highlighted')).toContainText('گزارش روزانه 55، کهربا رسید');
+  const currentMatch = page.locator('.chat-row-search-match');
+  await expect(currentMatch).toContainText('گزارش روزانه 55، کهربا رسید');
+  await expect(currentMatch.locator('mark')).toHaveText('کهربا');
   await field.press('Enter');
   await expect(counter).toHaveText('۲/۲');
-  await expect(page.locator('.chat-row-highlighted')).toContainText('رمز انبار: کهربا');
+  await expect(currentMatch).toContainText('رمز انبار: کهربا');
+  await expect(currentMatch.locator('mark')).toHaveText('کهربا');
   await field.press('Shift+Enter');
   await expect(counter).toHaveText('۱/۲');
   await field.press('Escape');
   await expect(page.getByRole('search')).toBeHidden();
+  await expect(page.locator('mark.chat-search-mark')).toHaveCount(0);
 });
 
 test('the sidebar finds people, and its menu mutes and archives a conversation', async () => {

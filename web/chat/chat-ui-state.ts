@@ -2,6 +2,11 @@ import { useSyncExternalStore } from 'react';
 
 type Listener = () => void;
 
+export interface SearchMatch {
+  messageId: string;
+  query: string;
+}
+
 /**
  * Chat state shared by the chat screens of one window: the open conversation, the message to
  * scroll to, who is typing where, and the last known presence of people.
@@ -14,6 +19,7 @@ export class ChatUiState {
   #selectedMessages: ReadonlySet<string> = NO_SELECTION;
   #panel: ChatPanel | null = null;
   #searchOpen = false;
+  #searchMatch: SearchMatch | null = null;
   #folder: SidebarFolder = 'all';
   #query = '';
   readonly #listeners = new Set<Listener>();
@@ -99,6 +105,18 @@ export class ChatUiState {
   setSearchOpen(open: boolean): void {
     if (this.#searchOpen === open) return;
     this.#searchOpen = open;
+    if (!open) this.#searchMatch = null;
+    this.#emit();
+  }
+
+  /** The search result being looked at, whose words the message list marks. */
+  get searchMatch(): SearchMatch | null {
+    return this.#searchMatch;
+  }
+
+  showSearchMatch(match: SearchMatch | null): void {
+    if (this.#searchMatch?.messageId === match?.messageId && this.#searchMatch?.query === match?.query) return;
+    this.#searchMatch = match;
     this.#emit();
   }
 
@@ -107,6 +125,7 @@ export class ChatUiState {
     this.#selectedMessages = NO_SELECTION;
     this.#panel = null;
     this.#searchOpen = false;
+    this.#searchMatch = null;
     this.select(id);
     this.#emit();
   }

@@ -51,11 +51,14 @@ export function ConversationSearch({ conversationId }: { conversationId: string 
   const input = useRef<HTMLInputElement>(null);
   useEffect(() => input.current?.focus(), []);
 
+  const goTo = (position: number, match: Message) => {
+    setIndex(position);
+    chat.ui.showSearchMatch({ messageId: match.id, query: query.trim() });
+    void jumpToMessage(chat.client, chat.ui, conversationId, match.id, toast.error);
+  };
   const show = (position: number) => {
     const match = search.matches[position];
-    if (!match) return;
-    setIndex(position);
-    void jumpToMessage(chat.client, chat.ui, conversationId, match.id, toast.error);
+    if (match) goTo(position, match);
   };
   const firstId = search.active && !search.isPlaceholderData ? search.matches[0]?.id : undefined;
   useEffect(() => {
@@ -69,10 +72,7 @@ export function ConversationSearch({ conversationId }: { conversationId: string 
     if (!search.hasNextPage) return;
     const next = await search.fetchNextPage();
     const all = next.data?.pages.flatMap((page) => page.items) ?? [];
-    if (all[index + 1]) {
-      setIndex(index + 1);
-      void jumpToMessage(chat.client, chat.ui, conversationId, all[index + 1]!.id, toast.error);
-    }
+    if (all[index + 1]) goTo(index + 1, all[index + 1]!);
   };
   const newer = () => {
     if (index > 0) show(index - 1);
@@ -90,6 +90,7 @@ export function ConversationSearch({ conversationId }: { conversationId: string 
         onChange={(event) => {
           setQuery(event.target.value);
           setIndex(0);
+          chat.ui.showSearchMatch(null);
         }}
         onKeyDown={(event) => {
           if (event.key === 'Escape') {

@@ -110,6 +110,7 @@ export function ConversationView({ conversationId, active = true }: { conversati
   const targetShown = useCallback(() => ui.scrollToMessage(null), [ui]);
   const panel = useChatUiValue(ui, (state) => (active ? state.panel : null));
   const searchOpen = useChatUiValue(ui, (state) => active && state.searchOpen);
+  const searchMatch = useChatUiValue(ui, (state) => (active ? state.searchMatch : null));
   const selected = useChatUiValue(ui, (state) => state.selectedMessages);
   const [forwarding, setForwarding] = useState<readonly string[] | null>(null);
   const pins = usePinnedMessages(conversationId, active && conversation !== undefined);
@@ -219,6 +220,7 @@ export function ConversationView({ conversationId, active = true }: { conversati
           loadNewer={() => void messagesResult.fetchPreviousPage()}
           jumpToLatest={() => void jumpToLatest(chat.client, conversationId, toast.error)}
           scrollTarget={active ? scrollTarget : null}
+          searchMatch={searchMatch}
           targetShown={targetShown}
         />
       )}

@@ -1,8 +1,10 @@
 import { memo, useMemo } from 'react';
 import { AttachmentGallery } from '../attachments/attachment-gallery';
+import { SaveToDriveAction } from '../attachments/save-to-drive';
 import type { Message } from '../model';
 import { aggregateReactions, messagePreview } from '../presentation';
 import { sanitizeMessageHtml } from '../sanitize';
+import { markQueryInHtml } from '../search-marks';
 import { copySnippetOnClick } from './copy-snippet';
 import { mentionedPersonOf, type MentionedPerson } from './person-card';
 
@@ -43,6 +45,7 @@ export const MessageItem = memo(function MessageItem({
   mayPin,
   readByOthers,
   actions,
+  markedQuery,
 }: {
   message: Message;
   userId: string;
@@ -50,8 +53,13 @@ export const MessageItem = memo(function MessageItem({
   mayPin: boolean;
   readByOthers: boolean;
   actions: MessageActions;
+  /** Words of a search to mark in the body. */
+  markedQuery?: string;
 }) {
-  const html = useMemo(() => sanitizeMessageHtml(message.content), [message.content]);
+  const html = useMemo(() => {
+    const safe = sanitizeMessageHtml(message.content);
+    return markedQuery ? markQueryInHtml(safe, markedQuery) : safe;
+  }, [message.content, markedQuery]);
   const own = message.senderId === userId;
   const mark = message._status ? STATUS_MARKS[message._status] : null;
   const selected = actions.isSelected?.(message.id) ?? false;
@@ -143,6 +151,7 @@ export const MessageItem = memo(function MessageItem({
             هدایت
           </button>
         )}
+        {!message._status && <SaveToDriveAction message={message} />}
         {!message._status && actions.save && (
           <button type="button" onClick={() => actions.save!(message)}>
             ذخیره

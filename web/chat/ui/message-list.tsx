@@ -1,6 +1,7 @@
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { JUMP_HIGHLIGHT_MS } from '../jump-to-message';
+import type { SearchMatch } from '../chat-ui-state';
 import type { Message } from '../model';
 import { MessageItem, type MessageActions } from './message-item';
 
@@ -36,6 +37,8 @@ export interface MessageListProps {
   /** A message to bring into view and highlight; `targetShown` is called once it is. */
   scrollTarget: string | null;
   targetShown(): void;
+  /** The search result being looked at: its row is marked and the query inside it. */
+  searchMatch?: SearchMatch | null;
 }
 
 /**
@@ -60,6 +63,7 @@ export function MessageList({
   jumpToLatest,
   scrollTarget,
   targetShown,
+  searchMatch,
 }: MessageListProps) {
   const scroller = useRef<HTMLDivElement>(null);
   const virtualizer = useVirtualizer({
@@ -172,11 +176,12 @@ export function MessageList({
         <div style={{ height: virtualizer.getTotalSize(), position: 'relative', width: '100%' }}>
           {items.map((item) => {
             const message = messages[item.index]!;
+            const isSearchMatch = searchMatch?.messageId === message.id;
             return (
               <div
                 key={item.key}
                 data-index={item.index}
-                className={message.id === highlighted ? 'chat-row chat-row-highlighted' : 'chat-row'}
+                className={`chat-row${message.id === highlighted ? ' chat-row-highlighted' : ''}${isSearchMatch ? ' chat-row-search-match' : ''}`}
                 ref={virtualizer.measureElement}
                 style={{ position: 'absolute', top: 0, insetInlineStart: 0, width: '100%', transform: `translateY(${item.start}px)` }}
               >
@@ -187,6 +192,7 @@ export function MessageList({
                   mayPin={mayPin}
                   readByOthers={item.index <= readUpTo}
                   actions={actions}
+                  markedQuery={isSearchMatch ? searchMatch.query : undefined}
                 />
               </div>
             );
