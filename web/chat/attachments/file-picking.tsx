@@ -1,9 +1,12 @@
 import * as DropdownMenu from '@radix-ui/react-dropdown-menu';
-import { useRef, useState, type ReactNode } from 'react';
+import { Suspense, useRef, useState, type ReactNode } from 'react';
 import { toast } from 'sonner';
+import { DriveFilePicker } from '../../workspace/drive';
 import type { Message } from '../model';
+import { takeTransferredAttachment } from './api';
 import { FileSendDialog } from './file-send-dialog';
 import { refusalWhenPicked } from './limits';
+import type { Attachment } from './model';
 import { useSendAttachments } from './use-send-attachments';
 
 /** Files a message may carry at most. */
@@ -67,8 +70,44 @@ export function useFilePicking({ conversationId, replyTo, onSent }: { conversati
   return { pick, accept, element };
 }
 
+export const driveFailureText = (count: number) => `افزودن ${count} فایل از فضای من ناموفق بود`;
+
+/**
+ * The drive picker of the composer: up to 20 − (files already waiting) at a time; each chosen
+ * file is taken into chat with its ticket and joins the composer's files as already uploaded.
+ */
+export function useDrivePicking({ waiting, addTransferred }: { waiting: number; addTransferred(attachments: Attachment[]): void }) {
+  const [maximum, setMaximum] = useState<number | null>(null);
+  const open = () => setMaximum(Math.max(0, MAX_FILES - waiting));
+  const element = maximum !== null && (
+    <Suspense fallback={null}>
+      <DriveFilePicker
+        open
+        onOpenChange={(next) => !next && setMaximum(null)}
+        destination="chat"
+        maximum={maximum}
+        takeOver={async (ticket) => addTransferred([await takeTransferredAttachment(ticket)])}
+        onFinished={(failures) => {
+          if (failures.length > 0) toast.error(driveFailureText(failures.length));
+        }}
+      />
+    </Suspense>
+  );
+  return { open, element, full: waiting >= MAX_FILES };
+}
+
 /** The composer's attach button and its menu. */
-export function AttachButton({ onUpload, disabled }: { onUpload(): void; disabled: boolean }) {
+export function AttachButton({
+  onUpload,
+  onPickFromDrive,
+  driveDisabled = false,
+  disabled,
+}: {
+  onUpload(): void;
+  onPickFromDrive(): void;
+  driveDisabled?: boolean;
+  disabled: boolean;
+}) {
   return (
     <DropdownMenu.Root dir="rtl">
       <DropdownMenu.Trigger asChild disabled={disabled}>
@@ -80,6 +119,9 @@ export function AttachButton({ onUpload, disabled }: { onUpload(): void; disable
         <DropdownMenu.Content className="menu" side="top" align="start">
           <DropdownMenu.Item className="menu-item" onSelect={onUpload}>
             آپلود فایل
+          </DropdownMenu.Item>
+          <DropdownMenu.Item className="menu-item" disabled={driveDisabled} onSelect={onPickFromDrive}>
+            انتخاب از فضای من
           </DropdownMenu.Item>
         </DropdownMenu.Content>
       </DropdownMenu.Portal>

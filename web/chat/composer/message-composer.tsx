@@ -7,7 +7,7 @@ import { PluginKey } from '@tiptap/pm/state';
 import Suggestion, { type SuggestionKeyDownProps, type SuggestionOptions, type SuggestionProps } from '@tiptap/suggestion';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { ComposerItems } from '../attachments/composer-items';
-import { AttachButton, useFilePicking } from '../attachments/file-picking';
+import { AttachButton, useDrivePicking, useFilePicking } from '../attachments/file-picking';
 import type { Attachment } from '../attachments/model';
 import { useUploadManager } from '../attachments/upload-manager';
 import { VoiceRecorder } from '../attachments/voice-recorder';
@@ -155,6 +155,7 @@ export function MessageComposer(props: MessageComposerProps) {
   filesRef.current = files;
   const [dropping, setDropping] = useState(false);
   const { manager: uploads, items } = useUploadManager();
+  const drive = useDrivePicking({ waiting: items.length, addTransferred: (attachments) => uploads.addTransferred(attachments) });
   const [empty, setEmpty] = useState(true);
   /** A recorded voice note is sent by itself once every item has finished uploading. */
   const sendWhenUploaded = useRef(false);
@@ -324,6 +325,7 @@ export function MessageComposer(props: MessageComposerProps) {
     >
       {dropping && <div className="chat-drop-overlay">رها کنید برای ارسال…</div>}
       {files.element}
+      {drive.element}
       {editing && (
         <div className="chat-composer-bar">
           <span className="chat-composer-bar-title">ویرایش پیام</span>
@@ -368,7 +370,12 @@ export function MessageComposer(props: MessageComposerProps) {
       )}
       <ComposerItems items={items} onRemove={(localId) => uploads.remove(localId)} />
       <div className="chat-composer-row">
-        <AttachButton onUpload={files.pick} disabled={disabled || editing !== null} />
+        <AttachButton
+          onUpload={files.pick}
+          onPickFromDrive={drive.open}
+          driveDisabled={drive.full}
+          disabled={disabled || editing !== null}
+        />
         <button
           type="button"
           className="chat-emoji-button"

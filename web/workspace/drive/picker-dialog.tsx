@@ -1,0 +1,151 @@
+import { useQuery } from '@tanstack/react-query';
+import { useState } from 'react';
+import { DialogActions, ToolDialog } from '../../chat/tools/tool-dialog';
+import { driveTicket } from './api';
+import { transferRefusal } from './compatibility';
+import { folderPathLabel, ROOT_LABEL, type DriveNode, type TransferDestination } from './model';
+import { nodeListQuery } from './queries';
+import { transferDriveFiles, type TransferFailure } from './transfer';
+import './drive.css';
+
+export const PICKER_TITLE = 'انتخاب از فضای من';
+const PICKER_PAGE_SIZE = 100;
+
+export const pickerHint = (maximum: number) => `میتوانید تا ${maximum} فایل را از پوشههای خود انتخاب کنید.`;
+export const addLabel = (count: number) => `افزودن ${count} فایل`;
+
+export interface DriveFilePickerProps {
+  open: boolean;
+  onOpenChange(open: boolean): void;
+  destination: TransferDestination;
+  /** How many files may be chosen this time. */
+  maximum: number;
+  /** Turns a drive ticket into the caller's attachment. */
+  takeOver(ticket: string, node: DriveNode): Promise<void>;
+  /** Called after an add with the files that could not be taken. */
+  onFinished?(failures: readonly TransferFailure[]): void;
+}
+
+/**
+ * "انتخاب از فضای من": browses the drive from the root, searches the open folder, and takes the
+ * chosen files (only those the destination accepts) with a ticket each.
+ */
+export function DriveFilePicker({ open, onOpenChange, destination, maximum, takeOver, onFinished }: DriveFilePickerProps) {
+  const [trail, setTrail] = useState<DriveNode[]>([]);
+  const [search, setSearch] = useState('');
+  const [chosen, setChosen] = useState<ReadonlyMap<string, DriveNode>>(new Map());
+  const [failures, setFailures] = useState<readonly TransferFailure[]>([]);
+  const [busy, setBusy] = useState(false);
+  const folder = trail[trail.length - 1] ?? null;
+  const { data, isPending } = useQuery({
+    ...nodeListQuery({ page: 1, limit: PICKER_PAGE_SIZE, parentId: folder?.id ?? null, search }),
+    enabled: open,
+  });
+
+  const goTo = (next: DriveNode[]) => {
+    setTrail(next);
+    setSearch('');
+  };
+  const toggle = (node: DriveNode) =>
+    setChosen((current) => {
+      const next = new Map(current);
+      if (!next.delete(node.id) && next.size < maximum) next.set(node.id, node);
+      return next;
+    });
+  const add = async () => {
+    setBusy(true);
+    const result = await transferDriveFiles([...chosen.values()], destination, {
+      ticket: (id, to) => driveTicket(id, to),
+      takeOver,
+    });
+    setBusy(false);
+    setFailures(result.failures);
+    setChosen(new Map(result.failures.map(({ node }) => [node.id, node])));
+    onFinished?.(result.failures);
+    if (result.failures.length === 0) onOpenChange(false);
+  };
+
+  return (
+    <ToolDialog open={open} onOpenChange={onOpenChange} title={PICKER_TITLE} description={pickerHint(maximum)}>
+      <nav className="drive-trail" aria-label="مسیر">
+        <button type="button" className="btn-link" onClick={() => goTo([])} aria-current={folder === null ? 'location' : undefined}>
+          {ROOT_LABEL}
+        </button>
+        {trail.map((step, index) => (
+          <span key={step.id}>
+            {' / '}
+            <button
+              type="button"
+              className="btn-link"
+              onClick={() => goTo(trail.slice(0, index + 1))}
+              aria-current={index === trail.length - 1 ? 'location' : undefined}
+            >
+              {step.name}
+            </button>
+          </span>
+        ))}
+      </nav>
+      <input
+        type="search"
+        aria-label="جستجو در این پوشه"
+        placeholder="جستجو در این پوشه"
+        value={search}
+        onChange={(event) => setSearch(event.target.value)}
+      />
+      <ul className="drive-picker-list" aria-label={folderPathLabel(trail.map((step) => step.name))}>
+        {isPending && <li>در حال بارگذاری...</li>}
+        {data?.items.length === 0 && <li>فایلی یافت نشد</li>}
+        {data?.items.map((node) =>
+          node.kind === 'folder' ? (
+            <li key={node.id}>
+              <button type="button" className="drive-picker-folder" onClick={() => goTo([...trail, node])}>
+                📁 {node.name}
+              </button>
+            </li>
+          ) : (
+            <PickerFile
+              key={node.id}
+              node={node}
+              refusal={transferRefusal(node, destination)}
+              checked={chosen.has(node.id)}
+              full={chosen.size >= maximum}
+              onToggle={() => toggle(node)}
+            />
+          ),
+        )}
+      </ul>
+      {failures.length > 0 && (
+        <ul className="drive-failures" role="alert" aria-label="فایلهای ناموفق">
+          {failures.map(({ node, message }) => (
+            <li key={node.id}>{`${node.name}: ${message}`}</li>
+          ))}
+        </ul>
+      )}
+      <DialogActions label={addLabel(chosen.size)} disabled={busy || chosen.size === 0} onConfirm={() => void add()} />
+    </ToolDialog>
+  );
+}
+
+function PickerFile({
+  node,
+  refusal,
+  checked,
+  full,
+  onToggle,
+}: {
+  node: DriveNode;
+  refusal: string | null;
+  checked: boolean;
+  full: boolean;
+  onToggle(): void;
+}) {
+  return (
+    <li className={refusal ? 'drive-picker-file refused' : 'drive-picker-file'}>
+      <label>
+        <input type="checkbox" checked={checked} disabled={refusal !== null || (full && !checked)} onChange={onToggle} />
+        {node.name}
+      </label>
+      {refusal && <span className="drive-refusal">{refusal}</span>}
+    </li>
+  );
+}
