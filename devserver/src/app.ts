@@ -12,6 +12,7 @@ import { chatPlugin } from "./chat/plugin.js";
 import { DevserverContext, type DevserverSettings } from "./context.js";
 import { MEMORY_DATABASE, openDatabase } from "./db/open.js";
 import { directoryRoutes } from "./directory/plugin.js";
+import { drivePlugin } from "./drive/plugin.js";
 import { bodyParsersPlugin } from "./http/body-parsers.js";
 import { corsPlugin } from "./http/cors.js";
 import { requestLogPlugin } from "./http/request-log.js";
@@ -58,6 +59,8 @@ export interface BuildOptions {
   announce?: (line: string) => void;
   seed?: SeedOptions;
   bodyLimitBytes?: number;
+  /** Each person's drive quota (default 1 GiB). */
+  driveQuotaBytes?: number;
 }
 
 declare module "fastify" {
@@ -132,6 +135,7 @@ export async function buildServer(options: BuildOptions = {}): Promise<FastifyIn
   await app.register(notificationsPlugin);
   await app.register(chatPlugin);
   await app.register(callsPlugin);
+  await app.register(drivePlugin, { quotaBytes: options.driveQuotaBytes });
   await app.register(updatesRoutes);
   await app.register(webRoutes);
   return app;

@@ -1,16 +1,40 @@
 import { randomUUID } from "node:crypto";
 import type { FastifyInstance } from "fastify";
-import { requireSignedIn, signedIn } from "../auth/authenticate.js";
-import { randomToken } from "../auth/secrets.js";
+import { type AuthContext, requireSignedIn, signedIn } from "../auth/authenticate.js";
 import type { ChatRepository } from "../chat/repository.js";
+import type { FileContent } from "../drive/model.js";
+import { DriveRepository } from "../drive/repository.js";
+import { DriveTransferTickets } from "../drive/transfer-tickets.js";
 import { parseInput } from "../problems/parse.js";
 import { ProblemError } from "../problems/problem-error.js";
-import { isoTimestamp } from "../util/clock.js";
 import { readableAttachment } from "./access.js";
+import type { NewAttachment } from "./model.js";
 import type { AttachmentRepository } from "./repository.js";
-import { attachmentIdParams, signatureQuery, ticketBody, transferredBody, variantParams } from "./schemas.js";
+import { attachmentIdParams, categoryOfMime, signatureQuery, ticketBody, transferredBody, variantParams } from "./schemas.js";
 import type { TransferTickets } from "./transfer-tickets.js";
 import { readUploadForm } from "./upload-form.js";
+
+/** A new attachment of the person's own, in no message yet, holding a drive file's bytes. */
+function attachmentOfDriveFile(id: string, auth: AuthContext, file: FileContent): NewAttachment {
+  return {
+    id,
+    organizationId: auth.organization.id,
+    uploaderId: auth.user.id,
+    fileName: file.fileName,
+    mimeType: file.mimeType,
+    content: file.bytes,
+    thumbnail: null,
+    category: categoryOfMime(file.mimeType),
+    width: null,
+    height: null,
+    durationMs: null,
+    waveform: null,
+    blurhash: null,
+    originalSizeBytes: null,
+    compressed: null,
+    metadata: null,
+  };
+}
 
 export interface AttachmentRouteDeps {
   chat: ChatRepository;
@@ -18,13 +42,15 @@ export interface AttachmentRouteDeps {
   tickets: TransferTickets;
 }
 
-/** A transfer ticket is good for this long after it is made. */
-export const TICKET_TTL_MS = 10 * 60 * 1000;
-
-/** Chat attachments: uploads with their metadata, signed downloads, deletion and transfer tickets. */
+/**
+ * Chat attachments: uploads with their metadata, signed downloads, deletion and transfer
+ * tickets. A transferred attachment comes from a chat ticket (a copy of that attachment) or a
+ * drive ticket meant for chat (a new attachment of the drive file's bytes).
+ */
 export async function attachmentRoutes(app: FastifyInstance, { chat, attachments, tickets }: AttachmentRouteDeps): Promise<void> {
   const ctx = app.devserver;
   const guarded = { onRequest: requireSignedIn };
+  const driveTickets = new DriveTransferTickets(ctx.db, new DriveRepository(ctx.db));
 
   app.post("/v1/chat/attachments", guarded, async (request, reply) => {
     const auth = signedIn(request);
@@ -80,10 +106,7 @@ export async function attachmentRoutes(app: FastifyInstance, { chat, attachments
     const { id } = parseInput(attachmentIdParams, request.params, "path");
     const { destination } = parseInput(ticketBody, request.body ?? {});
     readableAttachment(attachments, chat, auth, id);
-    const ticket = randomToken();
-    const expiresAt = isoTimestamp(ctx.clock.now() + TICKET_TTL_MS);
-    tickets.insert({ ticket, organizationId: auth.organization.id, userId: auth.user.id, attachmentId: id, destination, expiresAt });
-    return reply.code(201).send({ ticket, destination, expiresAt });
+    return reply.code(201).send(tickets.issue(auth, id, destination, ctx.clock.now()));
   });
 
   app.post("/v1/chat/transferred-attachments", guarded, async (request, reply) => {
@@ -92,9 +115,14 @@ export async function attachmentRoutes(app: FastifyInstance, { chat, attachments
     const now = ctx.nowIso();
     const newId = randomUUID();
     const taken = chat.transaction(() => {
-      const found = tickets.take(ticket, auth, "chat", now);
-      if (found) attachments.copy(found.attachmentId, newId, auth.user.id, now);
-      return found;
+      const attachmentId = tickets.take(ticket, auth, "chat", now);
+      if (attachmentId) {
+        attachments.copy(attachmentId, newId, auth.user.id, now);
+        return true;
+      }
+      const driveFile = driveTickets.takeFile(ticket, auth, "chat", now);
+      if (driveFile) attachments.insert(attachmentOfDriveFile(newId, auth, driveFile), now);
+      return driveFile !== undefined;
     });
     if (!taken) throw new ProblemError("GONE", "The ticket is unknown, used or expired.");
     return reply.code(201).send(attachments.toAttachment(attachments.row(newId)!));

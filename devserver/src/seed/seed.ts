@@ -2,6 +2,7 @@ import { randomUUID } from "node:crypto";
 import { hashPassword } from "../auth/passwords.js";
 import type { DevserverContext } from "../context.js";
 import { seedChatConversations } from "../chat/seed.js";
+import { seedDrives } from "../drive/seed.js";
 import { seedGroups } from "../people/seed.js";
 import type { SeedOrganization } from "./demo-data.js";
 
@@ -51,6 +52,7 @@ export async function seedOrganizations(
 
   seedChatConversations(ctx, organizations);
   seedGroups(ctx, organizations);
+  seedDrives(ctx, organizations);
 
   const created = new Set(missing.map(({ email }) => email));
   return wanted.map(({ org, person, email }) => ({

@@ -1,0 +1,159 @@
+import type { Database, Statement } from "better-sqlite3";
+import type { DriveCategory, FileContent, NodeKind } from "./model.js";
+
+export interface NodeRow {
+  id: string;
+  organization_id: string;
+  owner_id: string;
+  parent_id: string | null;
+  kind: NodeKind;
+  name: string;
+  category: DriveCategory | null;
+  mime_type: string | null;
+  size_bytes: number;
+  created_at: string;
+  updated_at: string;
+}
+
+const ROW_COLUMNS = `id, organization_id, owner_id, parent_id, kind, name, category, mime_type, size_bytes, created_at,
+  updated_at`;
+
+export interface NewNode {
+  id: string;
+  organizationId: string;
+  ownerId: string;
+  parentId: string | null;
+  name: string;
+  /** Absent for a folder. */
+  file?: { bytes: Buffer; mimeType: string; category: DriveCategory };
+}
+
+export interface ChildrenQuery {
+  ownerId: string;
+  parentId: string | null;
+  /** Matched anywhere in the name, case-insensitively; `%` and `_` match themselves. */
+  search: string | null;
+  limit: number;
+  offset: number;
+}
+
+const likePattern = (text: string | null) => (text ? `%${text.replace(/[\\%_]/g, (c) => `\\${c}`)}%` : null);
+
+/**
+ * Drive nodes of every person. Rows never carry a file's bytes except through `content`.
+ * Names are unique per folder (case aside): inserts and renames that clash throw the
+ * database's unique violation, which callers turn into `CONFLICT`.
+ */
+export class DriveRepository {
+  readonly #row: Statement<[string], NodeRow>;
+  readonly #children: Statement<Record<string, unknown>, NodeRow>;
+  readonly #childCount: Statement<Record<string, unknown>, { total: number }>;
+  readonly #chain: Statement<[string], NodeRow>;
+  readonly #folders: Statement<Record<string, unknown>, NodeRow>;
+  readonly #insert: Statement<Record<string, unknown>>;
+  readonly #update: Statement<Record<string, unknown>>;
+  readonly #delete: Statement<[string]>;
+  readonly #content: Statement<[string], { content: Buffer; name: string; mime_type: string }>;
+  readonly #usage: Statement<[string], { category: DriveCategory; bytes: number }>;
+  readonly #nameTaken: Statement<[string, string | null, string], { id: string }>;
+  readonly #hasNodes: Statement<[string], { id: string }>;
+
+  constructor(db: Database) {
+    this.#row = db.prepare(`SELECT ${ROW_COLUMNS} FROM drive_nodes WHERE id = ?`);
+    const childFilter = `owner_id = @ownerId AND parent_id IS @parentId
+      AND (@pattern IS NULL OR name LIKE @pattern ESCAPE '\\')`;
+    this.#children = db.prepare(`
+      SELECT ${ROW_COLUMNS} FROM drive_nodes WHERE ${childFilter}
+      ORDER BY kind = 'file', name COLLATE NOCASE, id LIMIT @limit OFFSET @offset`);
+    this.#childCount = db.prepare(`SELECT COUNT(*) AS total FROM drive_nodes WHERE ${childFilter}`);
+    this.#chain = db.prepare(`
+      WITH RECURSIVE chain(id, depth) AS (
+        SELECT id, 0 FROM drive_nodes WHERE id = ?
+        UNION ALL
+        SELECT n.parent_id, chain.depth + 1 FROM drive_nodes n JOIN chain ON n.id = chain.id WHERE n.parent_id IS NOT NULL
+      )
+      SELECT ${ROW_COLUMNS.replace(/(\w+)/g, "n.$1")} FROM chain JOIN drive_nodes n ON n.id = chain.id ORDER BY chain.depth DESC`);
+    this.#folders = db.prepare(`
+      SELECT ${ROW_COLUMNS} FROM drive_nodes
+      WHERE owner_id = @ownerId AND kind = 'folder' AND name LIKE @pattern ESCAPE '\\'
+      ORDER BY name COLLATE NOCASE, id LIMIT @limit`);
+    this.#insert = db.prepare(`
+      INSERT INTO drive_nodes (id, organization_id, owner_id, parent_id, kind, name, category, mime_type, size_bytes,
+        content, created_at, updated_at)
+      VALUES (@id, @organizationId, @ownerId, @parentId, @kind, @name, @category, @mimeType, @sizeBytes, @content, @now, @now)`);
+    this.#update = db.prepare("UPDATE drive_nodes SET name = @name, parent_id = @parentId, updated_at = @now WHERE id = @id");
+    this.#delete = db.prepare("DELETE FROM drive_nodes WHERE id = ?");
+    this.#content = db.prepare("SELECT content, name, mime_type FROM drive_nodes WHERE id = ? AND kind = 'file'");
+    this.#usage = db.prepare(`
+      SELECT category, SUM(size_bytes) AS bytes FROM drive_nodes WHERE owner_id = ? AND kind = 'file' GROUP BY category`);
+    this.#nameTaken = db.prepare(`
+      SELECT id FROM drive_nodes WHERE owner_id = ? AND parent_id IS ? AND name = ? COLLATE NOCASE`);
+    this.#hasNodes = db.prepare("SELECT id FROM drive_nodes WHERE owner_id = ? LIMIT 1");
+  }
+
+  row(id: string): NodeRow | undefined {
+    return this.#row.get(id);
+  }
+
+  children(query: ChildrenQuery): { rows: NodeRow[]; total: number } {
+    const params = { ownerId: query.ownerId, parentId: query.parentId, pattern: likePattern(query.search) };
+    return {
+      rows: this.#children.all({ ...params, limit: query.limit, offset: query.offset }),
+      total: this.#childCount.get(params)!.total,
+    };
+  }
+
+  /** The node and the folders above it, the top-most first and the node itself last. */
+  chain(id: string): NodeRow[] {
+    return this.#chain.all(id);
+  }
+
+  /** The person's folders whose name contains `text`, wherever they are. */
+  foldersNamed(ownerId: string, text: string, limit: number): NodeRow[] {
+    return this.#folders.all({ ownerId, pattern: likePattern(text), limit });
+  }
+
+  insert(node: NewNode, now: string): void {
+    this.#insert.run({
+      id: node.id,
+      organizationId: node.organizationId,
+      ownerId: node.ownerId,
+      parentId: node.parentId,
+      kind: node.file ? "file" : "folder",
+      name: node.name,
+      category: node.file?.category ?? null,
+      mimeType: node.file?.mimeType ?? null,
+      sizeBytes: node.file?.bytes.length ?? 0,
+      content: node.file?.bytes ?? null,
+      now,
+    });
+  }
+
+  /** Renames and moves in one step; the caller has checked the new parent. */
+  update(id: string, name: string, parentId: string | null, now: string): void {
+    this.#update.run({ id, name, parentId, now });
+  }
+
+  /** Deletes the node; a folder takes everything inside it along. */
+  delete(id: string): void {
+    this.#delete.run(id);
+  }
+
+  content(id: string): FileContent | undefined {
+    const row = this.#content.get(id);
+    return row && { bytes: row.content, fileName: row.name, mimeType: row.mime_type };
+  }
+
+  /** Bytes of the person's files by category. */
+  usage(ownerId: string): Map<DriveCategory, number> {
+    return new Map(this.#usage.all(ownerId).map((row) => [row.category, row.bytes]));
+  }
+
+  nameTaken(ownerId: string, parentId: string | null, name: string): boolean {
+    return this.#nameTaken.get(ownerId, parentId, name) !== undefined;
+  }
+
+  hasNodes(ownerId: string): boolean {
+    return this.#hasNodes.get(ownerId) !== undefined;
+  }
+}
