@@ -17,6 +17,9 @@ export interface TransferRouteDeps {
   chatAttachments: AttachmentRepository;
 }
 
+/** Names compare as the database compares them: ASCII letters without case, everything else exactly. */
+const foldedName = (name: string) => name.replace(/[A-Z]/g, (letter) => letter.toLowerCase());
+
 /** Files leaving the drive for chat or mail, and chat attachments arriving in it. */
 export async function driveTransferRoutes(app: FastifyInstance, deps: TransferRouteDeps): Promise<void> {
   const { drive, tickets, chatTickets, chatAttachments } = deps;
@@ -40,7 +43,7 @@ export async function driveTransferRoutes(app: FastifyInstance, deps: TransferRo
     const items = ctx.db.transaction((): DriveNode[] => {
       const seen = new Set<string>();
       const clashes = body.files.flatMap(({ name }, index) => {
-        const key = name.toLowerCase();
+        const key = foldedName(name);
         const taken = seen.has(key) || drive.nodes.nameTaken(auth.user.id, parentId, name);
         seen.add(key);
         return taken ? [`/files/${index}/name`] : [];
