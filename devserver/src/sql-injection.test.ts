@@ -45,6 +45,10 @@ const FIELDS: {
   { name: "Host header", status: 404, send: (app, v) => app.inject({ url: "/v1/me", headers: { host: v.replaceAll(" ", "") } }) },
   { name: "directory search", status: 200, send: (app, v, t) => call(app, "GET", ALBORZ, `/v1/users?search=${encodeURIComponent(v)}`, { token: t }) },
   { name: "group search", status: 200, send: (app, v, t) => call(app, "GET", ALBORZ, `/v1/groups?search=${encodeURIComponent(v)}`, { token: t }) },
+  { name: "drive search", status: 200, send: (app, v, t) => call(app, "GET", ALBORZ, `/v1/drive/nodes?page=1&limit=30&search=${encodeURIComponent(v)}`, { token: t }) },
+  { name: "drive folder search", status: 200, send: (app, v, t) => call(app, "GET", ALBORZ, `/v1/drive/folders/search?q=${encodeURIComponent(v)}&limit=100`, { token: t }) },
+  { name: "drive folder name", status: 201, send: (app, v, t) => call(app, "POST", ALBORZ, "/v1/drive/folders", { token: t, body: { parentId: null, name: v } }) },
+  { name: "drive transfer ticket", status: 410, send: (app, v, t) => call(app, "POST", ALBORZ, "/v1/drive/transferred-files", { token: t, body: { files: [{ ticket: v, name: "x.pdf" }] } }) },
   { name: "archive name", status: 404, send: (app, v) => app.inject({ url: `/downloads/${encodeURIComponent(v)}` }) },
 ];
 
