@@ -22,6 +22,8 @@ export function tenantRig(domain: string) {
   const api = tenantApi(() => devserver, domain);
   return {
     api,
+    /** The running devserver, for a test that starts a browser of its own. */
+    devserver: () => devserver,
     async tokenOf(email: string): Promise<string> {
       return (await api('POST', '/v1/auth/login', null, { email, password: DEMO_PASSWORD })).json.accessToken;
     },

@@ -1,61 +1,14 @@
-import { request as httpRequest } from 'node:http';
-import { chromium, expect, test, type Browser, type BrowserContext, type Page, type Route } from '@playwright/test';
-import { launchChromium } from '../support/browser';
-import { startDevserver, type Devserver } from '../support/devserver';
+import { chromium, expect, test, type Page, type Route } from '@playwright/test';
 import { chromiumPath } from '../support/paths';
 import { expectPanel, signInWithPassword } from '../support/sign-in';
+import { tenantRig } from '../support/tenant-rig';
 
 // Files in chat: picked in the attach menu, sent with a caption through the file-send dialog,
 // shown to the other person live (blur placeholder, then the picture).
 test.describe.configure({ mode: 'serial' });
 
 const ALBORZ = 'alborz.localhost';
-let devserver: Devserver;
-let browser: Browser;
-
-test.beforeAll(async () => {
-  devserver = await startDevserver();
-  browser = await launchChromium(devserver.spki);
-});
-
-test.afterAll(async () => {
-  await browser?.close();
-  await devserver?.stop();
-});
-
-function api(method: string, path: string, token: string | null, body?: unknown): Promise<{ status: number; json: any }> {
-  return new Promise((resolve, reject) => {
-    const request = httpRequest(
-      {
-        host: '127.0.0.1',
-        port: devserver.port,
-        method,
-        path,
-        headers: { host: ALBORZ, 'content-type': 'application/json', ...(token ? { authorization: `Bearer ${token}` } : {}) },
-      },
-      (response) => {
-        let text = '';
-        response.on('data', (chunk) => (text += chunk));
-        response.on('end', () => resolve({ status: response.statusCode ?? 0, json: text ? JSON.parse(text) : null }));
-      },
-    );
-    request.on('error', reject);
-    request.end(body === undefined ? undefined : JSON.stringify(body));
-  });
-}
-
-async function tokenOf(email: string): Promise<string> {
-  return (await api('POST', '/v1/auth/login', null, { email, password: 'braxo-demo' })).json.accessToken;
-}
-
-async function signedIn(email: string): Promise<{ context: BrowserContext; page: Page }> {
-  const context = await browser.newContext({ locale: 'fa-IR' });
-  const page = await context.newPage();
-  await page.goto(`${devserver.tenantOrigin(ALBORZ)}/panel`);
-  await signInWithPassword(page, email);
-  await expectPanel(page);
-  return { context, page };
-}
+const { api, tokenOf, signedIn, devserver } = tenantRig(ALBORZ);
 
 const conversationLink = (page: Page, name: string) =>
   page.getByRole('navigation', { name: 'گفتگوها' }).getByRole('link').filter({ hasText: name }).first();
@@ -204,13 +157,13 @@ test('holding the microphone records a voice note that is sent on release with i
   const withMicrophone = await chromium.launch({
     executablePath: chromiumPath,
     headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream', `--ignore-certificate-errors-spki-list=${devserver.spki}`],
+    args: ['--no-sandbox', '--disable-gpu', '--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream', `--ignore-certificate-errors-spki-list=${devserver().spki}`],
   });
   try {
     const context = await withMicrophone.newContext({ locale: 'fa-IR' });
-    await context.grantPermissions(['microphone'], { origin: devserver.tenantOrigin(ALBORZ) });
+    await context.grantPermissions(['microphone'], { origin: devserver().tenantOrigin(ALBORZ) });
     const page = await context.newPage();
-    await page.goto(`${devserver.tenantOrigin(ALBORZ)}/panel`);
+    await page.goto(`${devserver().tenantOrigin(ALBORZ)}/panel`);
     await signInWithPassword(page, 'user3@alborz.localhost');
     await expectPanel(page);
     await conversationLink(page, 'تیم آلبرز').click();
