@@ -75,4 +75,31 @@ describe('attachments in a message', () => {
     await userEvent.click(screen.getAllByRole('button', { name: 'لغو' })[0]!);
     expect(send.cancel).toHaveBeenCalledOnce();
   });
+
+  it('a picture opens the viewer on itself among the pictures and videos of the message', async () => {
+    const user = userEvent.setup();
+    const video = picture('v1', { category: 'video', fileName: 'v1.mp4', mimeType: 'video/mp4' });
+    render(<AttachmentGallery message={aMessage({ attachments: [picture('p1'), picture('p2'), video, picture('sending', { _uploadStatus: 'uploading' })] })} />);
+    expect(screen.queryByRole('link', { name: 'باز کردن sending.webp' })).toBeNull();
+    await user.click(screen.getByRole('link', { name: 'باز کردن p2.webp' }));
+    const viewer = await screen.findByRole('dialog');
+    expect(within(viewer).getByRole('heading').textContent).toBe('p2.webp');
+    expect(within(viewer).getByLabelText('شماره').textContent).toBe('۲ از ۳');
+    await user.click(within(viewer).getByRole('button', { name: 'بستن' }));
+    expect(screen.queryByRole('dialog')).toBeNull();
+    await user.click(screen.getByRole('button', { name: 'پخش v1.mp4' }));
+    expect(within(await screen.findByRole('dialog')).getByRole('heading').textContent).toBe('v1.mp4');
+  });
+
+  it('in the desktop the download of a file goes to the host with its name instead of following the link', async () => {
+    const invoke = vi.fn(async () => '/d/BraxoDesk/report.pdf');
+    window.braxoHost = { invoke, listen: () => () => {} };
+    try {
+      render(<AttachmentGallery message={aMessage({ attachments: [picture('r', { category: 'file', fileName: 'report.pdf', mimeType: 'application/pdf' })] })} />);
+      await userEvent.click(screen.getByRole('link', { name: 'دانلود' }));
+      expect(invoke).toHaveBeenCalledWith('save_download', { url: 'https://alborz.localhost/r', fileName: 'report.pdf' });
+    } finally {
+      delete window.braxoHost;
+    }
+  });
 });

@@ -1,13 +1,15 @@
 import { decode } from 'blurhash';
-import { toast } from 'sonner';
-import { memo, useEffect, useMemo, useRef, useState } from 'react';
+import { memo, useEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
+import { downloadFile } from '../../core/downloads';
 import type { Message } from '../model';
 import { persianDigits } from '../presentation';
 import { ALBUM_MAX_WIDTH, albumLayout, imageSources, isVisual, waveformBars } from './album-layout';
 import './attachments.css';
-import { browserDownloads, downloadAllTargets, downloadAttachments } from './downloads';
+import { downloadAllTargets, downloadAttachments } from './downloads';
 import { useFileSends } from './file-sends';
 import { attachmentsOf, type Attachment } from './model';
+import { AttachmentViewer, type ViewerTarget } from './viewer/attachment-viewer';
+import { opensInViewer } from './viewer/viewable';
 
 const isUploading = (attachment: Attachment) => attachment._uploadStatus !== undefined && attachment._uploadStatus !== 'error';
 
@@ -29,7 +31,13 @@ function BlurHash({ hash }: { hash: string }) {
   return <canvas ref={canvas} width={32} height={32} className="chat-tile-blur" data-blurhash={hash} aria-hidden="true" />;
 }
 
-function ImageTile({ attachment, inAlbum }: { attachment: Attachment; inAlbum: boolean }) {
+/** A link click that does something of its own instead of following the link. */
+const instead = (action: () => void) => (event: MouseEvent) => {
+  event.preventDefault();
+  action();
+};
+
+function ImageTile({ attachment, inAlbum, onOpen }: { attachment: Attachment; inAlbum: boolean; onOpen(): void }) {
   const sources = useMemo(() => imageSources(attachment, inAlbum), [attachment, inAlbum]);
   const [index, setIndex] = useState(0);
   const [loaded, setLoaded] = useState(false);
@@ -50,8 +58,8 @@ function ImageTile({ attachment, inAlbum }: { attachment: Attachment; inAlbum: b
   return (
     <>
       {attachment.blurhash && !loaded && <BlurHash hash={attachment.blurhash} />}
-      {attachment.url && !isUploading(attachment) ? (
-        <a href={attachment.url} target="_blank" rel="noopener noreferrer" aria-label={`باز کردن ${attachment.fileName}`}>
+      {opensInViewer(attachment) ? (
+        <a href={attachment.url!} onClick={instead(onOpen)} aria-label={`باز کردن ${attachment.fileName}`}>
           {picture}
         </a>
       ) : (
@@ -61,12 +69,18 @@ function ImageTile({ attachment, inAlbum }: { attachment: Attachment; inAlbum: b
   );
 }
 
-function VideoTile({ attachment }: { attachment: Attachment }) {
+function VideoTile({ attachment, onOpen }: { attachment: Attachment; onOpen(): void }) {
   const poster = attachment.thumbnailUrl ?? undefined;
-  if (attachment.url && !isUploading(attachment)) {
-    return <video src={attachment.url} poster={poster} controls preload="none" aria-label={attachment.fileName} />;
-  }
-  return poster ? <img src={poster} alt={attachment.fileName} /> : <span className="chat-tile-icon">🎬</span>;
+  const still = poster ? <img src={poster} alt={attachment.fileName} /> : <span className="chat-tile-icon">🎬</span>;
+  if (!opensInViewer(attachment)) return still;
+  return (
+    <button type="button" className="chat-video-open" onClick={onOpen} aria-label={`پخش ${attachment.fileName}`}>
+      {still}
+      <span className="chat-video-play" aria-hidden="true">
+        ▶
+      </span>
+    </button>
+  );
 }
 
 function UploadState({ message, attachment }: { message: Message; attachment: Attachment }) {
@@ -98,7 +112,7 @@ function UploadState({ message, attachment }: { message: Message; attachment: At
   );
 }
 
-function FileTile({ message, attachment }: { message: Message; attachment: Attachment }) {
+function FileTile({ message, attachment, onOpen }: { message: Message; attachment: Attachment; onOpen(): void }) {
   const icon = { audio: '🎵', voice: '🎙️', image: '🖼️', video: '🎬', file: '📄' }[attachment.category];
   const title = attachment.category === 'audio' && typeof attachment.metadata?.title === 'string' ? attachment.metadata.title : attachment.fileName;
   const playable = (attachment.category === 'audio' || attachment.category === 'voice') && attachment.url && !isUploading(attachment);
@@ -107,7 +121,13 @@ function FileTile({ message, attachment }: { message: Message; attachment: Attac
       <span className="chat-tile-icon" aria-hidden="true">
         {icon}
       </span>
-      <span className="chat-file-name">{title}</span>
+      {opensInViewer(attachment) ? (
+        <button type="button" className="chat-file-name chat-file-open" onClick={onOpen} aria-label={`باز کردن ${attachment.fileName}`}>
+          {title}
+        </button>
+      ) : (
+        <span className="chat-file-name">{title}</span>
+      )}
       {playable && <audio src={attachment.url!} controls preload="none" aria-label={title} />}
       {attachment.category === 'voice' && (
         <span className="chat-waveform" aria-hidden="true">
@@ -117,7 +137,12 @@ function FileTile({ message, attachment }: { message: Message; attachment: Attac
         </span>
       )}
       {attachment.url && !isUploading(attachment) && (
-        <a href={attachment.url} download={attachment.fileName} className="chat-file-download">
+        <a
+          href={attachment.url}
+          download={attachment.fileName}
+          className="chat-file-download"
+          onClick={instead(() => void downloadFile(attachment.url!, attachment.fileName))}
+        >
           دانلود
         </a>
       )}
@@ -129,7 +154,9 @@ function FileTile({ message, attachment }: { message: Message; attachment: Attac
 /** A message's attachments: an album of its pictures and videos, then its other files. */
 export const AttachmentGallery = memo(function AttachmentGallery({ message }: { message: Message }) {
   const attachments = useMemo(() => attachmentsOf(message.attachments), [message.attachments]);
+  const [viewing, setViewing] = useState<ViewerTarget | null>(null);
   if (attachments.length === 0) return null;
+  const openSlide = (attachment: Attachment) => () => setViewing({ kind: 'slides', attachmentId: attachment.id });
   const visual = attachments.filter(isVisual);
   const others = attachments.filter((attachment) => !isVisual(attachment));
   const album = albumLayout(visual);
@@ -148,7 +175,11 @@ export const AttachmentGallery = memo(function AttachmentGallery({ message }: { 
                   data-attachment-id={attachment.id}
                   style={{ flexGrow: grow, aspectRatio: String(grow) }}
                 >
-                  {attachment.category === 'image' ? <ImageTile attachment={attachment} inAlbum={inAlbum} /> : <VideoTile attachment={attachment} />}
+                  {attachment.category === 'image' ? (
+                    <ImageTile attachment={attachment} inAlbum={inAlbum} onOpen={openSlide(attachment)} />
+                  ) : (
+                    <VideoTile attachment={attachment} onOpen={openSlide(attachment)} />
+                  )}
                   <UploadState message={message} attachment={attachment} />
                   {album.hidden > 0 && rowIndex === lastRow && cellIndex === cells.length - 1 && (
                     <span className="chat-tile-more">+{persianDigits(album.hidden)}</span>
@@ -160,17 +191,18 @@ export const AttachmentGallery = memo(function AttachmentGallery({ message }: { 
         </div>
       )}
       {others.map((attachment) => (
-        <FileTile key={attachment.id} message={message} attachment={attachment} />
+        <FileTile key={attachment.id} message={message} attachment={attachment} onOpen={() => setViewing({ kind: 'pdf', attachment })} />
       ))}
       {downloadAllTargets(attachments).length > 1 && (
         <button
           type="button"
           className="btn-link chat-download-all"
-          onClick={() => void downloadAttachments(downloadAllTargets(attachments), { ...browserDownloads, toastError: (text) => toast.error(text) })}
+          onClick={() => void downloadAttachments(downloadAllTargets(attachments))}
         >
           دانلود همه
         </button>
       )}
+      {viewing && <AttachmentViewer target={viewing} attachments={attachments} onClose={() => setViewing(null)} />}
     </div>
   );
 });

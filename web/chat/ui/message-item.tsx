@@ -1,5 +1,6 @@
 import { memo, useMemo } from 'react';
 import { AttachmentGallery } from '../attachments/attachment-gallery';
+import { DownloadFilesAction } from '../attachments/download-action';
 import { SaveToDriveAction } from '../attachments/save-to-drive';
 import type { Message } from '../model';
 import { aggregateReactions, messagePreview } from '../presentation';
@@ -151,6 +152,7 @@ export const MessageItem = memo(function MessageItem({
             هدایت
           </button>
         )}
+        {!message._status && <DownloadFilesAction message={message} />}
         {!message._status && <SaveToDriveAction message={message} />}
         {!message._status && actions.save && (
           <button type="button" onClick={() => actions.save!(message)}>

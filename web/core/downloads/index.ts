@@ -1,0 +1,1 @@
+export { DOWNLOAD_FAILED, downloadFile, type DownloadFileDeps } from './download-file';
