@@ -24,6 +24,7 @@ export function tenantRig(domain: string) {
     api,
     /** The running devserver, for a test that starts a browser of its own. */
     devserver: () => devserver,
+    browser: () => browser,
     async tokenOf(email: string): Promise<string> {
       return (await api('POST', '/v1/auth/login', null, { email, password: DEMO_PASSWORD })).json.accessToken;
     },

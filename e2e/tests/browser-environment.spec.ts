@@ -1,25 +1,13 @@
-import { expect, test, type Browser } from '@playwright/test';
-import { launchChromium } from '../support/browser';
-import { startDevserver, type Devserver } from '../support/devserver';
+import { expect, test } from '@playwright/test';
 import { expectPanel, openUserMenu, signInWithPassword, storedSession } from '../support/sign-in';
+import { tenantRig } from '../support/tenant-rig';
 
 // The page served by the workspace server itself, without a desktop host.
-let devserver: Devserver;
-let browser: Browser;
-
-test.beforeAll(async () => {
-  devserver = await startDevserver();
-  browser = await launchChromium(devserver.spki);
-});
-
-test.afterAll(async () => {
-  await browser?.close();
-  await devserver?.stop();
-});
+const { devserver, browser } = tenantRig('alborz.localhost');
 
 test('signs in with a password, shows the right-to-left panel and signs out', async () => {
-  const page = await browser.newPage();
-  await page.goto(`${devserver.tenantOrigin('alborz.localhost')}/panel`);
+  const page = await browser().newPage();
+  await page.goto(`${devserver().tenantOrigin('alborz.localhost')}/panel`);
   await expect(page).toHaveURL(/\/auth\/login\/psw$/);
   await expect(page.getByRole('heading', { name: 'ورود به حساب کاربری' })).toBeVisible();
 
@@ -46,8 +34,8 @@ test('signs in with a password, shows the right-to-left panel and signs out', as
 });
 
 test('signs in with a one-time code', async () => {
-  const page = await browser.newPage();
-  await page.goto(`${devserver.tenantOrigin('alborz.localhost')}/auth/login/otp`);
+  const page = await browser().newPage();
+  await page.goto(`${devserver().tenantOrigin('alborz.localhost')}/auth/login/otp`);
   await page.getByLabel('شماره موبایل').fill('09120000001');
   await page.getByRole('button', { name: 'ارسال کد یکبار مصرف' }).click();
   await expect(page.getByText('کد ارسال شده به شماره 09120000001 را وارد کنید')).toBeVisible();
@@ -59,8 +47,8 @@ test('signs in with a one-time code', async () => {
 });
 
 test('an ended session on the server leads back to the sign-in page', async () => {
-  const page = await browser.newPage();
-  const origin = devserver.tenantOrigin('zagros.localhost');
+  const page = await browser().newPage();
+  const origin = devserver().tenantOrigin('zagros.localhost');
   await page.goto(`${origin}/auth/login/psw`);
   await signInWithPassword(page, 'user1@zagros.localhost');
   await expectPanel(page);

@@ -1,33 +1,12 @@
-import { expect, test, type Browser, type BrowserContext, type Page } from '@playwright/test';
-import { launchChromium } from '../support/browser';
-import { startDevserver, type Devserver } from '../support/devserver';
-import { expectPanel, signInWithPassword } from '../support/sign-in';
-import { tenantApi } from '../support/tenant-api';
+import { expect, test, type Page } from '@playwright/test';
+import { tenantRig } from '../support/tenant-rig';
 
 // Chat in the browser environment: two people in two browser contexts, the live channel,
 // and writes made offline that reach the server once each.
 test.describe.configure({ mode: 'serial' });
 
 const ALBORZ = 'alborz.localhost';
-let devserver: Devserver;
-let browser: Browser;
-
-test.beforeAll(async () => {
-  devserver = await startDevserver();
-  browser = await launchChromium(devserver.spki);
-});
-
-test.afterAll(async () => {
-  await browser?.close();
-  await devserver?.stop();
-});
-
-const api = tenantApi(() => devserver, ALBORZ);
-
-async function tokenOf(email: string): Promise<string> {
-  const answer = await api('POST', '/v1/auth/login', null, { email, password: 'braxo-demo' });
-  return answer.json.accessToken;
-}
+const { api, tokenOf, signedIn, devserver } = tenantRig(ALBORZ);
 
 /** The server's messages of a conversation, oldest first. */
 async function serverMessages(token: string, conversationId: string): Promise<{ id: string; content: string }[]> {
@@ -38,15 +17,6 @@ async function serverMessages(token: string, conversationId: string): Promise<{ 
 async function conversationId(token: string, name: string): Promise<string> {
   const answer = await api('GET', '/v1/chat/conversations?limit=100', token);
   return answer.json.items.find((item: { name: string | null; peer: { fullName: string } | null }) => (item.name ?? item.peer?.fullName) === name).id;
-}
-
-async function signedIn(email: string): Promise<{ context: BrowserContext; page: Page }> {
-  const context = await browser.newContext({ locale: 'fa-IR' });
-  const page = await context.newPage();
-  await page.goto(`${devserver.tenantOrigin(ALBORZ)}/panel`);
-  await signInWithPassword(page, email);
-  await expectPanel(page);
-  return { context, page };
 }
 
 const conversationLink = (page: Page, name: string) =>
@@ -156,7 +126,7 @@ test('a page killed while its queue drains leaves every message delivered exactl
   await zahra.page.close({ runBeforeUnload: false });
 
   const reopened = await zahra.context.newPage();
-  await reopened.goto(`${devserver.tenantOrigin(ALBORZ)}/panel/chat/${team}`);
+  await reopened.goto(`${devserver().tenantOrigin(ALBORZ)}/panel/chat/${team}`);
   for (const text of texts) {
     await expect(messageOf(reopened, text).getByLabel('ارسال شده').or(messageOf(reopened, text).getByLabel('خوانده شده'))).toBeVisible();
   }
@@ -186,7 +156,7 @@ test('a link to an old message opens the conversation around it, the latest mess
   await expect(report(20)).toHaveCount(1);
   await expect(oldestLoaded).toBeInViewport();
 
-  await ali.page.goto(`${devserver.tenantOrigin(ALBORZ)}/panel/chat/${team}?msg=${written[2]}`);
+  await ali.page.goto(`${devserver().tenantOrigin(ALBORZ)}/panel/chat/${team}?msg=${written[2]}`);
   await expect(report(3)).toBeVisible();
   await expect(ali.page.locator('.chat-row-highlighted')).toContainText(/گزارش شماره 3(?!\d)/);
   await expect(ali.page).toHaveURL(new RegExp(`/panel/chat/${team}$`));
