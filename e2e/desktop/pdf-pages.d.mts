@@ -1,0 +1,1 @@
+export function pdfOfPages(pages: number): Buffer;
