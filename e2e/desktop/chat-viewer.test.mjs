@@ -9,7 +9,6 @@ import { after, before, describe, it } from 'node:test';
 import { DesktopApp, ensureDisplay, root, waitFor } from './desktop-app.mjs';
 import { signInAs } from './devserver-api.mjs';
 import { startDevserver } from './devserver-process.mjs';
-import { connectAndSignIn } from './first-sign-in.mjs';
 import { pdfOfPages } from './pdf-pages.mjs';
 
 const ALBORZ = 'alborz.localhost';
@@ -47,8 +46,15 @@ describe('attachment viewers in the real app', () => {
   const evaluateUntil = (expression, what) => waitFor(() => main.evaluate(expression), { what, timeoutMs: 30000 });
 
   it('sends a photo and a three-page PDF', async () => {
-    await connectAndSignIn(main, ALBORZ, `user1@${ALBORZ}`);
-    await waitFor(async () => (await main.text()).includes('علی رضایی'), { what: 'the panel', timeoutMs: 40000 });
+    const sees = (text) => waitFor(async () => (await main.text()).includes(text), { what: text, timeoutMs: 40000 });
+    await sees('اتصال به سرور');
+    await main.fill('input', ALBORZ);
+    await main.click('button', 'بررسی و ورود');
+    await sees('برای اتصال به این سرور وارد حساب کاربری خود شوید');
+    await main.fill('body input:not([type=password])', `user1@${ALBORZ}`);
+    await main.fill('body input[type=password]', 'braxo-demo');
+    await main.click('body button', 'ورود');
+    await sees('علی رضایی');
     await main.evaluate(`location.hash = ${JSON.stringify(`#/panel/chat/${direct.id}`)}`);
     const input = await waitFor(async () => {
       const { root: document } = await main.send('DOM.getDocument', { depth: -1, pierce: true });
