@@ -6,12 +6,10 @@
 //
 // Usage: node bench/web/pip-frame-pump.mjs [--seconds 15] [--tracks 4] [--width 1280 --height 720]
 // Needs the web client's node_modules and e2e's playwright-core; not part of the test command.
-import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { servePageBundle } from './page-bundle.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const option = (name, fallback) => {
@@ -25,33 +23,9 @@ const TRACKS = option('tracks', 4);
 const WIDTH = option('width', 1280);
 const HEIGHT = option('height', 720);
 
-const { build } = await import(createRequire(join(root, 'web/package.json')).resolve('vite'));
 const { chromium } = createRequire(join(root, 'e2e/package.json'))('playwright-core');
-
-const outDir = mkdtempSync(join(tmpdir(), 'braxo-pump-bench-'));
-await build({
-  configFile: false,
-  root: join(root, 'web'),
-  logLevel: 'warn',
-  build: {
-    outDir,
-    emptyOutDir: true,
-    target: 'chrome102',
-    lib: { entry: join(root, 'bench/web/pip-frame-pump-page.ts'), formats: ['es'], fileName: () => 'pump.js' },
-  },
-});
-
-const files = {
-  '/': ['text/html', '<!doctype html><meta charset="utf-8"><title>frame pump</title><body></body>'],
-  '/pump.js': ['text/javascript', readFileSync(join(outDir, 'pump.js'))],
-};
-const server = createServer((request, response) => {
-  const file = files[request.url];
-  if (!file) return response.writeHead(404).end();
-  response.writeHead(200, { 'content-type': file[0] }).end(file[1]);
-});
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
-const origin = `http://127.0.0.1:${server.address().port}`;
+const bundle = await servePageBundle('bench/web/pip-frame-pump-page.ts', 'pump');
+const origin = bundle.origin;
 
 const browser = await chromium.launch({
   executablePath: process.env.BRAXO_CHROMIUM ?? '/usr/bin/chromium',
@@ -98,6 +72,5 @@ try {
   console.log(`stills: ${(pumping.stills / pumping.wall).toFixed(1)} per second, ${(pumping.bytes / Math.max(1, pumping.stills) / 1024).toFixed(1)} KiB each`);
 } finally {
   await browser.close();
-  server.close();
-  rmSync(outDir, { recursive: true, force: true });
+  bundle.close();
 }

@@ -10,6 +10,7 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { DesktopApp, ensureDisplay, freePort, waitFor } from './desktop-app.mjs';
 import { startDevserver } from './devserver-process.mjs';
+import { connectAndSignIn } from './first-sign-in.mjs';
 
 const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 const ALBORZ = 'alborz.localhost';
@@ -81,13 +82,7 @@ describe('the call pop-out in the real app', { skip }, () => {
   const isVisible = async (label) => (await main.invoke('shell:window.is_visible', { label })).ok;
 
   it('calls a colleague who answers with the camera on', async () => {
-    await sees(main, 'اتصال به سرور');
-    await main.fill('input', ALBORZ);
-    await main.click('button', 'بررسی و ورود');
-    await sees(main, 'برای اتصال به این سرور وارد حساب کاربری خود شوید');
-    await main.fill('input:not([type=password])', `user1@${ALBORZ}`);
-    await main.fill('input[type=password]', 'braxo-demo');
-    await main.click('button', 'ورود');
+    await connectAndSignIn(main, ALBORZ, `user1@${ALBORZ}`);
     await sees(main, 'گفتگویی را انتخاب کنید');
 
     const context = await browser.newContext({ locale: 'fa-IR', ignoreHTTPSErrors: true });

@@ -5,6 +5,7 @@ import { after, before, describe, it } from 'node:test';
 import { waitFor } from './desktop-app.mjs';
 import { signInAs } from './devserver-api.mjs';
 import { startNotificationRig } from './notification-rig.mjs';
+import { connectAndSignIn } from './first-sign-in.mjs';
 
 const ALBORZ = 'alborz.localhost';
 
@@ -37,13 +38,7 @@ describe('a ring while the workspace window is hidden', () => {
   const toastOffers = (label) => waitFor(async () => (await toast.text()).includes(label), { what: `the ring toast offering ${label}`, timeoutMs: 15000 });
 
   it('signs Maryam in and hides her workspace window', async () => {
-    await sees('اتصال به سرور');
-    await main.fill('input', ALBORZ);
-    await main.click('button', 'بررسی و ورود');
-    await sees('برای اتصال به این سرور وارد حساب کاربری خود شوید');
-    await main.fill('body input:not([type=password])', `user2@${ALBORZ}`);
-    await main.fill('body input[type=password]', 'braxo-demo');
-    await main.click('body button', 'ورود');
+    await connectAndSignIn(main, ALBORZ, `user2@${ALBORZ}`);
     await sees('مریم حسینی');
     await hideMain();
   });

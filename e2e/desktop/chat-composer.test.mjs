@@ -8,6 +8,7 @@ import { after, before, describe, it } from 'node:test';
 import { DesktopApp, ensureDisplay, root, waitFor } from './desktop-app.mjs';
 import { signInAs } from './devserver-api.mjs';
 import { startDevserver } from './devserver-process.mjs';
+import { connectAndSignIn } from './first-sign-in.mjs';
 
 const ALBORZ = 'alborz.localhost';
 const PHOTO = resolve(root, 'host/app/icons/128x128@2x.png');
@@ -64,13 +65,7 @@ describe('writing a message in the real app', () => {
   };
 
   it('signs Ali in', async () => {
-    await sees('اتصال به سرور');
-    await main.fill('input', ALBORZ);
-    await main.click('button', 'بررسی و ورود');
-    await sees('برای اتصال به این سرور وارد حساب کاربری خود شوید');
-    await main.fill('body input:not([type=password])', `user1@${ALBORZ}`);
-    await main.fill('body input[type=password]', 'braxo-demo');
-    await main.click('body button', 'ورود');
+    await connectAndSignIn(main, ALBORZ, `user1@${ALBORZ}`);
     await sees('علی رضایی');
     await openConversation();
   });

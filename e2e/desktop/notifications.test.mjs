@@ -8,6 +8,7 @@ import { PageSession } from './cdp-client.mjs';
 import { signInAs } from './devserver-api.mjs';
 import { startNotificationRig } from './notification-rig.mjs';
 import { soundPlays, watchSounds } from './service-probes.mjs';
+import { connectAndSignIn } from './first-sign-in.mjs';
 
 const ALBORZ = 'alborz.localhost';
 const ZAGROS = 'zagros.localhost';
@@ -69,11 +70,7 @@ describe('background notifications in the real app', () => {
 
 
   it('watches both organizations in the background with alborz active and the window hidden', async () => {
-    await sees('اتصال به سرور');
-    await main.fill('input', ALBORZ);
-    await main.click('button', 'بررسی و ورود');
-    await sees('برای اتصال به این سرور وارد حساب کاربری خود شوید');
-    await signIn('body', `user1@${ALBORZ}`);
+    await connectAndSignIn(main, ALBORZ, `user1@${ALBORZ}`);
     await sees('علی رضایی', 'the alborz workspace');
 
     await main.click('button', 'علی رضایی');

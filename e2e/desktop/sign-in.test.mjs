@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { DesktopApp, ensureDisplay, waitFor } from './desktop-app.mjs';
 import { startDevserver } from './devserver-process.mjs';
+import { connectAndSignIn } from './first-sign-in.mjs';
 
 describe('signing in to the real app', () => {
   let devserver;
@@ -42,11 +43,7 @@ describe('signing in to the real app', () => {
   }
 
   it('connects to the organization and signs in to the right-to-left workspace', async () => {
-    await sees('اتصال به سرور');
-    await main.fill('input', 'alborz.localhost');
-    await main.click('button', 'بررسی و ورود');
-    await sees('برای اتصال به این سرور وارد حساب کاربری خود شوید');
-    await signIn('body', 'admin@alborz.localhost');
+    await connectAndSignIn(main, 'alborz.localhost', 'admin@alborz.localhost');
     await sees('دسترسی سریع', 'the workspace panel');
 
     assert.match(await main.evaluate('location.hash'), /^#\/panel/);

@@ -1,0 +1,15 @@
+// The first launch's way in: the server setup takes an organization's domain, then its sign-in
+// form takes a person of it (demo password).
+import { waitFor } from './desktop-app.mjs';
+
+const seesText = (main, text) => waitFor(async () => (await main.text()).includes(text), { what: text, timeoutMs: 40000 });
+
+export async function connectAndSignIn(main, organizationId, email) {
+  await seesText(main, 'اتصال به سرور');
+  await main.fill('input', organizationId);
+  await main.click('button', 'بررسی و ورود');
+  await seesText(main, 'برای اتصال به این سرور وارد حساب کاربری خود شوید');
+  await main.fill('body input:not([type=password])', email);
+  await main.fill('body input[type=password]', 'braxo-demo');
+  await main.click('body button', 'ورود');
+}
