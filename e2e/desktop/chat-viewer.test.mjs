@@ -2,13 +2,14 @@
 // asset scheme): a PDF sent from the composer opens in the PDF viewer with its pages counted
 // and drawn, and a picture opens among the message's slides and zooms.
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { DesktopApp, ensureDisplay, root, waitFor } from './desktop-app.mjs';
 import { signInAs } from './devserver-api.mjs';
 import { startDevserver } from './devserver-process.mjs';
+import { connectAndSignIn } from './first-sign-in.mjs';
 import { pdfOfPages } from './pdf-pages.mjs';
 
 const ALBORZ = 'alborz.localhost';
@@ -17,6 +18,7 @@ const PHOTO = resolve(root, 'host/app/icons/128x128@2x.png');
 describe('attachment viewers in the real app', () => {
   const dataDir = mkdtempSync(join(tmpdir(), 'braxo-desk-viewer-'));
   const pdfPath = join(dataDir, 'report.pdf');
+  const downloads = join(dataDir, 'downloads');
   let devserver;
   let display;
   let app;
@@ -28,7 +30,7 @@ describe('attachment viewers in the real app', () => {
     writeFileSync(pdfPath, pdfOfPages(3));
     devserver = await startDevserver();
     display = await ensureDisplay();
-    app = await DesktopApp.start({ display: display.display, dataDir, env: { BRAXO_DEV_TRUSTED_CERT: devserver.trustedCertificate } });
+    app = await DesktopApp.start({ display: display.display, dataDir, env: { BRAXO_DEV_TRUSTED_CERT: devserver.trustedCertificate, XDG_DOWNLOAD_DIR: downloads } });
     main = await app.page('index.html');
     maryam = await signInAs(ALBORZ, `user2@${ALBORZ}`);
     direct = (await maryam.conversations()).find((c) => c.type === 'direct' && c.peer?.fullName === 'علی رضایی');
@@ -47,13 +49,7 @@ describe('attachment viewers in the real app', () => {
 
   it('sends a photo and a three-page PDF', async () => {
     const sees = (text) => waitFor(async () => (await main.text()).includes(text), { what: text, timeoutMs: 40000 });
-    await sees('اتصال به سرور');
-    await main.fill('input', ALBORZ);
-    await main.click('button', 'بررسی و ورود');
-    await sees('برای اتصال به این سرور وارد حساب کاربری خود شوید');
-    await main.fill('body input:not([type=password])', `user1@${ALBORZ}`);
-    await main.fill('body input[type=password]', 'braxo-demo');
-    await main.click('body button', 'ورود');
+    await connectAndSignIn(main, ALBORZ, `user1@${ALBORZ}`);
     await sees('علی رضایی');
     await main.evaluate(`location.hash = ${JSON.stringify(`#/panel/chat/${direct.id}`)}`);
     const input = await waitFor(async () => {
@@ -83,6 +79,13 @@ describe('attachment viewers in the real app', () => {
       return dark;
     })()`);
     assert.ok(dark > 0, 'the page has its text drawn');
+  });
+
+  it('saves the PDF through the host into the download folder, fetched over the devserver\'s https', async () => {
+    await main.click('[role=dialog] button[aria-label="دانلود"]');
+    // The name is claimed before the transfer starts, so the toast says when the file is whole.
+    await evaluateUntil('document.body.textContent.includes("دانلود تمام شد")', 'the finished-download toast');
+    assert.deepEqual(readFileSync(join(downloads, 'BraxoDesk', 'report.pdf')), readFileSync(pdfPath));
     await main.click('[role=dialog] button[aria-label="بستن"]');
     await evaluateUntil('!document.querySelector("[role=dialog]")', 'the viewer closed');
   });

@@ -21,6 +21,7 @@
 #include "app/setup/main_window_size.h"
 #include "app/shell/asset_scheme_handler.h"
 #include "app/shell/development_certificate.h"
+#include "platform/http/extra_trust.h"
 #include "app/shell/qt_tray_view.h"
 #include "app/shell/resume_watcher.h"
 #include "app/shell/shell_commands.h"
@@ -126,6 +127,11 @@ int main(int argc, char** argv)
     const QString profileDirectory = QString::fromStdString((setup.dataDir / "web-profile").string());
     if (const QByteArray trust = braxo::developmentCertificateSwitches(profileDirectory); !trust.isEmpty())
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " " + trust);
+    // The host's own requests (saving downloads) accept the same certificates as the web views.
+    QByteArray trustedPem;
+    for (const auto& certificate : braxo::developmentTrustedCertificates())
+        trustedPem += certificate.toPem();
+    braxo::trustExtraCertificates(trustedPem.toStdString());
 
     auto* profile = new QWebEngineProfile(QStringLiteral("braxo-desk"), &app);
     profile->setPersistentStoragePath(profileDirectory);

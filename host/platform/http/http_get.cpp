@@ -1,6 +1,11 @@
 #include "platform/http/http_get.h"
 
 #include <curl/curl.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include "platform/http/extra_trust.h"
 
 #include <memory>
 #include <mutex>
@@ -39,6 +44,22 @@ struct Transfer {
     }
 };
 
+// Adds the extra trusted certificates to the connection's trust store, next to the system's.
+CURLcode addExtraTrust(CURL*, void* sslContext, void* pemText)
+{
+    const auto& pem = *static_cast<const std::string*>(pemText);
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+    BIO* input = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+    if (!input)
+        return CURLE_OUT_OF_MEMORY;
+    while (X509* certificate = PEM_read_bio_X509(input, nullptr, nullptr, nullptr)) {
+        X509_STORE_add_cert(store, certificate);
+        X509_free(certificate);
+    }
+    BIO_free(input);
+    return CURLE_OK;
+}
+
 size_t receive(char* data, size_t size, size_t count, void* userData)
 {
     auto& transfer = *static_cast<Transfer*>(userData);
@@ -76,6 +97,10 @@ Result<int> httpGet(const std::string& url, const HttpGetHandlers& handlers)
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, receive);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+    if (const std::string& pem = extraTrustedCertificates(); !pem.empty()) {
+        curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, addExtraTrust);
+        curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, const_cast<std::string*>(&pem));
+    }
 
     const CURLcode code = curl_easy_perform(h);
     if (transfer.stoppedByHandler)
