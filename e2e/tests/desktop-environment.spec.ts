@@ -116,7 +116,11 @@ test('the tray signs out of all organizations', async () => {
   await expectPanel(page);
   expect(await sessionKeys(page)).toEqual(['braxo-desk.session:alborz.localhost', 'braxo-desk.session:zagros.localhost']);
 
+  // Signing out shows the sign-in page at once; the window then loads it afresh, once every
+  // session is gone.
+  const reloaded = page.waitForEvent('load');
   await rig.host.invoke('main', '__tray_click', { id: 'logout-all' });
+  await reloaded;
   await expect(page.getByRole('heading', { name: 'ورود به حساب کاربری' })).toBeVisible();
   expect(page.url()).toMatch(/#\/auth\/login\/psw$/);
   await expect.poll(() => sessionKeys(page)).toEqual([]);
