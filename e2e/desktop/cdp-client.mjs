@@ -57,18 +57,28 @@ export class PageSession {
     );
   }
 
-  /** Clicks the centre of the first element matching `selector` whose text includes `text`, as a mouse would. */
+  /**
+   * Clicks the centre of the first element matching `selector` whose text includes `text`, as a
+   * mouse would, once the element has stopped moving (menus and popovers are placed a moment
+   * after they appear).
+   */
   async click(selector, text = '') {
     const box = await this.evaluate(`new Promise((resolve) => {
       const deadline = Date.now() + 10000;
+      let last = null;
       const look = () => {
         const element = [...document.querySelectorAll(${JSON.stringify(selector)})]
           .find((e) => e.textContent.includes(${JSON.stringify(text)}) && e.getBoundingClientRect().width > 0);
         if (element) {
           element.scrollIntoView({ block: 'center' });
           const r = element.getBoundingClientRect();
-          resolve({ x: r.left + r.width / 2, y: r.top + r.height / 2 });
-        } else if (Date.now() > deadline) resolve(null);
+          const centre = { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+          if (last && last.x === centre.x && last.y === centre.y) return resolve(centre);
+          last = centre;
+        } else {
+          last = null;
+        }
+        if (Date.now() > deadline) resolve(null);
         else setTimeout(look, 50);
       };
       look();

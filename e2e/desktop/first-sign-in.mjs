@@ -13,3 +13,12 @@ export async function connectAndSignIn(main, organizationId, email) {
   await main.fill('body input[type=password]', 'braxo-demo');
   await main.click('body button', 'ورود');
 }
+
+// After a switch the host marks the organization active before the window reloads into it, and
+// the old page (its menu still open) may name the same people, so the reloaded page's title,
+// which ends with the organization's name, is what says the switch is on screen.
+export const waitForOrganizationPage = (main, organizationName) =>
+  waitFor(async () => new RegExp(`${organizationName}$`).test(await main.evaluate('document.title')), {
+    what: `${organizationName} in the window title`,
+    timeoutMs: 40000,
+  });

@@ -8,7 +8,7 @@ import { PageSession } from './cdp-client.mjs';
 import { signInAs } from './devserver-api.mjs';
 import { startNotificationRig } from './notification-rig.mjs';
 import { soundPlays, watchSounds } from './service-probes.mjs';
-import { connectAndSignIn } from './first-sign-in.mjs';
+import { connectAndSignIn, waitForOrganizationPage } from './first-sign-in.mjs';
 
 const ALBORZ = 'alborz.localhost';
 const ZAGROS = 'zagros.localhost';
@@ -73,7 +73,7 @@ describe('background notifications in the real app', () => {
     await connectAndSignIn(main, ALBORZ, `user1@${ALBORZ}`);
     await sees('علی رضایی', 'the alborz workspace');
 
-    await main.click('button', 'علی رضایی');
+    await main.click('button.user-trigger', 'علی رضایی');
     await main.click('[role=menuitem]', 'افزودن سرور');
     await waitFor(() => main.evaluate('!!document.querySelector("[role=dialog] input")'), { what: 'add-server dialog' });
     await main.fill('[role=dialog] input', ZAGROS);
@@ -81,11 +81,13 @@ describe('background notifications in the real app', () => {
     await waitFor(() => main.evaluate('!!document.querySelector("[role=dialog] input[type=password]")'), { what: 'dialog sign-in' });
     await signIn('[role=dialog]', `user1@${ZAGROS}`);
     await waitFor(async () => (await activeOrganization()) === ZAGROS, { what: 'zagros active' });
+    await waitForOrganizationPage(main, 'زاگرس');
     await sees('نرگس جعفری');
 
-    await main.click('button', 'نرگس جعفری');
+    await main.click('button.user-trigger', 'نرگس جعفری');
     await main.click('[role=menuitem]', 'آلبرز');
     await waitFor(async () => (await activeOrganization()) === ALBORZ, { what: 'alborz active again' });
+    await waitForOrganizationPage(main, 'آلبرز');
     await sees('علی رضایی');
 
     const icon = await waitFor(

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { DesktopApp, ensureDisplay, waitFor } from './desktop-app.mjs';
 import { startDevserver } from './devserver-process.mjs';
-import { connectAndSignIn } from './first-sign-in.mjs';
+import { connectAndSignIn, waitForOrganizationPage } from './first-sign-in.mjs';
 
 describe('signing in to the real app', () => {
   let devserver;
@@ -28,13 +28,6 @@ describe('signing in to the real app', () => {
 
   const sees = (text, what = text) => waitFor(async () => (await main.text()).includes(text), { what, timeoutMs: 40000 });
   const activeOrganization = async () => (await main.invoke('read_active_notification_organization')).ok;
-  // The host makes the organization active before the window reloads into it, and the menu
-  // still open on the old page names both people, so the new page's title is the signal.
-  const titled = (organization) =>
-    waitFor(async () => new RegExp(`${organization}$`).test(await main.evaluate('document.title')), {
-      what: `${organization} in the window title`,
-      timeoutMs: 40000,
-    });
 
   async function signIn(scope, email) {
     await main.fill(`${scope} input:not([type=password])`, email);
@@ -58,7 +51,7 @@ describe('signing in to the real app', () => {
   });
 
   it('adds the second organization, switches to it and back', async () => {
-    await main.click('button', 'سارا احمدی');
+    await main.click('button.user-trigger', 'سارا احمدی');
     await main.click('[role=menuitem]', 'افزودن سرور');
     await waitFor(() => main.evaluate('!!document.querySelector("[role=dialog] input")'), { what: 'add-server dialog' });
     await main.fill('[role=dialog] input', 'zagros.localhost');
@@ -66,21 +59,21 @@ describe('signing in to the real app', () => {
     await waitFor(() => main.evaluate('!!document.querySelector("[role=dialog] input[type=password]")'), { what: 'dialog sign-in' });
     await signIn('[role=dialog]', 'user1@zagros.localhost');
     await waitFor(async () => (await activeOrganization()) === 'zagros.localhost', { what: 'zagros active', timeoutMs: 40000 });
-    await titled('زاگرس');
+    await waitForOrganizationPage(main, 'زاگرس');
     await sees('نرگس جعفری');
 
-    await main.click('button', 'نرگس جعفری');
+    await main.click('button.user-trigger', 'نرگس جعفری');
     await main.click('[role=menuitem]', 'آلبرز');
     await waitFor(async () => (await activeOrganization()) === 'alborz.localhost', { what: 'alborz active', timeoutMs: 40000 });
-    await titled('آلبرز');
+    await waitForOrganizationPage(main, 'آلبرز');
     await sees('سارا احمدی');
   });
 
   it('signs out of the active organization and lands in the other one', async () => {
-    await main.click('button', 'سارا احمدی');
+    await main.click('button.user-trigger', 'سارا احمدی');
     await main.click('[role=menuitem]', 'خروج از آلبرز');
     await waitFor(async () => (await activeOrganization()) === 'zagros.localhost', { what: 'zagros active again', timeoutMs: 40000 });
-    await titled('زاگرس');
+    await waitForOrganizationPage(main, 'زاگرس');
     await sees('نرگس جعفری');
     const sessions = await main.evaluate('Object.keys(localStorage).filter((k) => k.startsWith("braxo-desk.session")).sort()');
     assert.deepEqual(sessions, ['braxo-desk.session:zagros.localhost']);
