@@ -152,7 +152,10 @@ test('a link to an old message opens the conversation around it, the latest mess
   await conversationLink(ali.page, 'تیم آلبرز').click();
   await expect(report(70)).toBeVisible();
   const oldestLoaded = report(21);
-  await ali.page.getByRole('log', { name: 'پیامها' }).evaluate((log) => (log.scrollTop = 0));
+  // The reader scrolls up once the conversation has settled at its newest message.
+  const log = ali.page.getByRole('log', { name: 'پیامها' });
+  await expect.poll(() => log.evaluate((element) => element.scrollHeight - element.scrollTop - element.clientHeight)).toBeLessThan(48);
+  await log.evaluate((element) => (element.scrollTop = 0));
   await expect(report(20)).toHaveCount(1);
   await expect(oldestLoaded).toBeInViewport();
 
