@@ -18,10 +18,11 @@ std::string shellCommandRefusedMessage(std::string_view command, std::string_vie
 }
 
 CommandDispatcher::CommandDispatcher(HostServices services, std::shared_ptr<TaskPool> asyncPool,
-    std::shared_ptr<TaskPool> blockingPool, std::shared_ptr<ShellCommandHandler> shell)
+    std::shared_ptr<TaskPool> blockingPool, std::shared_ptr<ShellCommandHandler> shell, std::shared_ptr<TaskPool> transferPool)
     : m_services(std::move(services))
     , m_asyncPool(std::move(asyncPool))
     , m_blockingPool(std::move(blockingPool))
+    , m_transferPool(transferPool ? std::move(transferPool) : m_asyncPool)
     , m_shell(std::move(shell))
 {
 }
@@ -61,7 +62,9 @@ void CommandDispatcher::dispatch(
 
 void CommandDispatcher::spawn(const CommandSpec& entry, const std::string& windowLabel, Json args, Responder respond) const
 {
-    TaskPool& pool = entry.runsOn == RunsOn::AsyncBlocking ? *m_blockingPool : *m_asyncPool;
+    TaskPool& pool = entry.runsOn == RunsOn::AsyncBlocking ? *m_blockingPool
+        : entry.runsOn == RunsOn::AsyncTransfer            ? *m_transferPool
+                                                           : *m_asyncPool;
     const std::string failure(entry.taskFailure);
     auto shared = std::make_shared<Responder>(std::move(respond));
     const bool queued = pool.submit([this, &entry, windowLabel, args = std::move(args), shared, failure] {

@@ -19,8 +19,10 @@ namespace braxo {
 // the ShellCommandHandler. Thread-safe: dispatch may be called from any thread.
 class CommandDispatcher final {
 public:
+    // `transferPool` takes the downloads (save_download, install_desktop_update); null: the async pool.
     CommandDispatcher(HostServices services, std::shared_ptr<TaskPool> asyncPool,
-        std::shared_ptr<TaskPool> blockingPool, std::shared_ptr<ShellCommandHandler> shell);
+        std::shared_ptr<TaskPool> blockingPool, std::shared_ptr<ShellCommandHandler> shell,
+        std::shared_ptr<TaskPool> transferPool = nullptr);
 
     void dispatch(const std::string& windowLabel, std::string_view command, const Json& args, Responder respond) const;
 
@@ -34,6 +36,7 @@ private:
     HostServices m_services;
     std::shared_ptr<TaskPool> m_asyncPool;
     std::shared_ptr<TaskPool> m_blockingPool;
+    std::shared_ptr<TaskPool> m_transferPool;
     std::shared_ptr<ShellCommandHandler> m_shell;
 };
 

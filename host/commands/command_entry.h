@@ -39,6 +39,7 @@ enum class CallerRule {
 enum class RunsOn {
     Inline,         // answered before the dispatcher returns; must not block
     Async,          // a task on the asynchronous worker pool
+    AsyncTransfer,  // a task on the transfer pool: long downloads never hold up the async pool's prompts and checks
     AsyncBlocking,  // a task on the blocking pool (keychain and file-system work)
 };
 

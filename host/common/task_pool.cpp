@@ -2,7 +2,9 @@
 
 namespace braxo {
 
-TaskPool::TaskPool(std::string name, std::size_t threads) : m_name(std::move(name))
+TaskPool::TaskPool(std::string name, std::size_t threads, QueuedAtShutdown queued)
+    : m_name(std::move(name))
+    , m_queuedAtShutdown(queued)
 {
     if (threads == 0)
         threads = 1;
@@ -13,10 +15,14 @@ TaskPool::TaskPool(std::string name, std::size_t threads) : m_name(std::move(nam
 
 TaskPool::~TaskPool()
 {
+    std::deque<std::function<void()>> dropped;
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
+        if (m_queuedAtShutdown == QueuedAtShutdown::Drop)
+            dropped.swap(m_tasks);
     }
+    dropped.clear();  // outside the lock: a task's captures may take time to let go
     m_wake.notify_all();
     for (auto& worker : m_workers)
         worker.join();

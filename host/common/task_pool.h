@@ -12,11 +12,17 @@
 namespace braxo {
 
 // A fixed set of worker threads taking tasks in submission order. Used for the host's
-// asynchronous command pool and for its blocking pool (keychain and file work).
-// Thread-safe; the destructor finishes the queued tasks, then joins the workers.
+// asynchronous command pool, its transfer pool (downloads) and its blocking pool (keychain and
+// file work). Thread-safe. The destructor refuses new tasks, finishes or drops the queued ones
+// (as chosen at construction), then joins the workers once their running tasks end.
 class TaskPool final {
 public:
-    TaskPool(std::string name, std::size_t threads);
+    enum class QueuedAtShutdown {
+        Finish,  // work that must not be lost (writes to the keychain and profile file)
+        Drop,    // work for pages that are going away (network, prompts): never started
+    };
+
+    TaskPool(std::string name, std::size_t threads, QueuedAtShutdown queued = QueuedAtShutdown::Finish);
     ~TaskPool();
     TaskPool(const TaskPool&) = delete;
     TaskPool& operator=(const TaskPool&) = delete;
@@ -39,6 +45,7 @@ private:
     std::deque<std::function<void()>> m_tasks;
     std::size_t m_running = 0;
     bool m_stopping = false;
+    QueuedAtShutdown m_queuedAtShutdown;
     std::vector<std::thread> m_workers;
 };
 

@@ -30,6 +30,7 @@
 #include "app/shell/web_window.h"
 #include "app/shell/window_registry.h"
 #include "commands/command_dispatcher.h"
+#include "common/quit_signal.h"
 
 namespace {
 
@@ -111,14 +112,21 @@ int main(int argc, char** argv)
     braxo::HostSetupOptions setup;
     setup.dataDir = parser.isSet(dataDirOption) ? std::filesystem::path(parser.value(dataDirOption).toStdString())
                                                 : braxo::defaultApplicationDataDirectory();
-    std::filesystem::create_directories(setup.dataDir);
+    if (std::error_code error; !std::filesystem::create_directories(setup.dataDir, error) && error)
+        abortStart(QString("set-up failed: cannot create %1: %2")
+                       .arg(QString::fromStdString(setup.dataDir.string()), QString::fromStdString(error.message())));
 
-    // A separate data directory is a separate instance (tests run side by side).
-    QString instanceName = braxo::SingleInstance::defaultName();
-    if (parser.isSet(dataDirOption))
-        instanceName += "-" + QString::number(qHash(QDir(parser.value(dataDirOption)).absolutePath()), 16);
-    braxo::SingleInstance instance(instanceName);
-    if (instance.handOverToRunningInstance())
+    // The data directory is this process's from the first moment (web profile, profile file): a
+    // launch that cannot take it hands over to the process that has it. A separate data
+    // directory is a separate instance (tests run side by side).
+    const auto socketPath = braxo::singleInstanceSocketPath(setup.dataDir, braxo::privateRuntimeDirectoryCandidates());
+    if (!socketPath)
+        abortStart(QString("set-up failed: ") + QString::fromStdString(socketPath.error().message));
+    braxo::SingleInstance instance(setup.dataDir, QString::fromStdString(socketPath->string()));
+    const auto role = instance.claim();
+    if (!role)
+        abortStart(QString("set-up failed: ") + QString::fromStdString(role.error().message));
+    if (*role == braxo::SingleInstance::Role::HandedOver)
         return 0;
 
     if (!QFile::exists(":/web/index.html"))
@@ -195,10 +203,14 @@ int main(int argc, char** argv)
     }
 
     const auto executable = std::filesystem::path(QCoreApplication::applicationFilePath().toStdString());
-    braxo::CommandDispatcher dispatcher(services, std::make_shared<braxo::TaskPool>("async", 4),
-        std::make_shared<braxo::TaskPool>("blocking", 4),
+    // At quit the network and prompt pools drop what has not started; the blocking pool finishes
+    // its keychain and file writes. Downloads have their own pool so they never hold up prompts.
+    using Queued = braxo::TaskPool::QueuedAtShutdown;
+    braxo::CommandDispatcher dispatcher(services, std::make_shared<braxo::TaskPool>("async", 4, Queued::Drop),
+        std::make_shared<braxo::TaskPool>("blocking", 4, Queued::Finish),
         std::make_shared<braxo::ShellCommands>(windows, braxo::AutostartEntry(braxo::AutostartEntry::defaultDirectory(), executable),
-            trayView.get()));
+            trayView.get()),
+        std::make_shared<braxo::TaskPool>("transfer", 3, Queued::Drop));
     windows->setDispatcher(&dispatcher);
 
     braxo::WebWindow* mainWindow = windows->create("main", "index.html");
@@ -214,11 +226,10 @@ int main(int argc, char** argv)
     serviceWindow->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     serviceWindow->resize(1, 1);
 
+    // Launches that arrived while this one was starting are answered once the event loop runs.
     QObject::connect(&instance, &braxo::SingleInstance::secondLaunch, [&] {
         braxo::focusMainWindow(services, mainWindowHandle.get());
     });
-    if (!instance.listen())
-        std::fprintf(stderr, "braxo-desk: could not listen for later launches on %s\n", qPrintable(instanceName));
 
     braxo::TerminationSignals termination;
     QObject::connect(&termination, &braxo::TerminationSignals::terminationRequested, &app, [] { QApplication::exit(0); });
@@ -230,6 +241,10 @@ int main(int argc, char** argv)
     braxo::publishMainWindowState(services, mainWindowHandle.get());
 
     const int status = app.exec();
+    // A launch from now on waits for this process to end rather than handing over to it; then
+    // transfers and keychain waits give up, so the pools below are joined promptly.
+    instance.release();
+    braxo::announceQuit();
     // Pages go before the profile so their storage is written out in order.
     for (const auto& label : windows->labels())
         delete windows->find(label);

@@ -3,6 +3,13 @@
 #include <QApplication>
 #include <QThread>
 
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+#include "common/quit_signal.h"
+
 #include "app/shell/host_bridge.h"
 #include "app/shell/web_window.h"
 
@@ -10,10 +17,42 @@ namespace braxo {
 
 void runOnGuiThread(const std::function<void()>& work)
 {
-    if (QThread::currentThread() == qApp->thread())
+    if (QThread::currentThread() == qApp->thread()) {
         work();
-    else
-        QMetaObject::invokeMethod(qApp, work, Qt::BlockingQueuedConnection);
+        return;
+    }
+    // Once the application quits its event loop no longer runs: a worker that waited for it
+    // would keep the task pools (and the process) from ending. Work not yet started is given up.
+    struct Call {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool started = false;
+        bool finished = false;
+        bool abandoned = false;
+    };
+    auto call = std::make_shared<Call>();
+    QMetaObject::invokeMethod(qApp, [call, &work] {
+        {
+            std::lock_guard lock(call->mutex);
+            if (call->abandoned)
+                return;
+            call->started = true;
+        }
+        work();
+        {
+            std::lock_guard lock(call->mutex);
+            call->finished = true;
+        }
+        call->done.notify_all();
+    }, Qt::QueuedConnection);
+    std::unique_lock lock(call->mutex);
+    while (!call->finished) {
+        if (!call->started && quitAnnounced()) {
+            call->abandoned = true;
+            return;
+        }
+        call->done.wait_for(lock, std::chrono::milliseconds(100));
+    }
 }
 
 namespace {
@@ -72,7 +111,11 @@ WebWindow* WindowRegistry::create(const QString& label, const QString& page)
         return nullptr;
     auto* window = new WebWindow(label, page, m_profile, *m_dispatcher);
     m_windows.insert(label, window);
-    connect(window, &QObject::destroyed, this, [this, label] { m_windows.remove(label); });
+    // A window closed for good may go after a new one took its label: only an emptied entry goes.
+    connect(window, &QObject::destroyed, this, [this, label] {
+        if (const auto found = m_windows.find(label); found != m_windows.end() && found->isNull())
+            m_windows.erase(found);
+    });
     emit windowCreated(window);
     return window;
 }
@@ -81,6 +124,15 @@ WebWindow* WindowRegistry::find(const QString& label) const
 {
     const auto found = m_windows.find(label);
     return found == m_windows.end() ? nullptr : found->data();
+}
+
+void WindowRegistry::close(const QString& label)
+{
+    if (WebWindow* window = find(label)) {
+        m_windows.remove(label);
+        window->hide();
+        window->deleteLater();
+    }
 }
 
 QStringList WindowRegistry::labels() const

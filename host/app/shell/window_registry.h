@@ -27,6 +27,8 @@ public:
     // Creates the window `label` showing `page` (GUI thread). Fails when the label is taken.
     WebWindow* create(const QString& label, const QString& page);
     [[nodiscard]] WebWindow* find(const QString& label) const;
+    // Closes the window `label` for good: its label is free at once, its page goes with it.
+    void close(const QString& label);
     [[nodiscard]] QStringList labels() const;
 
     void emitTo(const std::string& windowLabel, const std::string& event, const Json& payload) override;
@@ -42,7 +44,8 @@ private:
     QHash<QString, QPointer<WebWindow>> m_windows;
 };
 
-// Runs `work` on the GUI thread and waits for it (directly when already there).
+// Runs `work` on the GUI thread and waits for it (directly when already there); once the
+// application quits, work that has not started is given up instead of waited for.
 void runOnGuiThread(const std::function<void()>& work);
 
 }  // namespace braxo

@@ -126,8 +126,8 @@ TEST(HostCommandTable, ListsEveryHostCommandOnceWithTheDocumentedWayOfRunning)
         {"request_os_screen_share_access", braxo::RunsOn::Async},
         {"request_os_media_access", braxo::RunsOn::Async},
         {"check_desktop_update", braxo::RunsOn::Async},
-        {"install_desktop_update", braxo::RunsOn::Async},
-        {"save_download", braxo::RunsOn::Async},
+        {"install_desktop_update", braxo::RunsOn::AsyncTransfer},
+        {"save_download", braxo::RunsOn::AsyncTransfer},
         {"open_downloaded_file", braxo::RunsOn::Async},
     };
     std::map<std::string, braxo::RunsOn> actual;

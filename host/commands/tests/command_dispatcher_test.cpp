@@ -61,3 +61,33 @@ TEST(CommandDispatcher, CommandWithoutItsFacilityAnswersNotAvailable)
 }
 
 }  // namespace
+
+namespace {
+
+// Downloads run on a pool of their own: with every transfer worker busy, permission requests and
+// update checks are still answered.
+TEST(CommandDispatcher, BusyDownloadsDoNotHoldUpPermissionRequestsOrUpdateChecks)
+{
+    auto asyncPool = std::make_shared<braxo::TaskPool>("async", 1);
+    auto transferPool = std::make_shared<braxo::TaskPool>("transfer", 1);
+    auto shell = std::make_shared<braxo::testing_support::RecordingShell>();
+    braxo::CommandDispatcher dispatcher({}, asyncPool, std::make_shared<braxo::TaskPool>("blocking", 1), shell, transferPool);
+
+    std::promise<void> gate;
+    transferPool->submit([open = gate.get_future().share()] { open.wait(); });  // a download that takes its time
+
+    std::promise<braxo::Result<Json>> download;
+    dispatcher.dispatch("main", "save_download", {{"url", "https://a.example/f"}, {"fileName", "f.pdf"}},
+        [&](braxo::Result<Json> answer) { download.set_value(std::move(answer)); });
+    for (const char* command : {"request_os_media_access", "request_os_screen_share_access", "check_desktop_update"}) {
+        std::promise<braxo::Result<Json>> answer;
+        dispatcher.dispatch("main", command, Json::object(), [&](braxo::Result<Json> result) { answer.set_value(std::move(result)); });
+        EXPECT_EQ(answer.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready) << command;
+    }
+    auto downloaded = download.get_future();
+    EXPECT_NE(downloaded.wait_for(std::chrono::seconds(0)), std::future_status::ready) << "queued behind the busy transfer";
+    gate.set_value();
+    EXPECT_EQ(downloaded.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+}
+
+}  // namespace

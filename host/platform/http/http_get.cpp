@@ -5,6 +5,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include "common/quit_signal.h"
 #include "platform/http/extra_trust.h"
 
 #include <memory>
@@ -75,9 +76,15 @@ size_t receive(char* data, size_t size, size_t count, void* userData)
     return bytes;
 }
 
+// Called about once a second even while nothing arrives: a quit ends the transfer.
+int stopOnQuit(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return quitAnnounced() ? 1 : 0;
+}
+
 }  // namespace
 
-Result<int> httpGet(const std::string& url, const HttpGetHandlers& handlers)
+Result<int> httpGet(const std::string& url, const HttpGetHandlers& handlers, const HttpTimeouts& timeouts)
 {
     initializeCurlOnce();
     std::unique_ptr<CURL, CurlEasyDeleter> handle(curl_easy_init());
@@ -97,16 +104,26 @@ Result<int> httpGet(const std::string& url, const HttpGetHandlers& handlers)
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, receive);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeouts.connect.count()));
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts.stall.count()));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT, static_cast<long>(timeouts.total.count()));
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, stopOnQuit);
     if (const std::string& pem = extraTrustedCertificates(); !pem.empty()) {
         curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, addExtraTrust);
         curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, const_cast<std::string*>(&pem));
     }
 
+    if (quitAnnounced())
+        return Error{"error sending request for url (" + url + "): the application is quitting"};
     const CURLcode code = curl_easy_perform(h);
     if (transfer.stoppedByHandler)
         return transfer.status;
     if (code != CURLE_OK) {
-        const std::string detail = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
+        const std::string detail = code == CURLE_ABORTED_BY_CALLBACK ? std::string("the application is quitting")
+            : errorText[0]                                            ? std::string(errorText)
+                                                                      : std::string(curl_easy_strerror(code));
         if (transfer.statusDelivered)
             return Error{"error reading response body from url (" + url + "): " + detail};
         return Error{"error sending request for url (" + url + "): " + detail};
@@ -125,7 +142,9 @@ Result<HttpTextResponse> httpGetText(const std::string& url)
         body.append(chunk.data(), chunk.size());
         return true;
     };
-    auto status = httpGet(url, handlers);
+    HttpTimeouts timeouts;
+    timeouts.total = std::chrono::seconds(60);
+    auto status = httpGet(url, handlers, timeouts);
     if (!status)
         return status.error();
     return HttpTextResponse{status.value(), std::move(body)};

@@ -4,14 +4,21 @@
 #include <QObject>
 #include <QThread>
 
+#include <chrono>
 #include <future>
+#include <memory>
 #include <mutex>
 
 #include <qt6keychain/keychain.h>
 
+#include "common/quit_signal.h"
+
 namespace braxo {
 
 namespace {
+
+// Longer than the secret service's own D-Bus timeout (25 s), so its answer normally comes first.
+constexpr std::chrono::seconds kKeychainTimeout{30};
 
 struct JobOutcome {
     QKeychain::Error error = QKeychain::OtherError;
@@ -39,30 +46,37 @@ public:
         m_thread.reset();
     }
 
-    // Creates a job with `makeJob` on the keychain thread, starts it and waits for its outcome.
-    JobOutcome run(const std::function<QKeychain::Job*()>& makeJob)
+    // Creates a job with `makeJob` on the keychain thread, starts it and waits for its outcome:
+    // at most kKeychainTimeout, and no longer once the application quits (an unanswered unlock
+    // prompt or a stuck secret service then counts as an unavailable keychain). `makeJob` owns
+    // what it captures: it may run after the caller has given up.
+    JobOutcome run(std::function<QKeychain::Job*()> makeJob)
     {
         if (!ensureStarted())
             return {};
-        std::promise<JobOutcome> answered;
-        auto outcome = answered.get_future();
+        auto answered = std::make_shared<std::promise<JobOutcome>>();
+        auto outcome = answered->get_future();
         const bool queued = QMetaObject::invokeMethod(
             m_context.get(),
-            [&makeJob, &answered] {
+            [makeJob = std::move(makeJob), answered] {
+                if (quitAnnounced()) {
+                    answered->set_value({});
+                    return;
+                }
                 QKeychain::Job* job = makeJob();
                 job->setAutoDelete(false);
                 job->setInsecureFallback(false);
-                QObject::connect(job, &QKeychain::Job::finished, job, [&answered, job] {
+                QObject::connect(job, &QKeychain::Job::finished, job, [answered, job] {
                     JobOutcome result{job->error(), {}};
                     if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(job))
                         result.data = read->binaryData();
                     job->deleteLater();
-                    answered.set_value(std::move(result));  // last: the waiting caller may return at once
+                    answered->set_value(std::move(result));
                 });
                 job->start();
             },
             Qt::QueuedConnection);
-        if (!queued)
+        if (!queued || !waitUnlessQuitting(outcome, kKeychainTimeout))
             return {};
         return outcome.get();
     }
@@ -97,8 +111,8 @@ KeyringCredentialVault::~KeyringCredentialVault() = default;
 
 Result<std::optional<std::string>> KeyringCredentialVault::read(const std::string& key)
 {
-    const auto outcome = m_thread->run([&] {
-        auto* job = new QKeychain::ReadPasswordJob(QString::fromStdString(m_serviceName));
+    const auto outcome = m_thread->run([service = m_serviceName, key] {
+        auto* job = new QKeychain::ReadPasswordJob(QString::fromStdString(service));
         job->setKey(QString::fromStdString(key));
         return job;
     });
@@ -111,8 +125,8 @@ Result<std::optional<std::string>> KeyringCredentialVault::read(const std::strin
 
 Status KeyringCredentialVault::write(const std::string& key, const std::string& value)
 {
-    const auto outcome = m_thread->run([&] {
-        auto* job = new QKeychain::WritePasswordJob(QString::fromStdString(m_serviceName));
+    const auto outcome = m_thread->run([service = m_serviceName, key, value] {
+        auto* job = new QKeychain::WritePasswordJob(QString::fromStdString(service));
         job->setKey(QString::fromStdString(key));
         job->setTextData(QString::fromStdString(value));
         return job;
@@ -124,8 +138,8 @@ Status KeyringCredentialVault::write(const std::string& key, const std::string& 
 
 Status KeyringCredentialVault::remove(const std::string& key)
 {
-    const auto outcome = m_thread->run([&] {
-        auto* job = new QKeychain::DeletePasswordJob(QString::fromStdString(m_serviceName));
+    const auto outcome = m_thread->run([service = m_serviceName, key] {
+        auto* job = new QKeychain::DeletePasswordJob(QString::fromStdString(service));
         job->setKey(QString::fromStdString(key));
         return job;
     });
