@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <vector>
 
 #include "commands/window_labels.h"
+#include "desktop_state/desktop_state_json.h"
+#include "tray/notification_tray.h"
 
 namespace braxo {
 
@@ -127,11 +130,74 @@ const std::vector<std::string_view>& toastSet()
     return set;
 }
 
+// Commands no window may run on itself, only on a window its set names as a target.
+constexpr std::array kTargetOnly = {std::string_view("window.close")};
+
+const std::vector<std::string_view>& everyShellCommand()
+{
+    static const auto all = join(workspaceSet(), kTargetOnly);
+    return all;
+}
+
+// Window commands that do not act on one window.
+constexpr std::array kUntargeted = {
+    std::string_view("window.list_windows"), std::string_view("window.primary_monitor"),
+    std::string_view("window.available_monitors"), std::string_view("window.monitor_from_point"),
+    std::string_view("window.cursor_position"),
+};
+
+struct TargetGrant {
+    std::string_view caller;
+    std::string_view target;
+    std::vector<std::string_view> commands;
+};
+
+std::vector<std::string_view> targetedWindowCommands(std::span<const std::string_view> set)
+{
+    std::vector<std::string_view> out;
+    std::copy_if(set.begin(), set.end(), std::back_inserter(out), [](std::string_view command) { return shellCommandTakesTarget(command); });
+    return out;
+}
+
+const std::vector<TargetGrant>& targetGrants()
+{
+    static const std::vector<TargetGrant> grants = {
+        {window_labels::kMain, window_labels::kCallPip, targetedWindowCommands(workspaceSet())},
+        {window_labels::kCallPip, window_labels::kMain, {"window.show", "window.unminimize", "window.set_focus"}},
+        {window_labels::kNotificationService, window_labels::kToast, {"window.hide", "window.close"}},
+    };
+    return grants;
+}
+
 }  // namespace
 
 std::span<const std::string_view> allShellCommands()
 {
-    return workspaceSet();
+    return everyShellCommand();
+}
+
+bool shellCommandTakesTarget(std::string_view shellCommand)
+{
+    return shellCommand.starts_with("window.")
+        && std::find(kUntargeted.begin(), kUntargeted.end(), shellCommand) == kUntargeted.end();
+}
+
+bool shellTargetPermitted(std::string_view windowLabel, std::string_view shellCommand, std::string_view target)
+{
+    // Reading another window's state steers nothing: a window's getters read any window.
+    const bool getter = std::find(kWindowGetters.begin(), kWindowGetters.end(), shellCommand) != kWindowGetters.end();
+    if (target == windowLabel || getter)
+        return shellCommandPermitted(windowLabel, shellCommand);
+    for (const auto& grant : targetGrants()) {
+        if (grant.caller == windowLabel && grant.target == target)
+            return std::find(grant.commands.begin(), grant.commands.end(), shellCommand) != grant.commands.end();
+    }
+    return false;
+}
+
+bool isHostReservedEvent(std::string_view event)
+{
+    return event == kDesktopStateEvent || event == kNotificationTrayEvent;
 }
 
 std::span<const std::string_view> shellCapabilitySet(std::string_view windowLabel)

@@ -87,15 +87,35 @@ void CommandDispatcher::dispatchShell(
         respond(Error{unknownCommandMessage(command)});
         return;
     }
-    if (!shellCommandPermitted(windowLabel, name)) {
-        respond(Error{shellCommandRefusedMessage(command, windowLabel)});
-        return;
-    }
     if (!args.is_object() && !args.is_null()) {
         respond(Error{"invalid arguments for command " + std::string(command) + ": expected a JSON object of named arguments"});
         return;
     }
-    m_shell->run(windowLabel, name, args.is_null() ? Json::object() : args, std::move(respond));
+    const Json named = args.is_null() ? Json::object() : args;
+    std::string target = windowLabel;
+    if (shellCommandTakesTarget(name)) {
+        const auto label = named.find("label");
+        if (label != named.end() && !label->is_null()) {
+            if (!label->is_string()) {
+                respond(Error{std::string(command) + ": label must be a window label"});
+                return;
+            }
+            target = label->get<std::string>();
+        }
+    }
+    if (target == windowLabel ? !shellCommandPermitted(windowLabel, name) : !shellTargetPermitted(windowLabel, name, target)) {
+        respond(Error{target == windowLabel ? shellCommandRefusedMessage(command, windowLabel)
+                                            : std::string(command) + " on window " + target + " not allowed for window " + windowLabel});
+        return;
+    }
+    if (name == "event.emit" || name == "event.emit_to") {
+        const auto event = named.find("event");
+        if (event != named.end() && event->is_string() && isHostReservedEvent(event->get<std::string>())) {
+            respond(Error{"event " + event->get<std::string>() + " is emitted by the host only"});
+            return;
+        }
+    }
+    m_shell->run(windowLabel, name, named, std::move(respond));
 }
 
 }  // namespace braxo

@@ -3,12 +3,19 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QCursor>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
+#include <QPalette>
+#include <QStandardPaths>
 #include <QScreen>
 #include <QUrl>
 #include <QWebEngineView>
 #include <QWindow>
+
+#include <cmath>
+#include <map>
 
 #include "app/setup/app_identity.h"
 #include "app/setup/link_policy.h"
@@ -17,6 +24,7 @@
 #include "app/shell/qt_tray_view.h"
 #include "app/shell/web_window.h"
 #include "app/shell/window_registry.h"
+#include "commands/window_arguments.h"
 #include "commands/window_creation.h"
 
 namespace braxo {
@@ -27,14 +35,6 @@ std::string stringArg(const Json& args, const char* key, const std::string& fall
 {
     const auto found = args.find(key);
     return found != args.end() && found->is_string() ? found->get<std::string>() : fallback;
-}
-
-std::optional<double> numberArg(const Json& args, const char* key)
-{
-    const auto found = args.find(key);
-    if (found == args.end() || !found->is_number())
-        return std::nullopt;
-    return found->get<double>();
 }
 
 // Top-level flags for a created window. A window that is not resizable keeps its programmatic
@@ -72,7 +72,7 @@ Json monitorJson(const QScreen* screen)
                          {"height", area.height() * scale}}}};
 }
 
-Status notify(const std::string& title, const std::string& body)
+Result<std::uint32_t> notify(const std::string& title, const std::string& body)
 {
     QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.Notifications", "/org/freedesktop/Notifications",
         "org.freedesktop.Notifications", "Notify");
@@ -81,7 +81,133 @@ Status notify(const std::string& title, const std::string& body)
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 2000);
     if (reply.type() == QDBusMessage::ErrorMessage)
         return Error{"notification service unavailable: " + reply.errorMessage().toStdString()};
+    return reply.arguments().isEmpty() ? 0u : reply.arguments().front().toUInt();
+}
+
+void closeNotification(std::uint32_t id)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+        "org.freedesktop.Notifications", "CloseNotification");
+    call << uint(id);
+    QDBusConnection::sessionBus().call(call, QDBus::Block, 2000);
+}
+
+// The string items of `args[key]`, or nothing when it is not an array of strings.
+std::optional<QStringList> stringsArg(const Json& args, const char* key)
+{
+    const auto found = args.find(key);
+    if (found == args.end() || !found->is_array())
+        return std::nullopt;
+    QStringList out;
+    for (const auto& item : *found) {
+        if (!item.is_string())
+            return std::nullopt;
+        out << QString::fromStdString(item.get<std::string>());
+    }
+    return out;
+}
+
+// Lexical path operations on this platform's paths ("/" separated); nothing is read from disk.
+Result<Json> pathCommand(const std::string& command, const Json& args)
+{
+    const QString path = QString::fromStdString(stringArg(args, "path"));
+    if (command == "path.is_absolute")
+        return Json(QDir::isAbsolutePath(path));
+    if (command == "path.normalize")
+        return Json(path.isEmpty() ? std::string(".") : QDir::cleanPath(path).toStdString());
+    if (command == "path.dirname") {
+        const QString clean = QDir::cleanPath(path);
+        const qsizetype slash = clean.lastIndexOf('/');
+        if (slash < 0)
+            return Error{"path.dirname: " + path.toStdString() + " has no parent"};
+        return Json(slash == 0 ? std::string("/") : clean.left(slash).toStdString());
+    }
+    if (command == "path.basename" || command == "path.extname") {
+        const QString name = QDir::cleanPath(path).section('/', -1);
+        if (name.isEmpty() || name == "." || name == "..")
+            return Error{command + ": " + path.toStdString() + " names no file"};
+        const qsizetype dot = name.lastIndexOf('.');
+        if (command == "path.extname") {
+            if (dot <= 0)
+                return Error{"path.extname: " + name.toStdString() + " has no extension"};
+            return Json(name.mid(dot + 1).toStdString());
+        }
+        const QString ext = QString::fromStdString(stringArg(args, "ext"));
+        return Json((!ext.isEmpty() && name.endsWith(ext) && name != ext ? name.chopped(ext.size()) : name).toStdString());
+    }
+    const auto paths = stringsArg(args, "paths");
+    if (!paths)
+        return Error{command + " needs paths, an array of strings"};
+    if (command == "path.join") {
+        QString joined;
+        for (const auto& part : *paths) {
+            if (part.isEmpty())
+                continue;
+            joined = joined.isEmpty() || part.startsWith('/') ? part : joined + "/" + part;
+        }
+        return Json(joined.isEmpty() ? std::string(".") : QDir::cleanPath(joined).toStdString());
+    }
+    // path.resolve: from the working directory, each absolute part starting afresh.
+    QString resolved = QDir::currentPath();
+    for (const auto& part : *paths)
+        resolved = part.startsWith('/') ? part : resolved + "/" + part;
+    return Json(QDir::cleanPath(resolved).toStdString());
+}
+
+// The user's and the application's folders by name: "home", "desktop", "document", "download",
+// "picture", "video", "audio", "cache", "config", "data", "temp", "runtime", "appData",
+// "appConfig", "appCache", "appLocalData", "appLog".
+Result<Json> resolveDirectory(const Json& args)
+{
+    static const std::map<std::string, QStandardPaths::StandardLocation> kLocations = {
+        {"home", QStandardPaths::HomeLocation}, {"desktop", QStandardPaths::DesktopLocation},
+        {"document", QStandardPaths::DocumentsLocation}, {"download", QStandardPaths::DownloadLocation},
+        {"picture", QStandardPaths::PicturesLocation}, {"video", QStandardPaths::MoviesLocation},
+        {"audio", QStandardPaths::MusicLocation}, {"cache", QStandardPaths::GenericCacheLocation},
+        {"config", QStandardPaths::GenericConfigLocation}, {"data", QStandardPaths::GenericDataLocation},
+        {"temp", QStandardPaths::TempLocation}, {"runtime", QStandardPaths::RuntimeLocation},
+    };
+    const std::string name = stringArg(args, "directory");
+    const QString app = QString::fromLatin1(kAppIdentifier.data(), kAppIdentifier.size());
+    QString folder;
+    if (const auto found = kLocations.find(name); found != kLocations.end())
+        folder = QStandardPaths::writableLocation(found->second);
+    else if (name == "appData" || name == "appLocalData")
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/" + app;
+    else if (name == "appConfig")
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/" + app;
+    else if (name == "appCache")
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/" + app;
+    else if (name == "appLog")
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/" + app + "/logs";
+    else
+        return Error{"path.resolve_directory: unknown directory " + name};
+    if (folder.isEmpty())
+        return Error{"path.resolve_directory: this system has no " + name + " directory"};
+    const QString inside = QString::fromStdString(stringArg(args, "path"));
+    if (inside.startsWith('/') || QDir::cleanPath(inside).startsWith(".."))
+        return Error{"path.resolve_directory: path must stay inside the directory"};
+    return Json(QDir::cleanPath(inside.isEmpty() ? folder : folder + "/" + inside).toStdString());
+}
+
+// Shows a file in the desktop's file manager, selected.
+Status revealInFolder(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.isAbsolute() || !file.exists())
+        return Error{"opener.reveal_item_in_dir: no file at " + path.toStdString()};
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1", "ShowItems");
+    call << QStringList{QUrl::fromLocalFile(file.absoluteFilePath()).toString()} << QString();
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        return Error{"no file manager answered: " + reply.errorMessage().toStdString()};
     return ok();
+}
+
+bool darkPalette()
+{
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
 }
 
 }  // namespace
@@ -154,15 +280,17 @@ Result<Json> ShellCommands::runOnGui(const QString& caller, const std::string& c
         QDesktopServices::openUrl(url);
         return Json(nullptr);
     }
-    if (command == "notification.is_permission_granted")
-        return Json(true);
-    if (command == "notification.request_permission" || command == "notification.permission_state")
-        return Json("granted");
-    if (command == "notification.notify" || command == "notification.show") {
-        if (auto status = notify(stringArg(args, "title"), stringArg(args, "body")); !status)
+    if (command == "opener.reveal_item_in_dir") {
+        if (auto status = revealInFolder(QString::fromStdString(stringArg(args, "path"))); !status)
             return status.error();
         return Json(nullptr);
     }
+    if (command.starts_with("notification."))
+        return notificationCommand(command, args);
+    if (command == "path.resolve_directory")
+        return resolveDirectory(args);
+    if (command.starts_with("path."))
+        return pathCommand(command, args);
     if (command == "tray.get_by_id") {
         if (!m_tray || stringArg(args, "id") != "main-tray")
             return Json(nullptr);
@@ -170,8 +298,90 @@ Result<Json> ShellCommands::runOnGui(const QString& caller, const std::string& c
     }
     if (command == "webview.create_webview_window")
         return createWindow(caller, args);
+    if (command.starts_with("webview."))
+        return webviewCommand(caller, command, args);
     if (command.starts_with("window."))
         return windowCommand(caller, command, args);
+    return Error{command + " is not supported by this desktop build"};
+}
+
+Result<Json> ShellCommands::notificationCommand(const std::string& command, const Json& args)
+{
+    if (command == "notification.is_permission_granted")
+        return Json(true);
+    if (command == "notification.request_permission" || command == "notification.permission_state")
+        return Json("granted");
+    if (command == "notification.register_listener")
+        return Json(nullptr);  // listeners live in the page's bridge
+    if (command == "notification.notify" || command == "notification.show" || command == "notification.batch") {
+        std::vector<Json> items;
+        if (command == "notification.batch") {
+            const auto list = args.find("notifications");
+            if (list == args.end() || !list->is_array())
+                return Error{"notification.batch needs notifications, an array"};
+            items.assign(list->begin(), list->end());
+        } else {
+            items.push_back(args.contains("options") && args["options"].is_object() ? args["options"] : args);
+        }
+        for (const auto& item : items) {
+            auto shown = notify(stringArg(item, "title"), stringArg(item, "body"));
+            if (!shown)
+                return shown.error();
+            m_shownNotifications.push_back(shown.value());
+        }
+        return Json(nullptr);
+    }
+    if (command == "notification.get_active") {
+        Json active = Json::array();
+        for (const auto id : m_shownNotifications)
+            active.push_back({{"id", id}});
+        return active;
+    }
+    if (command == "notification.get_pending")
+        return Json::array();  // nothing is scheduled for later on this desktop
+    if (command == "notification.cancel_all") {
+        for (const auto id : m_shownNotifications)
+            closeNotification(id);
+        m_shownNotifications.clear();
+        return Json(nullptr);
+    }
+    if (command == "notification.cancel" || command == "notification.remove_active") {
+        const auto list = args.find("notifications");
+        if (list == args.end() || !list->is_array())
+            return Error{command + " needs notifications, an array of ids"};
+        for (const auto& item : *list) {
+            const Json id = item.is_object() ? item.value("id", Json(nullptr)) : item;
+            if (!id.is_number_unsigned())
+                return Error{command + " needs notifications, an array of ids"};
+            const auto value = id.get<std::uint32_t>();
+            if (std::erase(m_shownNotifications, value) > 0)
+                closeNotification(value);
+        }
+        return Json(nullptr);
+    }
+    return Error{command + " is not supported by this desktop build"};
+}
+
+Result<Json> ShellCommands::webviewCommand(const QString& caller, const std::string& command, const Json&)
+{
+    if (command == "webview.get_all_webviews") {
+        Json views = Json::array();
+        for (const auto& label : m_windows->labels())
+            views.push_back({{"label", label.toStdString()}, {"windowLabel", label.toStdString()}});
+        return views;
+    }
+    WebWindow* window = m_windows->find(caller);
+    if (!window)
+        return Error{"no window labelled " + caller.toStdString()};
+    const double scale = window->devicePixelRatioF();
+    if (command == "webview.position")
+        return Json({{"x", window->view()->x() * scale}, {"y", window->view()->y() * scale}});
+    if (command == "webview.size")
+        return Json({{"width", window->view()->width() * scale}, {"height", window->view()->height() * scale}});
+    if (command == "webview.toggle_devtools") {
+        window->toggleDevTools();
+        return Json(nullptr);
+    }
     return Error{command + " is not supported by this desktop build"};
 }
 
@@ -215,6 +425,24 @@ Result<Json> ShellCommands::windowCommand(const QString& caller, const std::stri
     }
     if (command == "window.primary_monitor")
         return monitorJson(QGuiApplication::primaryScreen());
+    if (command == "window.cursor_position") {
+        const QPoint at = QCursor::pos();
+        const QScreen* screen = QGuiApplication::screenAt(at);
+        const double scale = screen ? screen->devicePixelRatio() : 1.0;
+        return Json({{"x", at.x() * scale}, {"y", at.y() * scale}});
+    }
+    if (command == "window.monitor_from_point") {
+        const auto x = finiteNumberArgument(args, "x");
+        const auto y = finiteNumberArgument(args, "y");
+        if (!x || !y)
+            return Error{"window.monitor_from_point needs x and y"};
+        for (const auto* screen : QGuiApplication::screens()) {
+            const double scale = screen->devicePixelRatio();
+            if (screen->geometry().contains(QPoint(static_cast<int>(*x / scale), static_cast<int>(*y / scale))))
+                return monitorJson(screen);
+        }
+        return Json(nullptr);
+    }
     if (command == "window.available_monitors") {
         Json monitors = Json::array();
         for (const auto* screen : QGuiApplication::screens())
@@ -222,12 +450,16 @@ Result<Json> ShellCommands::windowCommand(const QString& caller, const std::stri
         return monitors;
     }
 
+    // The dispatcher has checked that the caller may act on this window.
     const QString label = QString::fromStdString(stringArg(args, "label", caller.toStdString()));
     WebWindow* window = m_windows->find(label);
     if (!window)
         return Error{"no window labelled " + label.toStdString()};
 
-    if (command == "window.show")
+    if (command == "window.close") {
+        // Gone for good, so the next create makes the window and its page anew.
+        m_windows->close(label);
+    } else if (command == "window.show")
         window->show();
     else if (command == "window.hide")
         window->hide();
@@ -243,27 +475,25 @@ Result<Json> ShellCommands::windowCommand(const QString& caller, const std::stri
     } else if (command == "window.toggle_maximize")
         window->isMaximized() ? window->showNormal() : window->showMaximized();
     else if (command == "window.set_size") {
-        const auto width = numberArg(args, "width");
-        const auto height = numberArg(args, "height");
-        if (!width || !height)
-            return Error{"window.set_size needs width and height"};
-        window->resize(static_cast<int>(*width), static_cast<int>(*height));
+        const auto size = decodeWindowSize(args);
+        if (!size)
+            return size.error();
+        window->resize(size->width, size->height);
     } else if (command == "window.set_position") {
-        const auto x = numberArg(args, "x");
-        const auto y = numberArg(args, "y");
-        if (!x || !y)
-            return Error{"window.set_position needs x and y"};
-        window->move(static_cast<int>(*x), static_cast<int>(*y));
+        const auto position = decodeWindowPosition(args);
+        if (!position)
+            return position.error();
+        window->move(position->x, position->y);
     } else if (command == "window.set_always_on_top") {
         const bool visible = window->isVisible();
         window->setWindowFlag(Qt::WindowStaysOnTopHint, args.value("alwaysOnTop", true));
         if (visible)
             window->show();
     } else if (command == "window.set_badge_count") {
-        const auto count = numberArg(args, "count");
-        if (count && (*count < 0 || *count != static_cast<double>(static_cast<std::int64_t>(*count))))
-            return Error{"window.set_badge_count needs a whole count of zero or more, or null"};
-        m_dockBadge->setCount(count ? std::optional<std::int64_t>(static_cast<std::int64_t>(*count)) : std::nullopt);
+        const auto count = decodeBadgeCount(args);
+        if (!count)
+            return count.error();
+        m_dockBadge->setCount(*count);
     } else if (command == "window.set_overlay_icon") {
         const Json icon = args.value("icon", Json(nullptr));
         if (icon.is_null()) {
@@ -285,6 +515,23 @@ Result<Json> ShellCommands::windowCommand(const QString& caller, const std::stri
         return Json(window->isMaximized());
     else if (command == "window.is_focused")
         return Json(window->isActiveWindow());
+    else if (command == "window.is_fullscreen")
+        return Json(window->isFullScreen());
+    else if (command == "window.is_decorated")
+        return Json(!window->windowFlags().testFlag(Qt::FramelessWindowHint));
+    else if (command == "window.is_resizable")
+        return Json(window->minimumSize() != window->maximumSize());
+    else if (command == "window.is_maximizable" || command == "window.is_minimizable") {
+        // Without a customized title bar every button is there.
+        const Qt::WindowFlags flags = window->windowFlags();
+        const auto button = command == "window.is_maximizable" ? Qt::WindowMaximizeButtonHint : Qt::WindowMinimizeButtonHint;
+        return Json(!flags.testFlag(Qt::CustomizeWindowHint) || flags.testFlag(button));
+    } else if (command == "window.is_closable")
+        return Json(!window->windowFlags().testFlag(Qt::CustomizeWindowHint) || window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    else if (command == "window.is_enabled")
+        return Json(window->isEnabled());
+    else if (command == "window.theme")
+        return Json(darkPalette() ? "dark" : "light");
     else if (command == "window.is_always_on_top")
         return Json(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     else if (command == "window.title")

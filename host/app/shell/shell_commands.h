@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "commands/shell_command_handler.h"
 #include "platform/autostart/autostart_entry.h"
@@ -27,11 +29,14 @@ private:
     Result<Json> runOnGui(const QString& caller, const std::string& command, const Json& args);
     Result<Json> createWindow(const QString& caller, const Json& args);
     Result<Json> windowCommand(const QString& caller, const std::string& command, const Json& args);
+    Result<Json> notificationCommand(const std::string& command, const Json& args);
+    Result<Json> webviewCommand(const QString& caller, const std::string& command, const Json& args);
 
     QPointer<WindowRegistry> m_windows;
     AutostartEntry m_autostart;
     QPointer<QtTrayView> m_tray;
     std::unique_ptr<DockBadge> m_dockBadge = makePlatformDockBadge();
+    std::vector<std::uint32_t> m_shownNotifications;  // ids the notification server gave ours (GUI thread)
 };
 
 }  // namespace braxo

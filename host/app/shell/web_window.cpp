@@ -38,6 +38,21 @@ void WebWindow::makeTransparent()
     m_page->setBackgroundColor(Qt::transparent);
 }
 
+void WebWindow::toggleDevTools()
+{
+    if (m_devTools) {
+        m_page->setDevToolsPage(nullptr);
+        m_devTools->deleteLater();
+        return;
+    }
+    m_devTools = new QWebEngineView();
+    m_devTools->setAttribute(Qt::WA_DeleteOnClose);
+    m_devTools->setWindowTitle(windowTitle() + " — DevTools");
+    m_page->setDevToolsPage(m_devTools->page());
+    m_devTools->resize(900, 640);
+    m_devTools->show();
+}
+
 void WebWindow::addResizeGrip()
 {
     if (m_resizeGrip)

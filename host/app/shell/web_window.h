@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -30,6 +31,9 @@ public:
     // A window without a frame that the user may still resize: a grip in its bottom corner.
     void addResizeGrip();
 
+    // Opens the page's developer tools in a window of their own, or closes them when open.
+    void toggleDevTools();
+
     // Called instead of closing when set (the main window hides); unset, a close closes.
     void setCloseInterceptor(std::function<void()> interceptor) { m_closeInterceptor = std::move(interceptor); }
 
@@ -53,6 +57,7 @@ private:
     HostBridge* m_bridge;
     std::function<void()> m_closeInterceptor;
     QWidget* m_resizeGrip = nullptr;
+    QPointer<QWebEngineView> m_devTools;
 };
 
 }  // namespace braxo
