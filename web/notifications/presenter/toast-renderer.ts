@@ -13,8 +13,10 @@ export interface ToastRenderer {
 }
 
 /**
- * The toast window through the window shell. The shell cannot close a window, so an existing
- * one is hidden and reused instead of being made anew.
+ * The toast window through the window shell. `destroy` closes it for good, so the next `create`
+ * loads a fresh page (a page that broke is replaced, not reused); a window left by an earlier
+ * service page is reused. A refused or failed shell call is logged and rejects: the presenter
+ * counts it as a failed attempt.
  */
 export function createToastRenderer(): ToastRenderer {
   let exists = false;
@@ -56,7 +58,13 @@ export function createToastRenderer(): ToastRenderer {
     },
     async destroy() {
       if (!exists) return;
-      await invokeShell('window.hide', { label: WINDOW_LABELS.toast }).catch(() => undefined);
+      try {
+        await invokeShell('window.close', { label: WINDOW_LABELS.toast });
+      } catch (error) {
+        console.error('Close toast window error:', error);
+        throw error;
+      }
+      exists = false;
     },
   };
 }

@@ -44,6 +44,9 @@ export function fitWindow(contentHeight: number, position: PopupPosition): Promi
       await invokeShell('window.show');
       await invokeShell('window.set_always_on_top', { alwaysOnTop: true });
     })
-    .catch(() => undefined);
+    .catch((error: unknown) => {
+      // The next fit starts afresh; the failure is told, not dropped.
+      console.error('Fit toast window error:', error);
+    });
   return chain;
 }
