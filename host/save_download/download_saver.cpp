@@ -1,12 +1,17 @@
 #include "save_download/download_saver.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <random>
+#include <map>
 #include <system_error>
+#include <vector>
 
 #include "platform/http/absolute_url.h"
 #include "platform/http/http_file_download.h"
@@ -26,17 +31,50 @@ namespace {
 
 std::string osErrorText(int error) { return std::system_category().message(error); }
 
+constexpr std::string_view kPartPrefix = ".braxo-download-";
+constexpr std::string_view kPartSuffix = ".part";
+
+// What a hidden file's name tells: ".braxo-download-<pid>-<sequence>-<random>-i<claimed inode>.part".
+struct PartName {
+    long pid = 0;
+    std::uint64_t claimedInode = 0;
+};
+
+std::optional<PartName> parsePartName(std::string_view name)
+{
+    if (!name.starts_with(kPartPrefix) || !name.ends_with(kPartSuffix))
+        return std::nullopt;
+    name.remove_prefix(kPartPrefix.size());
+    name.remove_suffix(kPartSuffix.size());
+    PartName parsed;
+    const auto [afterPid, pidError] = std::from_chars(name.data(), name.data() + name.size(), parsed.pid);
+    const auto inodeAt = name.rfind("-i");
+    if (pidError != std::errc() || afterPid == name.data() + name.size() || *afterPid != '-' || parsed.pid <= 0
+        || inodeAt == std::string_view::npos)
+        return std::nullopt;
+    const auto inode = name.substr(inodeAt + 2);
+    const auto [end, inodeError] = std::from_chars(inode.data(), inode.data() + inode.size(), parsed.claimedInode);
+    if (inodeError != std::errc() || end != inode.data() + inode.size())
+        return std::nullopt;
+    return parsed;
+}
+
+bool processRuns(long pid)
+{
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
 // A hidden file in the folder the body streams into; removed unless it was renamed into place.
 class PartialFile final {
 public:
-    static Result<PartialFile> create(const std::filesystem::path& folder)
+    static Result<PartialFile> create(const std::filesystem::path& folder, std::uint64_t claimedInode)
     {
         static std::atomic<unsigned long> sequence{0};
         thread_local std::mt19937_64 random{std::random_device{}()};
         for (int attempt = 0; attempt < 100; ++attempt) {
             const auto path = folder
-                / (".braxo-download-" + std::to_string(::getpid()) + "-" + std::to_string(sequence++) + "-"
-                    + std::to_string(random() % 1000000) + ".part");
+                / (std::string(kPartPrefix) + std::to_string(::getpid()) + "-" + std::to_string(sequence++) + "-"
+                    + std::to_string(random() % 1000000) + "-i" + std::to_string(claimedInode) + std::string(kPartSuffix));
             const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd >= 0)
                 return PartialFile(path, fd);
@@ -81,7 +119,10 @@ private:
 
 Status fetchInto(const std::string& url, const std::filesystem::path& folder, const std::filesystem::path& destination)
 {
-    auto partial = PartialFile::create(folder);
+    struct stat claimed {};
+    if (::stat(destination.c_str(), &claimed) != 0)
+        return Error{osErrorText(errno)};
+    auto partial = PartialFile::create(folder, static_cast<std::uint64_t>(claimed.st_ino));
     if (!partial)
         return partial.error();
     auto status = httpGetIntoFile(url, partial.value().fd());
@@ -108,6 +149,37 @@ Result<std::filesystem::path> DownloadSaver::downloadFolder() const
     std::error_code error;
     const auto absolute = std::filesystem::absolute(*downloads, error);
     return (error ? *downloads : absolute) / kDownloadFolderName;
+}
+
+std::size_t DownloadSaver::removeLeftovers() const
+{
+    const auto folder = downloadFolder();
+    if (!folder)
+        return 0;
+    std::error_code error;
+    std::vector<std::pair<std::filesystem::path, PartName>> parts;
+    std::map<std::uint64_t, std::filesystem::path> emptyFiles;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.value(), error)) {
+        const auto name = entry.path().filename().string();
+        struct stat info {};
+        if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        if (const auto part = parsePartName(name)) {
+            if (!processRuns(part->pid))
+                parts.emplace_back(entry.path(), *part);
+        } else if (info.st_size == 0 && info.st_nlink == 1) {
+            emptyFiles.emplace(static_cast<std::uint64_t>(info.st_ino), entry.path());
+        }
+    }
+    std::size_t removed = 0;
+    for (const auto& [path, part] : parts) {
+        if (const auto claimed = emptyFiles.find(part.claimedInode); claimed != emptyFiles.end()) {
+            removed += ::unlink(claimed->second.c_str()) == 0;
+            emptyFiles.erase(claimed);
+        }
+        removed += ::unlink(path.c_str()) == 0;
+    }
+    return removed;
 }
 
 Result<std::string> DownloadSaver::save(std::string_view url, std::string_view fileName) const

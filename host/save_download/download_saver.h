@@ -35,6 +35,13 @@ public:
     // the download folder; else "path is outside the download folder".
     [[nodiscard]] Status open(std::string_view path) const;
 
+    // Removes what a save cut off by a crash left in the download folder: its hidden ".part"
+    // file and the empty file that claimed the name. Only files this host made are touched: a
+    // ".part" file is named after the process that wrote it (one still running is left alone)
+    // and after the claimed file's inode, which goes only while it is still that empty file.
+    // Answers how many files were removed. Called once at start-up.
+    std::size_t removeLeftovers() const;
+
     // The download folder, or "unknown path" when the downloads folder is not known.
     [[nodiscard]] Result<std::filesystem::path> downloadFolder() const;
 

@@ -115,7 +115,9 @@ std::shared_ptr<DownloadSaver> createDownloadSaver(const HostSetupOptions& optio
     DownloadsFolderLocator locate = userDownloadsFolder;
     if (!options.downloadsDir.empty())
         locate = [folder = options.downloadsDir] { return std::optional(folder); };
-    return std::make_shared<DownloadSaver>(std::move(locate), std::make_shared<SystemOpener>());
+    auto saver = std::make_shared<DownloadSaver>(std::move(locate), std::make_shared<SystemOpener>());
+    (void)saver->removeLeftovers();  // what a crash cut off in an earlier run
+    return saver;
 }
 
 }  // namespace
@@ -184,7 +186,9 @@ void publishMainWindowState(const HostServices& services, MainWindowHandle* main
 {
     if (!mainWindow || !services.desktopState)
         return;
-    services.desktopState->updateMainWindow({mainWindow->isVisible(), mainWindow->isMinimized(), mainWindow->isFocused()});
+    // A hidden window has no focus, whatever the window system still says while it hides it.
+    const bool visible = mainWindow->isVisible();
+    services.desktopState->updateMainWindow({visible, mainWindow->isMinimized(), visible && mainWindow->isFocused()});
 }
 
 }  // namespace braxo

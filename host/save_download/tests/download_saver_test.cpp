@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <future>
 #include <mutex>
@@ -239,6 +243,69 @@ TEST_F(DownloadSaverTest, OpeningOutsideTheFolderIsRefused)
         EXPECT_EQ(opened.error().message, "path is outside the download folder") << path;
     }
     EXPECT_TRUE(m_opener->opened().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A process id no process has: a child that has ended and been reaped.
+long endedProcessId()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+std::uint64_t inodeOf(const std::filesystem::path& file)
+{
+    struct stat info {};
+    ::stat(file.c_str(), &info);
+    return info.st_ino;
+}
+
+void write(const std::filesystem::path& file, const std::string& text)
+{
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+TEST_F(DownloadSaverTest, StartUpRemovesWhatACrashedSaveLeftAndNothingElse)
+{
+    std::filesystem::create_directories(folder());
+    const long ended = endedProcessId();
+    const std::string running = std::to_string(::getpid());
+    const auto part = [](long pid, std::uint64_t inode) {
+        return ".braxo-download-" + std::to_string(pid) + "-3-4711-i" + std::to_string(inode) + ".part";
+    };
+
+    // A crashed save: its claimed empty name and its hidden body.
+    write(folder() / "report.pdf", "");
+    write(folder() / part(ended, inodeOf(folder() / "report.pdf")), "half a body");
+    // A save of a process that still runs (another data directory's instance).
+    write(folder() / "slides.pdf", "");
+    write(folder() / part(std::stol(running), inodeOf(folder() / "slides.pdf")), "in flight");
+    // A crashed save whose claimed name the user has since written into: the file is theirs now.
+    write(folder() / "notes.txt", "the user's words");
+    write(folder() / part(ended, inodeOf(folder() / "notes.txt")), "old body");
+    // Files the host did not make: an empty file of the user's, look-alike names.
+    write(folder() / "empty.txt", "");
+    write(folder() / ".braxo-download-notes.part", "");
+    write(folder() / (".braxo-download-" + std::to_string(ended) + "-1-2.part"), "");
+
+    EXPECT_EQ(saver().removeLeftovers(), 3u);
+    EXPECT_EQ(namesIn(folder()),
+        (std::set<std::string>{"slides.pdf", part(std::stol(running), inodeOf(folder() / "slides.pdf")), "notes.txt",
+            "empty.txt", ".braxo-download-notes.part", ".braxo-download-" + std::to_string(ended) + "-1-2.part"}));
+    EXPECT_EQ(contentsOf(folder() / "notes.txt"), "the user's words");
+}
+
+TEST_F(DownloadSaverTest, StartUpWithoutADownloadFolderRemovesNothing)
+{
+    EXPECT_EQ(saver().removeLeftovers(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(folder()));
 }
 
 }  // namespace
