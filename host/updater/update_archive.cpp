@@ -35,6 +35,23 @@ bool safeRelative(const char* name)
     return true;
 }
 
+// A symbolic link's target that stays inside the folder when read from the link's own folder.
+bool targetStaysInside(const char* entryName, const char* target)
+{
+    if (!target || !*target || std::filesystem::path(target).is_absolute())
+        return false;
+    int depth = 0;
+    for (const auto& part : std::filesystem::path(entryName).parent_path() / target) {
+        if (part == "..")
+            --depth;
+        else if (part != "." && !part.empty())
+            ++depth;
+        if (depth < 0)
+            return false;
+    }
+    return true;
+}
+
 std::string reason(archive* a, const char* fallback)
 {
     const char* text = archive_error_string(a);
@@ -86,6 +103,13 @@ Status unpackUpdateArchive(const std::filesystem::path& archivePath, const std::
         const char* name = archive_entry_pathname(entry);
         if (!safeRelative(name))
             return Error{std::string("the archive entry ") + (name ? name : "") + " leaves the application folder"};
+        // An application folder holds files, folders and links; devices, pipes and sockets are refused.
+        // A hard link names an earlier entry of the archive, which has been through these checks.
+        const auto type = archive_entry_filetype(entry);
+        if (!archive_entry_hardlink(entry) && type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK)
+            return Error{std::string("the archive entry ") + name + " is not a file, folder or link"};
+        if (type == AE_IFLNK && !targetStaysInside(name, archive_entry_symlink(entry)))
+            return Error{std::string("the archive entry ") + name + " links outside the application folder"};
         archive_entry_copy_pathname(entry, (destination / name).c_str());
         if (const char* link = archive_entry_hardlink(entry)) {
             if (!safeRelative(link))
