@@ -7,6 +7,9 @@ export const OUTBOX_LOCK = 'braxo-outbox-leader';
 export const MAX_ATTEMPTS = 8;
 const LOCK_RETRY_MS = 1000;
 const MAX_BACKOFF_MS = 60_000;
+/** How often `settle` looks again while another window holds the drain. */
+const SETTLE_POLL_MS = 250;
+const SETTLE_LIMIT_MS = 10_000;
 
 export interface OperationHandler {
   execute(row: OutboxRow): Promise<void>;
@@ -160,6 +163,22 @@ export class Outbox {
       }
     });
     return this.#running;
+  }
+
+  /**
+   * Drains until none of the user's rows can run now: the queue is empty or holds only rows that
+   * failed for good or wait for their back-off. While another window drains, it looks again
+   * shortly; it stops looking after `limitMs`.
+   */
+  async settle(userId: string, limitMs = SETTLE_LIMIT_MS): Promise<void> {
+    const until = this.#now() + limitMs;
+    for (;;) {
+      await this.drain(userId);
+      const now = this.#now();
+      const runnable = (await this.rowsOf(userId)).some((row) => row.status !== 'failed' && row.nextAttemptAt <= now);
+      if (!runnable || now >= until) return;
+      await new Promise<void>((resolve) => this.#setTimer(resolve, SETTLE_POLL_MS));
+    }
   }
 
   /** Stops the timers of this window (its page is going away). */
