@@ -78,7 +78,8 @@ async function outboxRows(page: Page): Promise<{ type: string; status: string; l
 }
 
 test('every queued sequence of a message ends on the server as the person left it, whatever state its send was in', async () => {
-  const email = 'user3@alborz.localhost';
+  // An administrator, who may pin in the team conversation.
+  const email = 'admin@alborz.localhost';
   const login = (await api('POST', '/v1/auth/login', null, { email, password: 'braxo-demo' })).json;
   const token: string = login.accessToken;
   const userId: string = login.user.id;
