@@ -35,6 +35,8 @@ export interface StreamClientOptions {
   random?(): number;
   heartbeatMs?: number | null;
   initialCursor?: string;
+  /** Told each time the acknowledged cursor moves, so it can be kept for the next start of the page. */
+  onAcknowledged?(cursor: string): void;
   createSocket?: SocketFactory;
 }
 
@@ -239,7 +241,7 @@ export class NotificationStreamClient {
     this.#attempts = 0;
     this.#authFailureReported = false;
     const jumped = this.#ackedCursor === '0' && compareCursors(frame.currentCursor, '0') > 0;
-    if (jumped) this.#ackedCursor = frame.currentCursor;
+    if (jumped) this.#moveAcknowledged(frame.currentCursor);
     this.#send(socket, { schemaVersion: 1, type: 'resume', cursor: this.#ackedCursor });
     this.#startHeartbeat(socket);
     this.#o.onLinkChange?.(true);
@@ -298,7 +300,7 @@ export class NotificationStreamClient {
     try {
       await this.#o.reconcile();
       if (!this.#isCurrent(socket)) return;
-      this.#ackedCursor = this.#serverCursor ?? this.#ackedCursor;
+      this.#moveAcknowledged(this.#serverCursor ?? this.#ackedCursor);
       this.#send(socket, { schemaVersion: 1, type: 'resume', cursor: this.#ackedCursor });
     } catch {
       this.#fail(socket, 1011, 'Notification reconciliation failed');
@@ -308,8 +310,14 @@ export class NotificationStreamClient {
     }
   }
 
+  #moveAcknowledged(cursor: string): void {
+    if (cursor === this.#ackedCursor) return;
+    this.#ackedCursor = cursor;
+    this.#o.onAcknowledged?.(cursor);
+  }
+
   #acknowledge(socket: StreamSocket, cursor: string): void {
-    this.#ackedCursor = maxCursor(this.#ackedCursor, cursor);
+    this.#moveAcknowledged(maxCursor(this.#ackedCursor, cursor));
     this.#send(socket, { schemaVersion: 1, type: 'ack', cursor });
   }
 
