@@ -1,7 +1,7 @@
 import { expect, test, type Browser, type Page, type Request } from '@playwright/test';
 import { launchChromium } from '../support/browser';
 import { startDevserver, type Devserver } from '../support/devserver';
-import { expectPanel, signInWithPassword, storedSession } from '../support/sign-in';
+import { expectPanel, signInWithPassword, storedSession, waitUntilSessionExpiring } from '../support/sign-in';
 
 // Two browser tabs share one session and need a new access token at the same moment: they take
 // turns under a Web Lock, the second takes the tokens the first stored, and both stay signed in.
@@ -33,14 +33,7 @@ test('two tabs refreshing at once make one refresh call and both stay signed in 
   await expectPanel(second);
   const signedIn = await storedSession(first, SESSION_KEY);
 
-  await first.waitForFunction(
-    (key) => {
-      const session = JSON.parse(localStorage.getItem(key) ?? 'null') as { expires_at: number } | null;
-      return !!session && Date.now() / 1000 >= session.expires_at - 90;
-    },
-    SESSION_KEY,
-    { polling: 250, timeout: 20_000 },
-  );
+  await waitUntilSessionExpiring(first, SESSION_KEY);
   const refreshes: Request[] = [];
   const apiCalls = new Map<Page, Request>();
   context.on('request', (request) => {

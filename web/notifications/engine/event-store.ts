@@ -1,4 +1,4 @@
-import { openDB, unwrap, wrap, type IDBPDatabase } from 'idb';
+import { openDB, unwrap, type IDBPDatabase } from 'idb';
 import type { NotificationEvent } from '../stream/stream-frames';
 
 export const DEFAULT_EVENT_STORE_NAME = 'braxo-notification-state';
@@ -56,7 +56,6 @@ export const DEFAULT_RETENTION: EventRetention = { maxEvents: 5000, maxAgeMs: 30
 /** An organization's history is trimmed at its first accepted event and after every this many more. */
 const TRIM_EVERY = 250;
 
-type IDBPIndexLike = ReturnType<ReturnType<IDBPDatabase['transaction']>['store']['index']>;
 
 function byStoreOrder(a: EventRecord, b: EventRecord): number {
   return (
@@ -212,7 +211,7 @@ export function createEventStore(
           }
           outcomes.push(write.done);
         } else {
-          trims.push(trimOrganization(wrap(tx).objectStore(STORE).index('by-session-organization-pending-order'), write.organizationId));
+          trims.push(trimOrganization(store.index('by-session-organization-pending-order'), write.organizationId));
           outcomes.push(write.done);
         }
       }
@@ -248,21 +247,26 @@ export function createEventStore(
    * Keeps an organization's shown events bounded: none older than the age limit, and no more
    * than the newest `maxEvents`. Events not yet shown are kept whatever their age.
    */
-  const trimOrganization = async (
-    index: { openCursor: IDBPIndexLike['openCursor']; count: IDBPIndexLike['count'] },
-    organizationId: string,
-  ): Promise<void> => {
-    const range = IDBKeyRange.bound([personId, sessionId, organizationId, 'displayed'], [personId, sessionId, organizationId, 'displayed', []]);
-    let excess = (await index.count(range)) - retention.maxEvents;
-    const oldest = new Date(now() - retention.maxAgeMs).toISOString();
-    let cursor = await index.openCursor(range);
-    while (cursor) {
-      if (excess <= 0 && (cursor.value as EventRecord).occurredAt >= oldest) break;
-      await cursor.delete();
-      excess -= 1;
-      cursor = await cursor.continue();
-    }
-  };
+  const trimOrganization = (index: IDBIndex, organizationId: string): Promise<void> =>
+    new Promise((resolve, reject) => {
+      const range = IDBKeyRange.bound([personId, sessionId, organizationId, 'displayed'], [personId, sessionId, organizationId, 'displayed', []]);
+      const counting = index.count(range);
+      counting.onerror = () => reject(counting.error);
+      counting.onsuccess = () => {
+        let excess = counting.result - retention.maxEvents;
+        const oldest = new Date(now() - retention.maxAgeMs).toISOString();
+        // Oldest first: the index orders an organization's shown events by when they happened.
+        const walking = index.openCursor(range);
+        walking.onerror = () => reject(walking.error);
+        walking.onsuccess = () => {
+          const cursor = walking.result;
+          if (!cursor || (excess <= 0 && (cursor.value as EventRecord).occurredAt >= oldest)) return resolve();
+          cursor.delete();
+          excess -= 1;
+          cursor.continue();
+        };
+      };
+    });
 
   const trim = (organizationId: string): Promise<void> =>
     enqueue<void>((done) => ({ kind: 'trim', organizationId, done: () => done() })).catch((error: unknown) => fail('write-failed', error));
