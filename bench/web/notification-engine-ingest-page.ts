@@ -1,11 +1,58 @@
 // The page side of notification-engine-ingest.mjs: one organization's engine, as the service
-// window builds it, takes in a stream of chat events one after another and shows them.
+// window builds it, takes in a stream of chat events through the real stream client — each
+// frame delivered in a task of its own, as a socket delivers them — and shows them. The run
+// ends when the last event has been acknowledged to the server (acknowledged = stored).
 import { DesktopSettingsStore } from '../../web/notifications/engine/desktop-settings';
 import { EngineRegistry } from '../../web/notifications/engine/engine-registry';
 import { systemClock, timerScheduler } from '../../web/notifications/engine/engine-types';
 import { createEventStore } from '../../web/notifications/engine/event-store';
 import type { NotificationEvent } from '../../web/notifications/stream/stream-frames';
+import { NotificationStreamClient, type StreamSocket } from '../../web/notifications/stream/stream-client';
 import { FakePresenter } from '../../web/notifications/test-kit/fake-presenter';
+
+/** A socket whose server sends every frame at once; each arrives in its own task, like a WebSocket message. */
+class BurstSocket implements StreamSocket {
+  readyState = 1;
+  onopen: StreamSocket['onopen'] = null;
+  onmessage: StreamSocket['onmessage'] = null;
+  onclose: StreamSocket['onclose'] = null;
+  onerror: StreamSocket['onerror'] = null;
+  readonly acks: string[] = [];
+  closedWith: string | null = null;
+  #channel = new MessageChannel();
+  #onAck: (cursor: string) => void = () => {};
+
+  constructor() {
+    this.#channel.port1.onmessage = (message) => this.onmessage?.({ data: message.data });
+  }
+
+  send(text: string): void {
+    const frame = JSON.parse(text) as { type: string; cursor?: string };
+    if (frame.type === 'ack') {
+      this.acks.push(frame.cursor!);
+      this.#onAck(frame.cursor!);
+    }
+  }
+
+  close(code?: number, reason?: string): void {
+    this.readyState = 3;
+    this.closedWith = `${code} ${reason}`;
+    this.#onAck('closed');
+  }
+
+  deliver(frame: unknown): void {
+    this.#channel.port2.postMessage(JSON.stringify(frame));
+  }
+
+  acknowledged(cursor: string): Promise<void> {
+    return new Promise((resolve, reject) => {
+      this.#onAck = (acked) => {
+        if (acked === cursor) resolve();
+        if (acked === 'closed') reject(new Error(`the stream closed: ${this.closedWith}`));
+      };
+    });
+  }
+}
 
 const ORGANIZATION = 'zagros.localhost';
 
@@ -51,16 +98,43 @@ export async function ingest(count: number, conversations: number, replayEvery: 
   const binding = registry.bindingFor(ORGANIZATION, { personId: 'bench', sessionId: crypto.randomUUID() });
   const events = deliveries(count, conversations, replayEvery);
   let duplicates = 0;
+  const socket = new BurstSocket();
+  const client = new NotificationStreamClient({
+    organizationId: ORGANIZATION,
+    httpOrigin: 'https://zagros.localhost',
+    getToken: async () => 'bench',
+    accept: async (input) => {
+      const answer = await binding.accept(input);
+      if (answer.duplicate) duplicates += 1;
+      return answer;
+    },
+    onAlertRead: () => {},
+    onNotificationsRemoved: () => {},
+    reconcile: () => binding.reconcile(),
+    onAuthenticationFailure: () => {},
+    heartbeatMs: null,
+    createSocket: () => socket,
+  });
+  await client.start();
+  socket.deliver({ schemaVersion: 1, type: 'hello', currentCursor: '0', oldestRetainedCursor: '0' });
+  const lastAcknowledged = socket.acknowledged(String(events.length));
+  let transactions = 0;
+  const transaction = IDBDatabase.prototype.transaction;
+  IDBDatabase.prototype.transaction = function (this: IDBDatabase, ...args: Parameters<IDBDatabase['transaction']>) {
+    if (args[1] === 'readwrite') transactions += 1;
+    return transaction.apply(this, args);
+  } as IDBDatabase['transaction'];
   const started = performance.now();
-  for (let i = 0; i < events.length; i += 1) {
-    const answer = await binding.accept({ organizationId: ORGANIZATION, cursor: String(i + 1), event: events[i]!, presentation: 'live' });
-    if (answer.duplicate) duplicates += 1;
-  }
-  await binding.reconcile();
+  for (let i = 0; i < events.length; i += 1) socket.deliver({ schemaVersion: 1, type: 'event', cursor: String(i + 1), event: events[i] });
+  await lastAcknowledged;
+  await binding.engine.settled();
   const ms = performance.now() - started;
+  IDBDatabase.prototype.transaction = transaction;
+  client.stop();
+  if (socket.acks.length !== events.length) throw new Error(`${socket.acks.length} of ${events.length} events acknowledged`);
   const onScreen = presenter.models().map((model) => ({ kind: model.kind, count: model.count }));
   await registry.dispose();
-  return { events: events.length, duplicates, ms, presented: presenter.presented, onScreen };
+  return { events: events.length, duplicates, ms, presented: presenter.presented, onScreen, transactions };
 }
 
 /** The event store alone: one `accept` per delivery, for comparison with the whole engine. */

@@ -1,7 +1,8 @@
 #!/usr/bin/env node
-// Feeds 10,000 chat events through one organization's notification engine in Chromium — the
-// IndexedDB event store, the dedupe of replays, grouping by conversation and the decision to
-// show — one after another as a stream delivers them, and reports events per second.
+// Feeds 10,000 chat events through one organization's notification stream client and engine in
+// Chromium — the IndexedDB event store, the dedupe of replays, grouping by conversation and the
+// decision to show — as a socket delivers them, each frame in its own task, and reports events
+// per second up to the acknowledgement of the last one (an event is acknowledged once stored).
 //
 // Usage: node bench/web/notification-engine-ingest.mjs [--events 10000] [--runs 3]
 // Needs the web client's node_modules and e2e's playwright-core; not part of the test command.
@@ -40,7 +41,7 @@ try {
     rates.push(rate);
     console.log(
       `run ${index + 1}: ${result.events} events (${result.duplicates} replays) in ${Math.round(result.ms)} ms = ${rate} events/s; ` +
-        `${result.presented} presentations made, on screen ${JSON.stringify(result.onScreen)}; ` +
+        `${result.transactions} write transactions; ${result.presented} presentations made, on screen ${JSON.stringify(result.onScreen)}; ` +
         `the event store alone: ${Math.round((alone.events / alone.ms) * 1000)} accepts/s`,
     );
   }

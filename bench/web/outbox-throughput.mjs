@@ -1,6 +1,8 @@
 #!/usr/bin/env node
 // Replays 1,000 queued chat sends from the offline outbox against the devserver and reports
-// writes per second, from the first request to the last answer.
+// the writes the server stored per second, from the first request to the last answer. Answers
+// that are errors do not count; a run where any write failed or went unanswered says so and
+// exits with status 1.
 //
 // The rows are written into the page's "braxo-offline" database the way the outbox stores
 // them; reloading the page makes the window's drainer replay them.
@@ -62,24 +64,43 @@ try {
   const isSend = (request) => request.method() === 'POST' && new URL(request.url()).pathname === sendPath;
   let first = null;
   let last = null;
-  let answered = 0;
+  let stored = 0;
+  const failures = new Map();
   page.on('request', (request) => {
     if (isSend(request)) first ??= performance.now();
   });
   page.on('response', (response) => {
     if (!isSend(response.request())) return;
-    answered += 1;
     last = performance.now();
+    if (response.status() === 201) stored += 1;
+    else failures.set(response.status(), (failures.get(response.status()) ?? 0) + 1);
+  });
+  page.on('requestfailed', (request) => {
+    if (isSend(request)) failures.set('no answer', (failures.get('no answer') ?? 0) + 1);
   });
   await page.reload();
   const deadline = performance.now() + 300_000;
-  while (answered < WRITES && performance.now() < deadline) await new Promise((resolve) => setTimeout(resolve, 200));
+  while (stored < WRITES && performance.now() < deadline) await new Promise((resolve) => setTimeout(resolve, 200));
 
+  // The server's own count is what was stored; the answers only time it.
   const delivered = rig.messageCount(conversationId) - before;
   const seconds = (last - first) / 1000;
-  const report = { writes: WRITES, delivered, seconds: Number(seconds.toFixed(2)), writesPerSecond: Math.round(WRITES / seconds) };
+  const report = {
+    writes: WRITES,
+    delivered,
+    seconds: Number(seconds.toFixed(2)),
+    writesPerSecond: Math.round(delivered / seconds),
+    failedAnswers: Object.fromEntries(failures),
+  };
   console.log(JSON.stringify(report, null, 2));
-  if (delivered !== WRITES) console.log(`MISSED ${delivered} of ${WRITES} writes reached the server`);
+  if (delivered !== WRITES || failures.size > 0) {
+    console.error(
+      `FAILED: the server stored ${delivered} of ${WRITES} writes` +
+        (failures.size > 0 ? `; answers that were not 201: ${JSON.stringify(Object.fromEntries(failures))}` : '') +
+        (stored < WRITES && performance.now() >= deadline ? '; the run timed out' : ''),
+    );
+    process.exitCode = 1;
+  }
 } finally {
   await rig.stop();
 }

@@ -28,3 +28,15 @@ export async function openUserMenu(page: Page, name: string): Promise<void> {
 export async function storedSession(page: Page, key: string): Promise<{ access_token: string; refresh_token: string } | null> {
   return page.evaluate((name) => JSON.parse(localStorage.getItem(name) ?? 'null'), key);
 }
+
+/** Waits until the stored session of a key counts as expiring (within the 90 s margin). */
+export async function waitUntilSessionExpiring(page: Page, key: string): Promise<void> {
+  await page.waitForFunction(
+    (name) => {
+      const session = JSON.parse(localStorage.getItem(name) ?? 'null') as { expires_at: number } | null;
+      return !!session && Date.now() / 1000 >= session.expires_at - 90;
+    },
+    key,
+    { polling: 250, timeout: 20_000 },
+  );
+}

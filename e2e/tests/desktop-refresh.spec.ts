@@ -1,6 +1,6 @@
 import { expect, test, type Page, type Request } from '@playwright/test';
 import { startDesktopRig, type DesktopRig } from '../support/desktop-setup';
-import { chooseServer, expectPanel, signInWithPassword, storedSession } from '../support/sign-in';
+import { chooseServer, expectPanel, signInWithPassword, storedSession, waitUntilSessionExpiring } from '../support/sign-in';
 
 // Two windows of one organization need a new access token at the same moment: the host's
 // refresh lease lets one of them rotate, and the other takes the rotated tokens.
@@ -18,17 +18,6 @@ test.afterAll(async () => {
   await rig?.stop();
 });
 
-async function waitUntilExpiring(page: Page): Promise<void> {
-  await page.waitForFunction(
-    (key) => {
-      const session = JSON.parse(localStorage.getItem(key) ?? 'null') as { expires_at: number } | null;
-      return !!session && Date.now() / 1000 >= session.expires_at - 90;
-    },
-    SESSION_KEY,
-    { polling: 250, timeout: 20_000 },
-  );
-}
-
 test('two windows refreshing at once make one refresh call and both end with the new tokens', async () => {
   const context = await rig.newDesktop();
   const first = await rig.openWindow(context);
@@ -39,7 +28,7 @@ test('two windows refreshing at once make one refresh call and both end with the
   await expectPanel(second);
   const signedIn = await storedSession(first, SESSION_KEY);
 
-  await waitUntilExpiring(first);
+  await waitUntilSessionExpiring(first, SESSION_KEY);
   const refreshes: Request[] = [];
   const apiCalls = new Map<Page, Request>();
   context.on('request', (request) => {

@@ -89,6 +89,7 @@ export class ChatRepository {
   readonly #member: Statement<[string, string], MemberRow>;
   readonly #message: Statement<[string], MessageRow>;
   readonly #messageAnyState: Statement<[string], { id: string; conversation_id: string; created_at: string }>;
+  readonly #messageOrganization: Statement<[string], { organization_id: string }>;
   readonly #latestMessage: Statement<[string], MessageRow>;
   readonly #olderMessages: Statement<Record<string, unknown>, MessageRow>;
   readonly #newestMessages: Statement<Record<string, unknown>, MessageRow>;
@@ -129,6 +130,9 @@ export class ChatRepository {
       WHERE mb.conversation_id = ? AND mb.user_id = ?`);
     this.#message = db.prepare(`${MESSAGE_SELECT} WHERE m.id = ? AND m.deleted_at IS NULL`);
     this.#messageAnyState = db.prepare("SELECT id, conversation_id, created_at FROM chat_messages WHERE id = ?");
+    this.#messageOrganization = db.prepare(
+      "SELECT c.organization_id FROM chat_messages m JOIN chat_conversations c ON c.id = m.conversation_id WHERE m.id = ?",
+    );
     this.#latestMessage = db.prepare(`${MESSAGE_SELECT}
       WHERE m.conversation_id = ? AND m.deleted_at IS NULL ORDER BY m.created_at DESC, m.id DESC LIMIT 1`);
     // Row-value comparisons let SQLite walk the (conversation, time, id) index from the cursor on.
@@ -259,6 +263,11 @@ export class ChatRepository {
   positionOf(messageId: string): (MessagePosition & { conversationId: string }) | undefined {
     const row = this.#messageAnyState.get(messageId);
     return row && { id: row.id, createdAt: row.created_at, conversationId: row.conversation_id };
+  }
+
+  /** The organization of any message ever stored (deleted ones included), or undefined. */
+  organizationOfMessage(messageId: string): string | undefined {
+    return this.#messageOrganization.get(messageId)?.organization_id;
   }
 
   message(id: string): Message | undefined {

@@ -96,6 +96,16 @@ describe("sending", () => {
     expect((await user1.as("POST", `/v1/chat/conversations/${team}/messages`, { id, content: "<p>موقت</p>" })).statusCode).toBe(409);
   });
 
+  it("answers 409 only for an id of the same organization; another organization's id is refused as unusable", async () => {
+    const id = uuidV7(Date.now());
+    expect((await user1.as("POST", `/v1/chat/conversations/${team}/messages`, { id, content: "<p>آلبرز</p>" })).statusCode).toBe(201);
+    const zagrosConversation = (await zagrosAdmin.as("GET", "/v1/chat/conversations?limit=100")).json().items[0].id;
+    const elsewhere = await zagrosAdmin.as("POST", `/v1/chat/conversations/${zagrosConversation}/messages`, { id, content: "<p>زاگرس</p>" });
+    expect(elsewhere.statusCode).toBe(422);
+    expect(elsewhere.json()).toMatchObject({ code: "UNPROCESSABLE", errors: [{ pointer: "/id" }] });
+    expect(JSON.stringify(elsewhere.json())).not.toContain(team);
+  });
+
   it("quotes the message replied to", async () => {
     const quoted = (await user1.as("GET", `/v1/chat/conversations/${team}/messages?limit=1`)).json().items[0];
     const answer = await user2.as("POST", `/v1/chat/conversations/${team}/messages`, { content: "<p>موافقم</p>", replyToId: quoted.id });

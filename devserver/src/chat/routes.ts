@@ -176,7 +176,14 @@ export async function chatRoutes(app: FastifyInstance, { chat, store, attachment
     }
     const now = ctx.clock.now();
     const messageId = body.id ?? uuidV7(now);
-    const exists = () => new ProblemError("CONFLICT", "A message with this id already exists.");
+    // A repeated id answers 409 only inside the organization, where it is the client's own
+    // replay; another organization's id is refused without saying whose it is.
+    const exists = () =>
+      chat.organizationOfMessage(messageId) === auth.organization.id
+        ? new ProblemError("CONFLICT", "A message with this id already exists.")
+        : new ProblemError("UNPROCESSABLE", "This message id cannot be used; make a new one.", {
+            errors: [{ pointer: "/id", detail: "is not available" }],
+          });
     if (chat.positionOf(messageId)) throw exists();
     try {
       chat.transaction(() => {

@@ -73,4 +73,18 @@ describe('token rotation', () => {
     expect(await serviceWith(session, coordinate).service.getValidAccessToken()).toBe('from-another-window');
     expect(fetch).not.toHaveBeenCalled();
   });
+
+  it('takes the tokens another window stored when the server refuses the one this window saw', async () => {
+    const { service, stored } = serviceWith({ ...session });
+    const { service: other } = serviceWith({ ...session });
+    vi.stubGlobal('fetch', vi.fn(async () => {
+      // The other window's rotation lands in the shared storage while this one's request is out.
+      stored()!.refresh_token = 'r2';
+      stored()!.access_token = 'theirs';
+      return new Response(JSON.stringify(problem('SESSION_REVOKED', 401)), { status: 401 });
+    }));
+    expect(await service.refresh()).toBe('theirs');
+    // With nothing newer stored, the same refusal ends the session.
+    expect(await other.recoverAuthentication()).toBe('fatal');
+  });
 });

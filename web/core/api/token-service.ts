@@ -68,7 +68,7 @@ export class TokenService {
     const session = this.options.readSession();
     if (!session?.refresh_token) throw new Error('No refresh token available');
     const observedRefreshToken = session.refresh_token;
-    const rotate = () => this.rotate(observedRefreshToken);
+    const rotate = () => this.rotateOrAdopt(observedRefreshToken);
     if (!this.options.coordinateRefresh) return rotate();
     return this.options.coordinateRefresh({
       observedRefreshToken,
@@ -78,6 +78,22 @@ export class TokenService {
       },
       rotate,
     });
+  }
+
+  /**
+   * Rotates, and when the server refuses the refresh token, looks at the stored session once
+   * more: another window that rotated first has left its new tokens there, and they are this
+   * window's too. Only a refusal with no newer tokens stored ends the session.
+   */
+  private async rotateOrAdopt(observedRefreshToken: string): Promise<string> {
+    try {
+      return await this.rotate(observedRefreshToken);
+    } catch (error) {
+      if (!isFatalAuthError(error)) throw error;
+      const latest = this.options.readSession();
+      if (latest?.access_token && latest.refresh_token && latest.refresh_token !== observedRefreshToken) return latest.access_token;
+      throw error;
+    }
   }
 
   /** The rotation itself: a bare request, without bearer token or client identity. */

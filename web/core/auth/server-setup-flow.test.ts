@@ -59,13 +59,23 @@ describe('a failed sign-in in the add-server dialog', () => {
   });
 
   it('leaves the desktop organization and its scoped session as before', async () => {
+    const alborz = {
+      organizationId: 'alborz.example.com',
+      title: 'alborz.example.com',
+      apiOrigin: 'https://alborz.example.com',
+      chatApiOrigin: 'https://alborz.example.com',
+      notificationSocketOrigin: 'wss://alborz.example.com',
+      logoUrl: null,
+      backgroundEnabled: true,
+      connectionLabel: 'alborz.example.com',
+    };
     const host = installFakeHost({
-      list_notification_profiles: () => [],
+      list_notification_profiles: () => [alborz],
       read_active_notification_organization: () => 'alborz.example.com',
       set_active_notification_organization: ({ organizationId }) =>
         organizationId === 'zagros.example.com' ? Promise.reject('Organization profile not found') : null,
     });
-    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => {});
     await loadProfiles();
     saveTenantConfig('alborz.example.com', configOf('alborz.example.com'));
     writeSession(alborzSession);
@@ -77,10 +87,11 @@ describe('a failed sign-in in the add-server dialog', () => {
     await rollbackServer(snapshot, () => {});
 
     expect(snapshotOfWindow()).toEqual(before);
+    // The server chosen for a sign-in that never happened has no profile, so the host never hears of it.
     expect(host.calls.filter((call) => call.command === 'set_active_notification_organization').map((call) => call.args)).toEqual([
-      { organizationId: 'zagros.example.com' },
       { organizationId: 'alborz.example.com' },
     ]);
+    expect(errors).not.toHaveBeenCalled();
   });
 
   it('ends without a configuration when there was none before', async () => {

@@ -40,6 +40,35 @@ describe('coalesceEntityRows', () => {
     expect([...result.kept, ...result.dropped].map((r) => r.opId).sort()).toEqual(input.map((r) => r.opId).sort());
   });
 
+  // A send that was tried may already be on the server: whatever follows it must still go out.
+  const tried = {
+    'in flight': { status: 'inflight', attempts: 0 },
+    'failed after storing': { status: 'pending', attempts: 1 },
+    'failed for good': { status: 'failed', attempts: 8 },
+  } as const;
+  describe.each(Object.entries(tried))('after a send that was %s', (_, state) => {
+    const sent = (payload: Record<string, unknown> = {}) => ({ ...row('chat.send', { id: 'm1', content: 'a', ...payload }), ...state });
+    it.each([
+      { name: 'an edit goes out after the send', rows: () => [sent(), row('chat.edit', { messageId: 'm1', content: 'b' })], kept: [{ type: 'chat.send', content: 'a' }, { type: 'chat.edit', content: 'b' }] },
+      { name: 'a delete goes out after the send', rows: () => [sent(), row('chat.delete', { messageId: 'm1' })], kept: [{ type: 'chat.send' }, { type: 'chat.delete' }] },
+      {
+        name: 'a reaction and a delete go out after the send',
+        rows: () => [sent(), row('chat.react', { emoji: '👍' }), row('chat.delete', { messageId: 'm1' })],
+        kept: [{ type: 'chat.send' }, { type: 'chat.react', emoji: '👍' }, { type: 'chat.delete' }],
+      },
+    ])('$name', ({ rows, kept }) => {
+      const result = coalesceEntityRows(rows());
+      expect(result.kept.map((r) => ({ type: r.type, ...r.payload }))).toMatchObject(kept);
+      expect(result.kept).toHaveLength(kept.length);
+    });
+  });
+
+  it('drops reactions and pins with a send and delete that never went out', () => {
+    const result = coalesceEntityRows([row('chat.send'), row('chat.react', { emoji: '👍' }), row('chat.pin', { pinned: true }), row('chat.delete')]);
+    expect(result.kept).toEqual([]);
+    expect(result.dropped).toHaveLength(4);
+  });
+
   it('returns a single row unchanged', () => {
     const only = row('chat.send', { content: 'a' });
     expect(coalesceEntityRows([only])).toEqual({ kept: [only], dropped: [] });

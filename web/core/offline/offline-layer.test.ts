@@ -1,6 +1,6 @@
 import { QueryClient } from '@tanstack/react-query';
 import { afterEach, describe, expect, it } from 'vitest';
-import { runSignOutCleanup } from '../session/sign-out-cleanup';
+import { runBeforeSignOut, runSignOutCleanup } from '../session/sign-out-cleanup';
 import { openOfflineDb } from './offline-db';
 import { OfflineLayer } from './offline-layer';
 import { persistenceKey } from './query-persistence';
@@ -52,7 +52,7 @@ describe('OfflineLayer', () => {
     await expect.poll(() => order).toEqual(['drained', 'caught up']);
   });
 
-  it('at sign-out tries the queue once, then forgets the cached queries but keeps unsent writes', async () => {
+  it('before sign-out tries the queue once; after it forgets the cached queries but keeps unsent writes', async () => {
     const { layer } = makeLayer(false);
     layer.outbox.register('chat.send', {
       execute: async () => {
@@ -62,6 +62,9 @@ describe('OfflineLayer', () => {
     const db = await layer.db;
     await db.put('rqCache', { key: persistenceKey('u1', '["chat","conversations"]'), userId: 'u1', state: { data: [], dataUpdatedAt: 1 }, dateUpdated: Date.now(), buster: 'v3' });
     await layer.outbox.enqueue({ type: 'chat.send', entityId: 'm1', scope: 'c1', userId: 'u1', payload: {} });
+    await runBeforeSignOut('u1');
+    expect(await layer.outbox.rowsOf('u1')).toMatchObject([{ entityId: 'm1', status: 'pending', attempts: 1 }]);
+    expect(await db.getAll('rqCache')).toHaveLength(1);
     await runSignOutCleanup('u1');
     expect(await db.getAll('rqCache')).toEqual([]);
     expect(await layer.outbox.rowsOf('u1')).toMatchObject([{ entityId: 'm1', status: 'pending', attempts: 1 }]);

@@ -1,6 +1,6 @@
 import type { QueryClient } from '@tanstack/react-query';
 import { onlineManager } from '@tanstack/react-query';
-import { registerSignOutCleanup } from '../session/sign-out-cleanup';
+import { registerBeforeSignOut, registerSignOutCleanup } from '../session/sign-out-cleanup';
 import { NetworkState } from './network-state';
 import { openOfflineDb, type OfflineDb } from './offline-db';
 import { Outbox, type OutboxDeps } from './outbox';
@@ -59,6 +59,7 @@ export class OfflineLayer {
         drain: (userId) => this.outbox.drain(userId),
         hook: () => this.#reconnectHook,
       }),
+      registerBeforeSignOut((userId) => this.deliverBeforeSignOut(userId)),
       registerSignOutCleanup((userId) => this.signOutCleanup(userId)),
     );
     if (this.#userId && this.#stopPersister === null) this.#installUser(this.#userId);
@@ -86,9 +87,17 @@ export class OfflineLayer {
     this.#reconnectHook = hook;
   }
 
-  /** One last try to deliver the user's writes, then their cached queries go; the writes stay. */
+  /**
+   * Delivers the user's queued writes while the session is still valid: drains until the queue
+   * is empty or only holds rows that failed or wait for their back-off. The caller bounds the wait.
+   */
+  async deliverBeforeSignOut(userId: string): Promise<void> {
+    if ((await this.outbox.rowsOf(userId)).length === 0) return;
+    await this.outbox.settle(userId);
+  }
+
+  /** After the session is revoked the user's cached queries go; writes that could not be delivered stay. */
   async signOutCleanup(userId: string): Promise<void> {
-    if ((await this.outbox.rowsOf(userId)).length > 0) await this.outbox.drain(userId).catch(() => {});
     await deleteUserCache(await this.db, userId);
   }
 

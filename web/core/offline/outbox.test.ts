@@ -179,6 +179,30 @@ describe('Outbox', () => {
     expect(received).toEqual(['chat.send m1 {}']);
   });
 
+  it('settles the queue before a sign-out: waits out the drain of another window, stops at rows that cannot run now', async () => {
+    let held = true;
+    const locks: LockManagerLike = {
+      request: (_name, _options, callback) => callback(held ? null : { name: 'braxo-outbox-leader' }),
+    };
+    const outbox = makeOutbox(locks);
+    for (let n = 1; n <= 10; n += 1) await outbox.enqueue(op('chat.send', `m${n}`));
+    await outbox.enqueue(op('chat.send', 'refused', {}, 'conv-b'));
+    await outbox.enqueue(op('chat.send', 'later', {}, 'conv-c'));
+    failures.set('refused', [httpError(403)]);
+    failures.set('later', [httpError(503)]);
+    const settled = outbox.settle(USER);
+    await expect.poll(() => timers.some((t) => t.ms === 250)).toBe(true);
+    expect(received).toEqual([]);
+    held = false;
+    timers.find((t) => t.ms === 250)!.run();
+    await settled;
+    expect(received).toHaveLength(10);
+    expect((await outbox.rowsOf(USER)).map((row) => [row.entityId, row.status])).toEqual([
+      ['refused', 'failed'],
+      ['later', 'pending'],
+    ]);
+  });
+
   it('folds a request made during a drain into one more pass', async () => {
     const outbox = makeOutbox();
     await outbox.enqueue(op('chat.send', 'm1'));

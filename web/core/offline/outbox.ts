@@ -7,6 +7,9 @@ export const OUTBOX_LOCK = 'braxo-outbox-leader';
 export const MAX_ATTEMPTS = 8;
 const LOCK_RETRY_MS = 1000;
 const MAX_BACKOFF_MS = 60_000;
+/** How often `settle` looks again while another window holds the drain. */
+const SETTLE_POLL_MS = 250;
+const SETTLE_LIMIT_MS = 10_000;
 
 export interface OperationHandler {
   execute(row: OutboxRow): Promise<void>;
@@ -162,6 +165,22 @@ export class Outbox {
     return this.#running;
   }
 
+  /**
+   * Drains until none of the user's rows can run now: the queue is empty or holds only rows that
+   * failed for good or wait for their back-off. While another window drains, it looks again
+   * shortly; it stops looking after `limitMs`.
+   */
+  async settle(userId: string, limitMs = SETTLE_LIMIT_MS): Promise<void> {
+    const until = this.#now() + limitMs;
+    for (;;) {
+      await this.drain(userId);
+      const now = this.#now();
+      const runnable = (await this.rowsOf(userId)).some((row) => row.status !== 'failed' && row.nextAttemptAt <= now);
+      if (!runnable || now >= until) return;
+      await new Promise<void>((resolve) => this.#setTimer(resolve, SETTLE_POLL_MS));
+    }
+  }
+
   /** Stops the timers of this window (its page is going away). */
   dispose(): void {
     if (this.#timer) this.#clearTimer(this.#timer.handle);
@@ -195,32 +214,48 @@ export class Outbox {
     }
     kept.sort((a, b) => a.seq - b.seq);
 
-    for (const row of kept) {
-      if (row.nextAttemptAt > this.#now()) continue;
-      const handler = this.#handlers.get(row.type);
-      if (!handler) {
-        await db.delete('outbox', row.opId);
-        continue;
-      }
-      const inflight: OutboxRow = { ...row, status: 'inflight' };
-      await db.put('outbox', inflight);
-      try {
-        await handler.execute(inflight);
-      } catch (error) {
-        const attempts = row.attempts + 1;
-        const lastError = errorText(error);
-        if (!isTransientFailure(error) || attempts >= MAX_ATTEMPTS) {
-          const failed: OutboxRow = { ...row, status: 'failed', attempts, lastError };
-          await db.put('outbox', failed);
-          this.#listener?.({ type: 'op-failed', row: failed, attempts, error });
+    // A delivered row is deleted in the same transaction that marks the next one in flight, so
+    // a replay costs one local write per row. A page that dies in between leaves the delivered
+    // row behind, to be sent again and answered as already there, like any row left in flight.
+    let delivered: string | null = null;
+    const write = async (next?: OutboxRow) => {
+      if (delivered === null && !next) return;
+      const tx = db.transaction('outbox', 'readwrite');
+      if (delivered !== null) void tx.store.delete(delivered);
+      if (next) void tx.store.put(next);
+      await tx.done;
+      delivered = null;
+    };
+    try {
+      for (const row of kept) {
+        if (row.nextAttemptAt > this.#now()) continue;
+        const handler = this.#handlers.get(row.type);
+        if (!handler) {
+          await db.delete('outbox', row.opId);
           continue;
         }
-        const backoff = Math.min(MAX_BACKOFF_MS, 1000 * 2 ** row.attempts);
-        await db.put('outbox', { ...row, status: 'pending', attempts, lastError, nextAttemptAt: this.#now() + backoff });
-        return;
+        const inflight: OutboxRow = { ...row, status: 'inflight' };
+        await write(inflight);
+        try {
+          await handler.execute(inflight);
+        } catch (error) {
+          const attempts = row.attempts + 1;
+          const lastError = errorText(error);
+          if (!isTransientFailure(error) || attempts >= MAX_ATTEMPTS) {
+            const failed: OutboxRow = { ...row, status: 'failed', attempts, lastError };
+            await db.put('outbox', failed);
+            this.#listener?.({ type: 'op-failed', row: failed, attempts, error });
+            continue;
+          }
+          const backoff = Math.min(MAX_BACKOFF_MS, 1000 * 2 ** row.attempts);
+          await db.put('outbox', { ...row, status: 'pending', attempts, lastError, nextAttemptAt: this.#now() + backoff });
+          return;
+        }
+        delivered = row.opId;
+        this.#listener?.({ type: 'op-synced', row: inflight });
       }
-      await db.delete('outbox', row.opId);
-      this.#listener?.({ type: 'op-synced', row: inflight });
+    } finally {
+      await write();
     }
   }
 

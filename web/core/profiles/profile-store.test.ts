@@ -1,9 +1,13 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
+
+const toasts = vi.hoisted(() => ({ info: vi.fn() }));
+vi.mock('sonner', () => ({ toast: toasts }));
 import { installFakeHost } from '../../test/fake-host';
 import { scopedSessionKey } from '../config/storage-keys';
 import type { NotificationProfile } from './notification-profile';
 import {
   ActiveServerDeleteError,
+  backgroundLimitText,
   canDeleteProfile,
   deleteProfile,
   getActiveId,
@@ -36,12 +40,19 @@ function hostWithProfiles(records: NotificationProfile[], active: string | null)
     read_active_notification_organization: () => state.active,
     upsert_notification_profile: ({ profile }) => {
       const next = profile as NotificationProfile;
+      const others = state.records.filter((entry) => entry.organizationId !== next.organizationId);
+      if (next.backgroundEnabled && others.filter((entry) => entry.backgroundEnabled).length >= 20) {
+        return Promise.reject('at most 20 Organizations may be background-enabled');
+      }
       const index = state.records.findIndex((entry) => entry.organizationId === next.organizationId);
       if (index === -1) state.records.push(next);
       else state.records[index] = next;
       return null;
     },
     set_active_notification_organization: ({ organizationId }) => {
+      if (organizationId !== null && !state.records.some((entry) => entry.organizationId === organizationId)) {
+        return Promise.reject('Organization profile not found');
+      }
       state.active = organizationId as string | null;
       return null;
     },
@@ -55,6 +66,8 @@ function hostWithProfiles(records: NotificationProfile[], active: string | null)
 }
 
 afterEach(() => {
+  vi.restoreAllMocks();
+  toasts.info.mockClear();
   delete window.braxoHost;
   resetProfileCopyForTests();
 });
@@ -99,6 +112,35 @@ describe('desktop profile store', () => {
     expect(serviceMessages(host)).toEqual([
       { version: 1, type: 'active-organization-changed', organizationId: 'alborz.example.com' },
     ]);
+  });
+
+  it('keeps a twenty-first organization with background notifications off, and says why', async () => {
+    const twenty = Array.from({ length: 20 }, (_, n) => record(`org${n + 1}.example.com`));
+    const { state } = hostWithProfiles(twenty, 'org1.example.com');
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    await loadProfiles();
+    await upsertProfile({ ...fromNotificationProfile(record('org21.example.com')), appEnvTitle: 'سازمان ۲۱' });
+    expect(state.records).toHaveLength(21);
+    expect(state.records[20]).toMatchObject({ organizationId: 'org21.example.com', backgroundEnabled: false });
+    expect(listProfiles().find((profile) => profile.id === 'org21.example.com')?.backgroundEnabled).toBe(false);
+    expect(toasts.info).toHaveBeenCalledWith(backgroundLimitText('سازمان ۲۱'), expect.anything());
+    expect(error).not.toHaveBeenCalled();
+    // It stays after a reload of the window.
+    resetProfileCopyForTests();
+    expect((await loadProfiles()).profiles.map((profile) => profile.id)).toContain('org21.example.com');
+  });
+
+  it('makes a server chosen before its first sign-in active on the host only once its profile is stored', async () => {
+    const { host, state } = hostWithProfiles([], null);
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    await loadProfiles();
+    await setActiveId('alborz.example.com');
+    expect(getActiveId()).toBe('alborz.example.com');
+    expect(host.commands()).not.toContain('set_active_notification_organization');
+    await upsertProfile(fromNotificationProfile(record('alborz.example.com')));
+    await setActiveId('alborz.example.com');
+    expect(state.active).toBe('alborz.example.com');
+    expect(error).not.toHaveBeenCalled();
   });
 
   it('refuses to delete the active organization while another remains', async () => {

@@ -1,3 +1,4 @@
+import { toast } from 'sonner';
 import { removeItem, readJson, readItem, writeItem, writeJson } from '../config/local-store';
 import { getRuntimeConfig, getTenantDomain } from '../config/runtime-config';
 import { ACTIVE_SERVER_ID_KEY, SERVER_PROFILES_KEY, scopedSessionKey } from '../config/storage-keys';
@@ -106,16 +107,41 @@ export async function upsertProfile(
   }
   desktopProfiles = merged(desktopProfiles, profile);
   announce();
-  const stored = desktopProfiles.find((entry) => entry.id === profile.id)!;
+  let stored = desktopProfiles.find((entry) => entry.id === profile.id)!;
   try {
     await upsertHostProfile(toNotificationProfile(stored));
   } catch (error) {
-    console.error('Failed to persist desktop Organization profile', error);
-    return;
+    if (!isBackgroundLimitRefusal(error) || stored.backgroundEnabled === false) {
+      console.error('Failed to persist desktop Organization profile', error);
+      return;
+    }
+    // Twenty organizations already notify in the background: this one is kept all the same,
+    // with its background notifications off, and the person is told why.
+    stored = { ...stored, backgroundEnabled: false };
+    desktopProfiles = merged(desktopProfiles, stored);
+    announce();
+    try {
+      await upsertHostProfile(toNotificationProfile(stored));
+    } catch (retryError) {
+      console.error('Failed to persist desktop Organization profile', retryError);
+      return;
+    }
+    toast.info(backgroundLimitText(stored.appEnvTitle || stored.domain), { duration: 12_000 });
   }
   if (options.notifyNotificationService !== false) {
     await tellNotificationService({ type: 'profiles-changed', organizationId: profile.id });
   }
+}
+
+/** The host's refusal of one more background-enabled organization. */
+export const BACKGROUND_LIMIT_ERROR = 'at most 20 Organizations may be background-enabled';
+
+function isBackgroundLimitRefusal(error: unknown): boolean {
+  return String(error instanceof Error ? error.message : error).includes(BACKGROUND_LIMIT_ERROR);
+}
+
+export function backgroundLimitText(title: string): string {
+  return `«${title}» اضافه شد، ولی اعلان‌های پس‌زمینه‌اش خاموش است: حداکثر ۲۰ سازمان می‌توانند وقتی پنجره بسته است اعلان بدهند.`;
 }
 
 export function getActiveId(): string | null {
@@ -137,6 +163,9 @@ export async function setActiveId(id: string): Promise<void> {
   }
   desktopActiveId = id;
   announce();
+  // A server chosen before its first sign-in has no profile yet; the host hears of it as
+  // active once the sign-in has stored the profile (`syncActiveProfile`).
+  if (!(await hostKnows(id))) return;
   try {
     await setHostActiveOrganization(id);
   } catch (error) {
@@ -144,6 +173,13 @@ export async function setActiveId(id: string): Promise<void> {
     return;
   }
   await tellNotificationService({ type: 'active-organization-changed', organizationId: id });
+}
+
+async function hostKnows(id: string): Promise<boolean> {
+  if (desktopProfiles.some((profile) => profile.id === id)) return true;
+  // Another window may have added it since this window's copy was made.
+  const records = await listHostProfiles().catch(() => []);
+  return records.some((record) => record.organizationId === id);
 }
 
 export async function clearActiveId(): Promise<void> {

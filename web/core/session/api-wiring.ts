@@ -3,11 +3,12 @@ import { effectiveNotificationBase, type RuntimeConfig } from '../config/runtime
 import { isDesktopEnvironment } from '../host/host-bridge';
 import { getActiveId } from '../profiles/profile-store';
 import { dispatchAuthEvent, PASSWORD_CHANGE_REQUIRED_EVENT, SESSION_EXPIRED_EVENT } from './auth-events';
-import { createRefreshCoordinator } from './refresh-coordinator';
+import { createBrowserRefreshCoordinator, createRefreshCoordinator } from './refresh-coordinator';
 import { isSessionExpiring } from './session-record';
 import { readSession, saveTokens } from './session-store';
 
 const coordinator = createRefreshCoordinator();
+const browserCoordinator = createBrowserRefreshCoordinator();
 
 /**
  * Points the three API clients at an organization. The organization is fixed here, so a
@@ -30,9 +31,10 @@ export function configureApiForOrganization(config: RuntimeConfig): void {
     onPasswordChangeRequired: () => {
       if (stillActive()) dispatchAuthEvent(PASSWORD_CHANGE_REQUIRED_EVENT);
     },
+    // Desktop windows take turns under the host's lease, browser tabs under a Web Lock.
     coordinateRefresh:
       desktop && organizationId
         ? (input) => coordinator.run({ organizationId, ...input })
-        : undefined,
+        : (input) => browserCoordinator.run({ organizationId: organizationId ?? 'browser', ...input }),
   });
 }

@@ -12,7 +12,7 @@ import type { AuthResponse, Profile } from './auth-api';
 import { PASSWORD_CHANGE_REQUIRED_EVENT, SESSION_EXPIRED_EVENT } from './auth-events';
 import type { SessionRecord, SessionUser } from './session-record';
 import { clearSession, readSession, saveTokens, subscribeSession } from './session-store';
-import { runExpiryCleanup, runSignOutCleanup } from './sign-out-cleanup';
+import { runBeforeSignOut, runExpiryCleanup, runSignOutCleanup } from './sign-out-cleanup';
 
 export interface AuthState {
   user: SessionUser | null;
@@ -209,6 +209,9 @@ export function AuthProvider({ children }: { children: ReactNode }) {
     try {
       dropNotificationQueries();
       const userId = userRef.current?.id ?? readSession()?.user?.id;
+      // Queued writes go out while the session still lets them; revoking it first would leave
+      // every one of them refused.
+      if (userId) await runBeforeSignOut(userId);
       await authApi.logoutSession().catch((error: unknown) => console.error('Logout API error:', error));
       if (userId) await runSignOutCleanup(userId);
       setUser(null);

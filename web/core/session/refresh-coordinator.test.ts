@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createRefreshCoordinator, type RefreshLeaseHost } from './refresh-coordinator';
+import { createBrowserRefreshCoordinator, createRefreshCoordinator, ROTATED_TOKENS_WAIT_MS, type RefreshLeaseHost } from './refresh-coordinator';
 
 /** A lease table like the host's, with a clock the test advances. */
 function fakeLeaseHost() {
@@ -144,5 +144,56 @@ describe('refresh coordinator', () => {
     expect(log.at(-1)).toBe('release owner-1');
     expect(log.filter((entry) => entry.startsWith('acquire'))).toHaveLength(3);
     expect(leases.size).toBe(0);
+  });
+});
+
+describe('browser refresh coordinator', () => {
+  /** Two tabs sharing one stored session and a server that accepts each refresh token once. */
+  function twoTabs() {
+    let stored = { refreshToken: 'r1', value: 'a1' };
+    const used = new Set<string>();
+    let queue = Promise.resolve();
+    const locks = {
+      request<T>(_name: string, callback: () => Promise<T>): Promise<T> {
+        const turn = queue.then(callback);
+        queue = turn.then(() => undefined, () => undefined);
+        return turn;
+      },
+    };
+    const rotateWith = (token: string) => async () => {
+      if (used.has(token)) throw Object.assign(new Error('refresh token reused'), { status: 401 });
+      used.add(token);
+      const next = Number(token.slice(1)) + 1;
+      stored = { refreshToken: `r${next}`, value: `a${next}` };
+      return stored.value;
+    };
+    const tab = (observed: string) => ({ organizationId: ORG, observedRefreshToken: observed, readLatest: () => stored, rotate: rotateWith(observed) });
+    return { locks, tab, stored: () => stored };
+  }
+
+  it('lets tabs refreshing at once take turns: the second uses the tokens the first stored', async () => {
+    vi.useRealTimers();
+    const { locks, tab, stored } = twoTabs();
+    const coordinator = createBrowserRefreshCoordinator(locks, async () => {});
+    const answers = await Promise.all([coordinator.run(tab('r1')), coordinator.run(tab('r1'))]);
+    expect(answers).toEqual(['a2', 'a2']);
+    expect(stored().refreshToken).toBe('r2');
+  });
+
+  it('waits for the stored tokens when the server refuses a token another tab just rotated, and fails only when none come', async () => {
+    vi.useRealTimers();
+    const { tab } = twoTabs();
+    let staleReads = 1;
+    const winner = tab('r1');
+    await winner.rotate();
+    // This tab's storage has not heard of the rotation yet when it looks.
+    const loser = { ...tab('r1'), readLatest: () => (staleReads-- > 0 ? { refreshToken: 'r1', value: 'a1' } : winner.readLatest()) };
+    const waits: number[] = [];
+    const coordinator = createBrowserRefreshCoordinator(null, async (ms) => void waits.push(ms));
+    expect(await coordinator.run(loser)).toBe('a2');
+    expect(waits).toEqual([ROTATED_TOKENS_WAIT_MS]);
+
+    const revoked = { ...tab('r1'), readLatest: () => ({ refreshToken: 'r1', value: 'a1' }) };
+    await expect(coordinator.run(revoked)).rejects.toThrow('refresh token reused');
   });
 });

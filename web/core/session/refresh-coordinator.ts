@@ -94,3 +94,59 @@ export function createRefreshCoordinator(
     },
   };
 }
+
+/** The platform's named locks, as the browser coordinator needs them. */
+export interface RefreshLocks {
+  request<T>(name: string, callback: () => Promise<T>): Promise<T>;
+}
+
+export const BROWSER_REFRESH_LOCK = 'braxo-session-refresh';
+/** How long a tab refused by the server waits for the tokens another tab is storing. */
+export const ROTATED_TOKENS_WAIT_MS = 2000;
+
+function platformLocks(): RefreshLocks | null {
+  const locks = (globalThis.navigator as { locks?: { request: (name: string, callback: () => Promise<unknown>) => Promise<unknown> } } | undefined)?.locks;
+  return locks ? { request: (name, callback) => locks.request(name, callback) as Promise<never> } : null;
+}
+
+/** Resolves once another tab has changed the stored session, or after `ms`. */
+function storedSessionChange(ms: number): Promise<void> {
+  return new Promise((resolve) => {
+    const done = () => {
+      clearTimeout(timer);
+      window.removeEventListener('storage', done);
+      resolve();
+    };
+    const timer = setTimeout(done, ms);
+    window.addEventListener('storage', done);
+  });
+}
+
+/**
+ * The browser's tabs share one session; they take turns rotating it under a Web Lock. A tab that
+ * gets the lock after another rotated finds the new refresh token stored and uses it. A tab the
+ * server refuses all the same (its storage had not yet heard of the other tab's write) waits
+ * briefly for that write before the session counts as ended.
+ */
+export function createBrowserRefreshCoordinator(
+  locks: RefreshLocks | null = platformLocks(),
+  awaitStoredChange: (ms: number) => Promise<void> = storedSessionChange,
+): RefreshCoordinator {
+  return {
+    async run<T>(input: CoordinatedRefresh<T>): Promise<T> {
+      const rotateUnlessRotated = async (): Promise<T> => {
+        const latest = await input.readLatest();
+        if (latest !== null && latest.refreshToken !== input.observedRefreshToken) return latest.value;
+        try {
+          return await input.rotate();
+        } catch (error) {
+          await awaitStoredChange(ROTATED_TOKENS_WAIT_MS);
+          const after = await input.readLatest();
+          if (after !== null && after.refreshToken !== input.observedRefreshToken) return after.value;
+          throw error;
+        }
+      };
+      return locks ? locks.request(`${BROWSER_REFRESH_LOCK}:${input.organizationId}`, rotateUnlessRotated) : rotateUnlessRotated();
+    },
+  };
+}

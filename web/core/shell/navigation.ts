@@ -39,3 +39,22 @@ export function replacePage(route: string): void {
 export function reloadPage(): void {
   window.location.reload();
 }
+
+let inPageNavigator: ((route: string) => void) | null = null;
+
+/** The router's navigation, for code outside the routes (notification clicks). Returns the withdrawal. */
+export function setInPageNavigator(navigate: (route: string) => void): () => void {
+  inPageNavigator = navigate;
+  return () => {
+    if (inPageNavigator === navigate) inPageNavigator = null;
+  };
+}
+
+/**
+ * Goes to a route inside the running page, so a call, pending writes and requests on their way
+ * carry on; before the router is up the route is loaded as a page.
+ */
+export function navigateInPage(route: string): void {
+  if (inPageNavigator) inPageNavigator(route);
+  else loadPage(route);
+}

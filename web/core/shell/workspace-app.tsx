@@ -1,10 +1,10 @@
 import { QueryClientProvider } from '@tanstack/react-query';
-import { lazy, Suspense, useState } from 'react';
+import { lazy, Suspense, useEffect, useState } from 'react';
 import { createBrowserRouter, createHashRouter, RouterProvider } from 'react-router-dom';
 import { Toaster } from 'sonner';
 import { createQueryClient, setSharedQueryClient } from '../api/query-client';
 import { AuthProvider } from '../session/auth-provider';
-import { usesHashRoutes } from './navigation';
+import { setInPageNavigator, usesHashRoutes } from './navigation';
 import { ProfileSync } from './profile-sync';
 import { routes } from './routes';
 import { ThemeProvider, useTheme } from './theme';
@@ -35,6 +35,7 @@ export function WorkspaceApp() {
     return client;
   });
   const [router] = useState(() => (usesHashRoutes() ? createHashRouter(routes) : createBrowserRouter(routes)));
+  useEffect(() => setInPageNavigator((route) => void router.navigate(route)), [router]);
   return (
     <AuthProvider>
       <ThemeProvider>

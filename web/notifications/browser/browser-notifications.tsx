@@ -6,7 +6,7 @@ import { isDesktopEnvironment } from '../../core/host/host-bridge';
 import { getActiveId } from '../../core/profiles/profile-store';
 import { useAuth } from '../../core/session/auth-provider';
 import { readSession } from '../../core/session/session-store';
-import { currentRoute, loadPage } from '../../core/shell/navigation';
+import { currentRoute, navigateInPage } from '../../core/shell/navigation';
 import { targetForRoute } from '../../core/shell/notification-targets';
 import { tokenClaims } from '../service/service-sessions';
 import { createBrowserBinding, type BindingContext, type BrowserBinding } from './browser-binding';
@@ -41,7 +41,7 @@ export function BrowserNotifications() {
     if (!contextKey) return;
     const created = createBrowserBinding(JSON.parse(contextKey) as BindingContext, {
       client,
-      navigate: loadPage,
+      navigate: navigateInPage,
       focusedTarget: () => {
         const target = targetForRoute(currentRoute());
         const organizationId = (JSON.parse(contextKey) as BindingContext).organizationId;

@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { chatEvent } from '../test-kit/sample-events';
 import type { NotificationEvent } from '../stream/stream-frames';
 import { createEventStore, organizationView, type EventStore } from './event-store';
@@ -11,6 +11,10 @@ const ring = (): NotificationEvent => chatEvent({ kind: 'chat.call.rang', expire
 
 const identity = { personId: 'person-1', sessionId: 'session-1' };
 const freshName = () => `event-store-${Math.random()}`;
+
+// The events carry fixed times; the store's age limit reads the clock.
+beforeEach(() => void vi.spyOn(Date, 'now').mockReturnValue(NOW.getTime()));
+afterEach(() => vi.restoreAllMocks());
 
 describe('event store: each event is recorded once per identity', () => {
   it.each<[string, (store: EventStore, event: NotificationEvent, name: string) => Promise<'accepted' | 'duplicate'>, string]>([
@@ -105,6 +109,59 @@ describe('event store: display states', () => {
     expect(await store.accept(ZAGROS, old)).toBe('accepted');
     expect(await store.accept(ZAGROS, recent)).toBe('duplicate');
     expect(await store.accept(ZAGROS, waiting)).toBe('duplicate');
+    store.close();
+  });
+});
+
+describe('event store: writes arriving together', () => {
+  it('stores a burst of events in one transaction and answers each after it committed', async () => {
+    const store = createEventStore(identity, { name: freshName() });
+    await store.accept(ZAGROS, chatEvent({}, NOW));
+    const transactions = vi.spyOn(IDBDatabase.prototype, 'transaction');
+    const burst = Array.from({ length: 20 }, () => chatEvent({}, NOW));
+    const outcomes = await Promise.all([...burst, burst[0]!].map((event) => store.accept(ZAGROS, event)));
+    expect(outcomes).toEqual([...burst.map(() => 'accepted'), 'duplicate']);
+    expect(transactions.mock.calls.filter(([, mode]) => mode === 'readwrite')).toHaveLength(1);
+    await Promise.all(burst.map((event) => store.markDisplayed(ZAGROS, event.eventId, at(0))));
+    expect(transactions.mock.calls.filter(([, mode]) => mode === 'readwrite')).toHaveLength(2);
+    expect(await store.pending(ZAGROS)).toHaveLength(1);
+    store.close();
+  });
+});
+
+describe('event store: bounded history', () => {
+  const DAY = 24 * 60 * 60 * 1000;
+  it('keeps of each organization only the newest shown events within the age limit, and every event not yet shown', async () => {
+    const store = createEventStore(identity, { name: freshName(), retention: { maxEvents: 3, maxAgeMs: 30 * DAY }, now: () => NOW.getTime() });
+    const shown = [-40 * DAY, -5, -4, -3, -2, -1].map((offset) => chatEvent({}, new Date(NOW.getTime() + offset)));
+    const waiting = chatEvent({}, new Date(NOW.getTime() - 60 * DAY));
+    const elsewhere = chatEvent({}, new Date(NOW.getTime() - 50 * DAY));
+    for (const event of [...shown, waiting]) await store.accept(ZAGROS, event);
+    await store.accept(ALBORZ, elsewhere);
+    for (const event of shown) await store.markDisplayed(ZAGROS, event.eventId, at(0));
+    await store.trim(ZAGROS);
+    const kept = await Promise.all([...shown, waiting].map((event) => store.accept(ZAGROS, event)));
+    // A forgotten event is new again; a kept one is still known.
+    expect(kept).toEqual(['accepted', 'accepted', 'accepted', 'duplicate', 'duplicate', 'duplicate', 'duplicate']);
+    expect(await store.accept(ALBORZ, elsewhere)).toBe('duplicate');
+    store.close();
+  });
+
+  it('applies the limits by itself as the events of an organization come in', async () => {
+    const name = freshName();
+    const limits = { retention: { maxEvents: 2, maxAgeMs: 30 * DAY }, now: () => NOW.getTime() };
+    const earlier = createEventStore(identity, { name, ...limits });
+    const shown = [-3, -2, -1].map((offset) => chatEvent({}, new Date(NOW.getTime() + offset)));
+    for (const event of shown) await earlier.accept(ZAGROS, event);
+    await Promise.all(shown.map((event) => earlier.markDisplayed(ZAGROS, event.eventId, at(0))));
+    earlier.close();
+
+    const store = createEventStore(identity, { name, ...limits });
+    const next = chatEvent({}, NOW);
+    expect(await store.accept(ZAGROS, next)).toBe('accepted');
+    // Written after the trim the accept set off, so it lands after it.
+    await store.markDisplayed(ZAGROS, next.eventId, at(0));
+    expect(await store.accept(ZAGROS, shown[0]!)).toBe('accepted');
     store.close();
   });
 });

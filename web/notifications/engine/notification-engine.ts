@@ -49,6 +49,7 @@ export class NotificationEngine {
   readonly #onlineOnly: string[] = [];
   readonly #onlineOnlySet = new Set<string>();
   #queue: Promise<void> = Promise.resolve();
+  #marking: Promise<void> = Promise.resolve();
   #order = 0;
   #generation = 0;
   #disposed = false;
@@ -105,7 +106,18 @@ export class NotificationEngine {
   async #markDisplayed(organizationId: string, eventIds: string[], stored = true): Promise<void> {
     if (!stored) return;
     const now = this.#o.clock.now();
-    for (const id of eventIds) await this.#o.store.markDisplayed(organizationId, id, now);
+    // Issued together, so the store writes them in one transaction.
+    await Promise.all(eventIds.map((id) => this.#o.store.markDisplayed(organizationId, id, now)));
+  }
+
+  /**
+   * Marks shown without holding up the next presentation: marks made while the store writes
+   * go out together in its next transaction. `settled` waits for them.
+   */
+  #markShownLater(organizationId: string, eventIds: string[], stored: boolean): void {
+    if (!stored) return;
+    const marked = this.#markDisplayed(organizationId, eventIds).catch(() => undefined);
+    this.#marking = Promise.all([this.#marking, marked]).then(() => undefined);
   }
 
   #decide(organizationId: string, event: NotificationEvent, groupKey: string): DisplayModel['preview'] | null {
@@ -146,10 +158,10 @@ export class NotificationEngine {
   async #present(organizationId: string, event: NotificationEvent, stored: boolean, generation: number): Promise<void> {
     const now = this.#o.clock.now();
     const ring = event.kind === 'chat.call.rang';
-    if (ring && !(event.expiresAt > now)) return this.#markDisplayed(organizationId, [event.eventId], stored);
+    if (ring && !(event.expiresAt > now)) return this.#markShownLater(organizationId, [event.eventId], stored);
     const groupKey = ring ? ringGroupKey(organizationId, event.eventId) : groupKeyOf(organizationId, event.target);
     const preview = this.#decide(organizationId, event, groupKey);
-    if (!preview) return this.#markDisplayed(organizationId, [event.eventId], stored);
+    if (!preview) return this.#markShownLater(organizationId, [event.eventId], stored);
     const model = this.#model(organizationId, event, preview);
     const { presenter, sound } = this.#o;
 
@@ -213,7 +225,7 @@ export class NotificationEngine {
         sound.play(fresh);
       }
     }
-    await this.#markDisplayed(organizationId, [event.eventId], stored);
+    this.#markShownLater(organizationId, [event.eventId], stored);
   }
 
   #scheduleRingExpiry(organizationId: string, shown: Shown, stored: boolean): void {
@@ -237,16 +249,21 @@ export class NotificationEngine {
     this.#ringTimers.set(shown.handle.id, this.#o.scheduler.schedule(at, fire));
   }
 
-  /** Resolves when every queued presentation has run. */
-  settled(): Promise<void> {
-    return this.#queue;
+  /** Resolves when every queued presentation has run and its event is marked shown. */
+  async settled(): Promise<void> {
+    let queue: Promise<void>;
+    do {
+      queue = this.#queue;
+      await queue;
+      await this.#marking;
+    } while (queue !== this.#queue);
   }
 
   /** Shows what the store still holds for the organization. */
   async drain(organizationId: string): Promise<void> {
     this.#check();
     const generation = this.#generation;
-    await this.#queue;
+    await this.settled();
     this.#check(generation);
     const now = this.#o.clock.now();
     for (const { event } of await this.#o.store.activeRings(organizationId)) {
@@ -314,7 +331,7 @@ export class NotificationEngine {
 
   async removeEvents(organizationId: string, eventIds: string[]): Promise<string[]> {
     this.#check();
-    await this.#queue;
+    await this.settled();
     const ids = new Set(eventIds);
     const closed: string[] = [];
     for (const shown of [...this.#shown.values()]) {

@@ -12,6 +12,7 @@ function actions(overrides: Partial<MainWindowActions> = {}): MainWindowActions 
     activeOrganizationId: () => 'alborz.localhost',
     switchOrganization: vi.fn(async () => true),
     navigate: vi.fn(),
+    loadPage: vi.fn(),
     markAlertRead: vi.fn(async () => {}),
     calls: { activeCall: () => null, confirmLeave: () => false, leaveCall: vi.fn(), answerRing: vi.fn(), declineRing: vi.fn() },
     ...overrides,
@@ -38,7 +39,15 @@ describe('notification action dispatch in the workspace window', () => {
     const [first, second] = await Promise.all([dispatcher.dispatch('r1', action), dispatcher.dispatch('r1', action)]);
     expect([first, second]).toEqual(['handled', 'handled']);
     expect(wiring.switchOrganization).toHaveBeenCalledTimes(1);
+    expect(wiring.loadPage).toHaveBeenCalledWith(`/panel/chat/${CONVERSATION}`);
+    expect(wiring.navigate).not.toHaveBeenCalled();
+  });
+
+  it('opens a target of the active organization inside the page, never by loading it', async () => {
+    const wiring = actions();
+    await createActionDispatcher(wiring).dispatch('r1', { type: 'open-target', target: chat('alborz.localhost') });
     expect(wiring.navigate).toHaveBeenCalledWith(`/panel/chat/${CONVERSATION}`);
+    expect(wiring.loadPage).not.toHaveBeenCalled();
   });
 });
 
@@ -58,6 +67,7 @@ function recordingActions(call: { organizationId?: string; liveRoomId: string } 
       return true;
     },
     navigate: (route) => void log.push(`navigate ${route}`),
+    loadPage: (route) => void log.push(`load ${route}`),
     calls: {
       activeCall: () => call,
       confirmLeave: () => {
@@ -88,7 +98,7 @@ describe('call actions from a notification', () => {
     ['answering another ring during a call leaves the call once the user agrees', { type: 'answer-ring', target: room('alborz.localhost') }, inCall, true, false, 'handled', ['confirm', `leave ${OTHER_ROOM}`, `answer ${ROOM} ${CONVERSATION}`]],
     ['answering another ring is cancelled when the user keeps the call', { type: 'answer-ring', target: room('alborz.localhost') }, inCall, false, false, 'cancelled', ['confirm']],
     ['opening another organization during a call asks first; no keeps call and organization', { type: 'open-target', target: chat('zagros.localhost') }, inCall, false, false, 'cancelled', ['confirm']],
-    ['opening another organization during a call leaves it, then switches', { type: 'open-target', target: chat('zagros.localhost') }, inCall, true, false, 'handled', ['confirm', `leave ${OTHER_ROOM}`, 'switch zagros.localhost', `navigate /panel/chat/${CONVERSATION}`]],
+    ['opening another organization during a call leaves it, then switches', { type: 'open-target', target: chat('zagros.localhost') }, inCall, true, false, 'handled', ['confirm', `leave ${OTHER_ROOM}`, 'switch zagros.localhost', `load /panel/chat/${CONVERSATION}`]],
     ['a leave that fails fails the action', { type: 'open-target', target: chat('zagros.localhost') }, inCall, true, true, 'failed', ['confirm', `leave ${OTHER_ROOM}`]],
     ['a call of unknown organization counts as the active one', { type: 'open-target', target: chat('alborz.localhost') }, { liveRoomId: OTHER_ROOM }, false, false, 'handled', [`navigate /panel/chat/${CONVERSATION}`]],
   ])('%s', async (_name, action, call, confirm, leaveFails, outcome, log) => {

@@ -21,7 +21,10 @@ export interface MainWindowActions {
   activeOrganizationId(): string | null;
   /** Switches the active organization; false when it has no profile or needs a sign-in. */
   switchOrganization(organizationId: string): Promise<boolean>;
+  /** Goes to a route inside the running page (the router). */
   navigate(route: string): void;
+  /** Loads a route as a new page: what a switch to another organization needs. */
+  loadPage(route: string): void;
   markAlertRead(alertId: string): Promise<void>;
   calls: NotificationCallActions;
 }
@@ -48,12 +51,13 @@ export function createActionDispatcher(actions: MainWindowActions) {
       if (!actions.calls.confirmLeave()) return 'cancelled';
       await actions.calls.leaveCall(call.liveRoomId);
     }
-    if (organizationId !== actions.activeOrganizationId()) {
-      if (!(await actions.switchOrganization(organizationId))) return 'auth-required';
-    }
+    const switching = organizationId !== actions.activeOrganizationId();
+    if (switching && !(await actions.switchOrganization(organizationId))) return 'auth-required';
     switch (action.type) {
       case 'open-target':
-        actions.navigate(routeForTarget(target));
+        // Within the organization the page stays: a call goes on and requests on their way land.
+        if (switching) actions.loadPage(routeForTarget(target));
+        else actions.navigate(routeForTarget(target));
         return 'handled';
       case 'mark-read':
         if (!action.alertId) return 'failed';

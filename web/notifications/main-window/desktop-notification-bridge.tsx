@@ -4,7 +4,7 @@ import { callEndpoint } from '../../core/api/endpoint';
 import { isDesktopEnvironment } from '../../core/host/host-bridge';
 import { getActiveId, listProfiles } from '../../core/profiles/profile-store';
 import { switchOrganization } from '../../core/session/organization-switch';
-import { loadPage } from '../../core/shell/navigation';
+import { loadPage, navigateInPage } from '../../core/shell/navigation';
 import { listenIpc, sendIpc } from '../ipc/channels';
 import { createActionDispatcher } from './action-dispatcher';
 // Only the calls' notification face: the call views themselves load with the panel.
@@ -25,8 +25,9 @@ const dispatcher = createActionDispatcher({
     const result = await switchOrganization(profile, { navigate: () => {}, reload: () => {} });
     return !result.requiresLogin;
   },
-  navigate: loadPage,
-  calls: mainWindowCallActions(loadPage),
+  navigate: navigateInPage,
+  loadPage,
+  calls: mainWindowCallActions(navigateInPage),
   markAlertRead: async (alertId) => {
     await callEndpoint(
       'notification',

@@ -201,3 +201,28 @@ describe('state of an organization connection', () => {
     subject.stop();
   });
 });
+
+describe('the stream cursor across page loads', () => {
+  it('resumes where the last page acknowledged, so the events sent meanwhile are not skipped', async () => {
+    const first = await streaming('5');
+    first.socket.receive(eventFrame('6'));
+    first.socket.receive(eventFrame('7'));
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(first.socket.sent.filter((frame) => frame.type === 'ack').map((frame) => frame.cursor)).toEqual(['6', '7']);
+
+    // The page reloads; the server has gone on to cursor 12 meanwhile.
+    const reloaded = connect();
+    await reloaded.start();
+    factory.last().receive(hello('12'));
+    await vi.advanceTimersByTimeAsync(0);
+    expect(factory.last().sent[0]).toEqual({ schemaVersion: 1, type: 'resume', cursor: '7' });
+  });
+
+  it('writes the cursor when the page goes away before the delayed write', async () => {
+    const { socket } = await streaming('5');
+    socket.receive(eventFrame('6'));
+    await vi.advanceTimersByTimeAsync(0);
+    window.dispatchEvent(new Event('pagehide'));
+    expect(localStorage.getItem(`braxo-desktop-notification-cursor:${ZAGROS}:u1`)).toBe('6');
+  });
+});

@@ -3,6 +3,7 @@ import { createRefreshCoordinator, type RefreshCoordinator } from '../../core/se
 import type { SessionRecord } from '../../core/session/session-record';
 import type { ConnectionSnapshot } from '../ipc/ipc-messages';
 import { AuthenticationRequiredError, notificationHttpOrigin, type ChatAction, type ConnectionHttp } from './connection-http';
+import { keepCursor, type CursorKeeper, type CursorStorage } from './cursor-keeper';
 import { NotificationStreamClient, type SocketFactory } from './stream-client';
 import type { AcceptInput, AcceptResult } from './stream-frames';
 
@@ -31,6 +32,8 @@ export interface OrganizationConnectionOptions extends SessionAccess {
   createSocket?: SocketFactory;
   random?: () => number;
   heartbeatMs?: number | null;
+  /** Where the acknowledged cursor is kept between page loads (local storage by default; null keeps none). */
+  cursorStorage?: CursorStorage | null;
 }
 
 /**
@@ -56,6 +59,7 @@ export class OrganizationConnection {
   #link: StreamLink = 'opening';
   #run = 0;
   #unreadTimer: ReturnType<typeof setTimeout> | null = null;
+  readonly #cursor: CursorKeeper | null;
 
   constructor(options: OrganizationConnectionOptions) {
     this.#o = options;
@@ -68,9 +72,13 @@ export class OrganizationConnection {
       unread: { messages: 0, conversations: 0 },
       loginRequired: options.session === null,
     };
+    const personId = options.session?.user?.id;
+    this.#cursor = personId ? keepCursor(options.profile.organizationId, personId, { storage: options.cursorStorage }) : null;
     this.#client = new NotificationStreamClient({
       organizationId: options.profile.organizationId,
       httpOrigin: this.#origin,
+      initialCursor: this.#cursor?.initial,
+      onAcknowledged: (cursor) => this.#cursor?.moved(cursor),
       getToken: () => this.getAccessToken(),
       recoverAuthentication: async () => {
         try {
@@ -144,6 +152,7 @@ export class OrganizationConnection {
     this.#link = 'opening';
     this.#cancelUnreadFollowUp();
     this.#client.stop();
+    this.#cursor?.flush();
     this.#setState({ connection: 'disconnected' });
   }
 

@@ -201,6 +201,29 @@ describe('notification stream client', () => {
     client.stop();
   });
 
+  it('hands events arriving together to the engine at once, and acknowledges each in order once stored', async () => {
+    const finishers = new Map<string, () => void>();
+    const client = new NotificationStreamClient(
+      options({
+        accept: (input) =>
+          new Promise((resolve) => finishers.set(input.cursor, () => resolve({ accepted: true, duplicate: false, ackCursor: input.cursor }))),
+      }),
+    );
+    await client.start();
+    factory.last().receive(hello('0'));
+    for (const cursor of ['1', '2', '3']) factory.last().receive(eventFrame(cursor));
+    await settle();
+    expect([...finishers.keys()]).toEqual(['1', '2', '3']);
+    finishers.get('3')!();
+    finishers.get('2')!();
+    await settle();
+    expect(factory.last().types()).toEqual(['resume']);
+    finishers.get('1')!();
+    await settle();
+    expect(factory.last().sent.filter((frame) => frame.type === 'ack').map((frame) => frame.cursor)).toEqual(['1', '2', '3']);
+    client.stop();
+  });
+
   it('treats an event during a resync as malformed and ignores a second resync', async () => {
     let finish: () => void = () => {};
     const reconcile = vi.fn(() => new Promise<void>((resolve) => (finish = resolve)));

@@ -35,6 +35,8 @@ export interface StreamClientOptions {
   random?(): number;
   heartbeatMs?: number | null;
   initialCursor?: string;
+  /** Told each time the acknowledged cursor moves, so it can be kept for the next start of the page. */
+  onAcknowledged?(cursor: string): void;
   createSocket?: SocketFactory;
 }
 
@@ -76,6 +78,8 @@ export class NotificationStreamClient {
   #attempts = 0;
   #heartbeat: ReturnType<typeof setTimeout> | null = null;
   #resyncOn: number | null = null;
+  /** The socket on which a resync was asked for and has not finished: its events wait their turn. */
+  #resyncReceivedOn: number | null = null;
   #authFailureReported = false;
   #connecting: Promise<void> | null = null;
   #nonce = 0;
@@ -205,7 +209,30 @@ export class NotificationStreamClient {
     }
     if (!this.#helloSeen) return this.#fail(socket, 4002, 'Malformed notification stream frame');
     const number = this.#socketNumber;
+    if (frame.type === 'resync-required') this.#resyncReceivedOn = number;
+    if (frame.type === 'event' && this.#resyncReceivedOn !== number) {
+      // Events are handed to the engine as they arrive, so those arriving together are stored
+      // together; each is still acknowledged only once stored, and in the order they came.
+      const accepted = this.#acceptEvent(frame);
+      this.#chain = this.#chain.then(() => (this.#isCurrent(socket) ? this.#acknowledgeEvent(socket, frame, accepted) : undefined));
+      return;
+    }
     this.#chain = this.#chain.then(() => (this.#isCurrent(socket) ? this.#handle(socket, number, frame) : undefined));
+  }
+
+  #acceptEvent(frame: Extract<ServerFrame, { type: 'event' }>): Promise<AcceptResult | null> {
+    const replayed = this.#serverCursor !== null && compareCursors(frame.cursor, this.#serverCursor) <= 0;
+    return this.#o
+      .accept({ organizationId: this.#o.organizationId, cursor: frame.cursor, event: frame.event, presentation: replayed ? 'silent' : 'live' })
+      .catch(() => null);
+  }
+
+  async #acknowledgeEvent(socket: StreamSocket, frame: Extract<ServerFrame, { type: 'event' }>, accepted: Promise<AcceptResult | null>): Promise<void> {
+    const result = await accepted;
+    if (result === null) return this.#fail(socket, 1011, 'Notification acceptance failed');
+    if (!this.#isCurrent(socket)) return;
+    if (result.ackCursor !== frame.cursor) return this.#fail(socket, 4002, 'Malformed notification stream frame');
+    this.#acknowledge(socket, frame.cursor);
   }
 
   async #hello(socket: StreamSocket, frame: Extract<ServerFrame, { type: 'hello' }>): Promise<void> {
@@ -214,7 +241,7 @@ export class NotificationStreamClient {
     this.#attempts = 0;
     this.#authFailureReported = false;
     const jumped = this.#ackedCursor === '0' && compareCursors(frame.currentCursor, '0') > 0;
-    if (jumped) this.#ackedCursor = frame.currentCursor;
+    if (jumped) this.#moveAcknowledged(frame.currentCursor);
     this.#send(socket, { schemaVersion: 1, type: 'resume', cursor: this.#ackedCursor });
     this.#startHeartbeat(socket);
     this.#o.onLinkChange?.(true);
@@ -229,25 +256,9 @@ export class NotificationStreamClient {
   async #handle(socket: StreamSocket, number: number, frame: ServerFrame): Promise<void> {
     const resyncing = this.#resyncOn === number;
     switch (frame.type) {
-      case 'event': {
+      case 'event':
         if (resyncing) return this.#fail(socket, 4002, 'Malformed notification stream frame');
-        const replayed = this.#serverCursor !== null && compareCursors(frame.cursor, this.#serverCursor) <= 0;
-        let result: AcceptResult;
-        try {
-          result = await this.#o.accept({
-            organizationId: this.#o.organizationId,
-            cursor: frame.cursor,
-            event: frame.event,
-            presentation: replayed ? 'silent' : 'live',
-          });
-        } catch {
-          return this.#fail(socket, 1011, 'Notification acceptance failed');
-        }
-        if (!this.#isCurrent(socket)) return;
-        if (result.ackCursor !== frame.cursor) return this.#fail(socket, 4002, 'Malformed notification stream frame');
-        this.#acknowledge(socket, frame.cursor);
-        return;
-      }
+        return this.#acknowledgeEvent(socket, frame, this.#acceptEvent(frame));
       case 'live-event':
         try {
           await this.#o.accept({
@@ -289,17 +300,24 @@ export class NotificationStreamClient {
     try {
       await this.#o.reconcile();
       if (!this.#isCurrent(socket)) return;
-      this.#ackedCursor = this.#serverCursor ?? this.#ackedCursor;
+      this.#moveAcknowledged(this.#serverCursor ?? this.#ackedCursor);
       this.#send(socket, { schemaVersion: 1, type: 'resume', cursor: this.#ackedCursor });
     } catch {
       this.#fail(socket, 1011, 'Notification reconciliation failed');
     } finally {
       if (this.#resyncOn === number) this.#resyncOn = null;
+      if (this.#resyncReceivedOn === number) this.#resyncReceivedOn = null;
     }
   }
 
+  #moveAcknowledged(cursor: string): void {
+    if (cursor === this.#ackedCursor) return;
+    this.#ackedCursor = cursor;
+    this.#o.onAcknowledged?.(cursor);
+  }
+
   #acknowledge(socket: StreamSocket, cursor: string): void {
-    this.#ackedCursor = maxCursor(this.#ackedCursor, cursor);
+    this.#moveAcknowledged(maxCursor(this.#ackedCursor, cursor));
     this.#send(socket, { schemaVersion: 1, type: 'ack', cursor });
   }
 
