@@ -198,7 +198,15 @@ export function MessageList({
             );
           })}
         </div>
-        {loadingNewer && <p className="chat-muted">در حال بارگذاری…</p>}
+        {loadingNewer ? (
+          <p className="chat-muted">در حال بارگذاری…</p>
+        ) : (
+          hasNewer && (
+            <button type="button" className="chat-load-newer" onClick={loadNewer}>
+              نمایش پیامهای تازهتر
+            </button>
+          )
+        )}
       </div>
       {(!atPresent || !atBottom) && messages.length > 0 && (
         <button type="button" className="chat-to-latest" onClick={toLatest} aria-label="رفتن به آخرین پیام" title="رفتن به آخرین پیام">
