@@ -150,14 +150,24 @@ test('Ali calls Maryam: ring, answer, video both ways, audio, screen share, hand
   await expect(callView(ali).getByRole('button', { name: 'پایان اشتراک صفحهنمایش' })).toBeVisible();
   await expect(callView(maryam).getByRole('button', { name: 'شخص دیگری در حال اشتراک صفحهنمایش است' })).toBeDisabled();
 
-  await callView(ali).getByRole('button', { name: 'بیصدا کردن میکروفون' }).click();
+  // A hand raised while the microphone is on stays up; turning the microphone on lowers it.
+  const alisHand = tileOf(maryam, 'علی رضایی').locator('.call-hand');
+  await expect(callView(ali).getByRole('button', { name: 'بیصدا کردن میکروفون' })).toBeVisible();
   await callView(ali).getByRole('button', { name: 'بلند کردن دست' }).click();
   await expect(maryam.getByText('علی رضایی دست بلند کرد').first()).toBeVisible();
   await expect.poll(() => lastOfSound(maryam, 'hand-raise-chime')).not.toBeNull();
 
+  // A reaction sent after the raise arrives after any change the raise caused.
   await callView(ali).getByRole('button', { name: 'ارسال ایموجی' }).click();
   await callView(ali).getByRole('menuitem', { name: '🎉' }).click();
   await expect(callView(maryam).locator('[data-reaction="🎉"]')).toHaveCount(1);
+  await expect(alisHand).toBeVisible();
+  await expect(callView(ali).getByRole('button', { name: 'پایین آوردن دست' })).toBeVisible();
+
+  await callView(ali).getByRole('button', { name: 'بیصدا کردن میکروفون' }).click();
+  await callView(ali).getByRole('button', { name: 'روشن کردن میکروفون' }).click();
+  await expect(alisHand).toHaveCount(0);
+  await expect(callView(ali).getByRole('button', { name: 'بلند کردن دست' })).toBeVisible();
 
   await callView(maryam).getByRole('button', { name: 'خروج از تماس' }).click();
   await expect(callView(maryam)).toHaveCount(0);

@@ -8,7 +8,7 @@ import { handChimeSound, ringbackSound, useCallSound } from './call-sounds';
 import { ControlBar } from './control-bar';
 import { canRouteAudioOutput, DeviceMenuItems, DevicePicker, roomDevicePort, useMediaDevices } from './device-picker';
 import { type DeviceKind, rememberDevice, rememberMedia } from './devices';
-import { handAnnouncement, orderByHand } from './hands';
+import { handAnnouncement, orderByHand, useLowerHandWhenMicrophoneOpens } from './hands';
 import { createCallRoom, mediaRoomPort } from './livekit-room';
 import { MediaSession } from './media-session';
 import type { ActiveCall, CallPhase, ExitReason } from './model';
@@ -118,10 +118,7 @@ function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; p
     // eslint-disable-next-line react-hooks/exhaustive-deps -- the key stands for the set
   }, [raisedKey]);
 
-  // Turning the microphone on lowers the own hand.
-  useEffect(() => {
-    if (local.handRaisedAt !== null && !local.microphoneMuted) void room.localParticipant.setAttributes({ hand: '' });
-  }, [local.microphoneMuted, local.handRaisedAt, room]);
+  useLowerHandWhenMicrophoneOpens(!local.microphoneMuted, local.handRaisedAt !== null, () => void room.localParticipant.setAttributes({ hand: '' }));
 
   const stageId = stageIdentity({
     screenSharer: sharer?.identity ?? null,
