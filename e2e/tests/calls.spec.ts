@@ -121,6 +121,8 @@ test('Ali calls Maryam: ring, answer, video both ways, audio, screen share, hand
   await expect.poll(() => lastOfSound(ali, 'outgoing-ringback')).toBe('play');
   await ring.getByRole('button', { name: 'پاسخ به تماس' }).click();
   await expect.poll(() => lastOfSound(maryam, 'incoming-ring')).toBe('pause');
+  // The person called sees who called, not a bare "تماس".
+  await expect(callView(maryam).locator('.call-header strong')).toHaveText('علی رضایی');
 
   for (const [page, other] of [[ali, 'مریم حسینی'], [maryam, 'علی رضایی']] as const) {
     await expect(tileOf(page, other)).toBeVisible();

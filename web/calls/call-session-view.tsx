@@ -12,7 +12,7 @@ import { handAnnouncement, orderByHand, useLowerHandWhenMicrophoneOpens } from '
 import { createCallRoom, mediaRoomPort } from './livekit-room';
 import { MediaSession } from './media-session';
 import type { ActiveCall, CallPhase, ExitReason } from './model';
-import { useConversationPeople } from './names';
+import { useCallTitle, useConversationPeople } from './names';
 import { OUTGOING_STATUS_TEXTS, outgoingStatus, wantsRingback } from './outgoing-status';
 import { ParticipantTile } from './participant-tile';
 import { burstParticles } from './reactions';
@@ -82,6 +82,7 @@ function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; p
   const { store, userId } = useCalls();
   const progress = useAtom(store.ringProgress);
   const { nameOf, admins } = useConversationPeople(call.conversationId);
+  const title = useCallTitle(call.conversationId, call.conversationName, userId);
   const { reactions, send } = useReactions(room);
   const [pinned, setPinned] = useState<string | null>(null);
   const devicePort = useMemo(() => roomDevicePort(room), [room]);
@@ -189,7 +190,7 @@ function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; p
       people,
       lastRemoteSpeaker: lastSpeaker.current,
       nameOf,
-      title: call.conversationName,
+      title,
       status: statusKey && OUTGOING_STATUS_TEXTS[statusKey],
       microphoneEnabled: microphoneOn,
       cameraEnabled: local.camera !== null,
@@ -216,9 +217,9 @@ function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; p
     <>
       {pip.card}
       <div className="call-backdrop" hidden={pip.open}>
-        <section className="call-surface" role="dialog" aria-label={call.conversationName ?? 'تماس'}>
+        <section className="call-surface" role="dialog" aria-label={title}>
           <header className="call-header">
-            <strong>{call.conversationName ?? 'تماس'}</strong>
+            <strong>{title}</strong>
             {statusKey && <span className="call-status text-shimmer">{OUTGOING_STATUS_TEXTS[statusKey]}</span>}
             <button type="button" className="btn call-pip-open" onClick={pip.openByHand}>
               نمایش تماس در پنجرهٔ شناور
