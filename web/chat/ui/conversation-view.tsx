@@ -11,7 +11,6 @@ import { flattenMessages, reachesPresent } from '../message-cache';
 import type { Member, Message } from '../model';
 import {
   canAdministerConversation,
-  canSendMessages,
   conversationDisplayName,
   resolveDirectPeer,
   statusLine,
@@ -144,6 +143,16 @@ export function ConversationView({ conversationId, active = true }: { conversati
     }
     return names;
   }, [members.data, directory]);
+  const nameOfUser = useCallback((id: string) => memberNames.get(id) ?? UNNAMED_USER, [memberNames]);
+  // The oldest message of each fetched page starts a new sender group.
+  const groupBreaks = useMemo(() => {
+    const breaks = new Set<string>();
+    for (const page of messagesResult.data?.pages ?? []) {
+      const oldest = page.items[page.items.length - 1];
+      if (oldest) breaks.add(oldest.id);
+    }
+    return breaks;
+  }, [messagesResult.data]);
   const nameOf = useCallback(
     (message: Message) => message.sender?.fullName?.trim() || memberNames.get(message.senderId) || UNNAMED_USER,
     [memberNames],
@@ -222,6 +231,9 @@ export function ConversationView({ conversationId, active = true }: { conversati
           scrollTarget={active ? scrollTarget : null}
           searchMatch={searchMatch}
           targetShown={targetShown}
+          groupBreaks={groupBreaks}
+          showAvatars={conversation.type !== 'direct'}
+          nameOfUser={nameOfUser}
         />
       )}
       {mentioned && <PersonCard person={mentioned} userId={userId} onClose={closePersonCard} />}
@@ -241,7 +253,7 @@ export function ConversationView({ conversationId, active = true }: { conversati
             editing={editing}
             replyTo={replyTo}
             replyName={replyTo ? nameOf(replyTo) : ''}
-            disabled={!canSendMessages(conversation)}
+            disabled={false}
             onSend={(html, attachmentIds = [], records = []) => {
               void sendText(deps, conversationId, html, replyTo, { ids: attachmentIds, records });
               setReplyTo(null);

@@ -1,12 +1,38 @@
 import { useVirtualizer } from '@tanstack/react-virtual';
-import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { JUMP_HIGHLIGHT_MS } from '../jump-to-message';
 import type { SearchMatch } from '../chat-ui-state';
 import type { Message } from '../model';
-import { MessageItem, type MessageActions } from './message-item';
+import { dayKey, daySeparatorLabel } from '../presentation';
+import { MessageItem, type MessageActions, type MessagePlacement } from './message-item';
 
 const ESTIMATED_ROW_PX = 96;
 const LOAD_OLDER_WITHIN_ROWS = 5;
+/** Within this many pixels of the end the view counts as at the bottom, and follows new messages. */
+export const AT_BOTTOM_PX = 100;
+
+/**
+ * Where each message sits: a date separator before the first of each day, and sender groups
+ * that break when the sender changes, at a system line, at a new day, or at the first message
+ * of a fetched page.
+ */
+export function messagePlacements(
+  messages: readonly Message[],
+  options: { groupBreaks: ReadonlySet<string>; showAvatar: boolean; nameOfUser(id: string): string; now: Date },
+): MessagePlacement[] {
+  return messages.map((message, index) => {
+    const previous = messages[index - 1];
+    const newDay = !previous || dayKey(previous.createdAt) !== dayKey(message.createdAt);
+    const groupStart =
+      newDay || previous.senderId !== message.senderId || previous.kind !== 'user' || message.kind !== 'user' || options.groupBreaks.has(message.id);
+    return {
+      daySeparator: newDay ? daySeparatorLabel(message.createdAt, options.now) : null,
+      groupStart,
+      showAvatar: options.showAvatar,
+      nameOfUser: options.nameOfUser,
+    };
+  });
+}
 
 function isJustSentHere(message: Message | undefined, userId: string): boolean {
   return message !== undefined && message.senderId === userId && message._status !== undefined;
@@ -39,7 +65,15 @@ export interface MessageListProps {
   targetShown(): void;
   /** The search result being looked at: its row is marked and the query inside it. */
   searchMatch?: SearchMatch | null;
+  /** Messages that start a fetched page: a sender group breaks there. */
+  groupBreaks?: ReadonlySet<string>;
+  /** Avatars beside sender groups (not in direct conversations). */
+  showAvatars?: boolean;
+  nameOfUser?(id: string): string;
 }
+
+const NO_BREAKS: ReadonlySet<string> = new Set();
+const UNKNOWN = () => 'کاربر';
 
 /**
  * The conversation's messages, oldest at the top. Only the rows in and near view are in the
@@ -64,7 +98,14 @@ export function MessageList({
   scrollTarget,
   targetShown,
   searchMatch,
+  groupBreaks = NO_BREAKS,
+  showAvatars = false,
+  nameOfUser = UNKNOWN,
 }: MessageListProps) {
+  const placements = useMemo(
+    () => messagePlacements(messages, { groupBreaks, showAvatar: showAvatars, nameOfUser, now: new Date() }),
+    [messages, groupBreaks, showAvatars, nameOfUser],
+  );
   const scroller = useRef<HTMLDivElement>(null);
   const virtualizer = useVirtualizer({
     count: messages.length,
@@ -154,7 +195,7 @@ export function MessageList({
     const element = scroller.current;
     if (!element) return;
     scrolled.current = true;
-    anchor.current.atBottom = element.scrollHeight - element.scrollTop - element.clientHeight < 48;
+    anchor.current.atBottom = element.scrollHeight - element.scrollTop - element.clientHeight <= AT_BOTTOM_PX;
     setAtBottom(anchor.current.atBottom);
   };
 
@@ -193,6 +234,7 @@ export function MessageList({
                   readByOthers={item.index <= readUpTo}
                   actions={actions}
                   markedQuery={isSearchMatch ? searchMatch.query : undefined}
+                  placement={placements[item.index]}
                 />
               </div>
             );
