@@ -230,6 +230,11 @@ const LONE_EMOJI = /^(?:\p{Extended_Pictographic}|\p{Regional_Indicator}{2})(?:\
 /** A message of exactly one emoji and nothing else (no files, reply or forward) is shown large, without a bubble. */
 export function isLoneEmojiMessage(message: Pick<Message, 'content' | 'attachments' | 'replyTo' | 'forwardedFrom'>): boolean {
   if (message.attachments.length > 0 || message.replyTo || message.forwardedFrom) return false;
+  // Only short bodies can be one emoji; longer ones are not parsed at all.
+  if (message.content.length > 64) return false;
   const text = plainText(message.content);
   return text.length > 0 && text.length <= 16 && LONE_EMOJI.test(text);
 }
+
+/** Whether the body has any text, told without parsing it (entities count as text). */
+export const hasText = (html: string): boolean => /\S/.test(html.replace(/<[^>]*>/g, ''));

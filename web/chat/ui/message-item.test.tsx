@@ -2,7 +2,7 @@ import { fireEvent, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
 import { aMessage, ME } from '../test-data';
-import { MessageItem, type MessageActions } from './message-item';
+import { MessageContextMenu, MessageItem, messageMenuItems, type MessageActions } from './message-item';
 
 const actions = (): MessageActions => ({ react: vi.fn(), reply: vi.fn(), edit: vi.fn(), remove: vi.fn(), pin: vi.fn(), retry: vi.fn(), discard: vi.fn() });
 
@@ -82,7 +82,14 @@ describe('MessageItem', () => {
     const writeText = vi.fn(async () => {});
     Object.defineProperty(navigator, 'clipboard', { value: { writeText }, configurable: true });
     const message = aMessage({ content: '<p>شماره حساب <b>۱۲۳</b></p>', reactions: [{ emoji: '🙏', userId: ME }] });
-    render(<MessageItem message={message} userId={ME} senderName="مریم" mayPin={false} readByOthers={false} actions={actions()} />);
+    const handlers = actions();
+    render(
+      <MessageContextMenu itemsFor={(id) => (id === message.id ? messageMenuItems(message, ME, false, handlers) : [])}>
+        <div>
+          <MessageItem message={message} userId={ME} senderName="مریم" mayPin={false} readByOthers={false} actions={handlers} />
+        </div>
+      </MessageContextMenu>,
+    );
     const strip = screen.getByRole('group', { name: 'واکنش' }).querySelectorAll('button');
     expect([...strip].slice(0, 10).map((button) => button.textContent)).toEqual(['🙏', '👍', '😂', '😮', '😢', '🎉', '❤️', '🔥', '👎', 'واکنشهای بیشتر']);
     fireEvent.contextMenu(screen.getByRole('article', { name: 'پیام مریم' }));

@@ -6,7 +6,7 @@ import { SaveToDriveAction } from '../attachments/save-to-drive';
 import type { Message } from '../model';
 import { attachmentsOf } from '../attachments/model';
 import { downloadAttachments, isDownloadable } from '../attachments/downloads';
-import { aggregateReactions, callSystemText, isEditedMessage, isLoneEmojiMessage, messagePreview, plainText, reactionOf, reactionPeople } from '../presentation';
+import { aggregateReactions, callSystemText, hasText, isEditedMessage, isLoneEmojiMessage, messagePreview, plainText, reactionOf, reactionPeople } from '../presentation';
 import { sanitizeMessageHtml } from '../sanitize';
 import { markQueryInHtml } from '../search-marks';
 import { copySnippetOnClick } from './copy-snippet';
@@ -113,123 +113,146 @@ function UserMessage({ message, userId, senderName, mayPin, readByOthers, action
   const groupStart = placement?.groupStart ?? true;
   const showAvatar = placement?.showAvatar ?? false;
   const lone = isLoneEmojiMessage(message);
-  const presence = usePresenceMark(groupStart && showAvatar ? message.senderId : null);
   const [moreReactions, setMoreReactions] = useState(false);
   const nameOfUser = placement?.nameOfUser ?? (() => 'کاربر');
   const menu = messageMenuItems(message, userId, mayPin, actions);
   return (
-    <ContextMenu.Root dir="rtl">
-      <ContextMenu.Trigger asChild>
-        <article
-          className={`chat-message ${own ? 'own' : ''} ${selected ? 'selected' : ''} ${groupStart ? 'group-start' : 'grouped'} ${showAvatar ? 'with-avatar' : ''} ${lone ? 'lone-emoji' : ''}`}
-          data-message-id={message.id}
-          aria-label={`پیام ${senderName}`}
-        >
-          {showAvatar && (
-            <span className="chat-message-avatar">
-              {groupStart && <PersonAvatar id={message.senderId} name={senderName} avatarUrl={message.sender?.avatarUrl ?? null} presence={presence} />}
+    <article
+      className={`chat-message ${own ? 'own' : ''} ${selected ? 'selected' : ''} ${groupStart ? 'group-start' : 'grouped'} ${showAvatar ? 'with-avatar' : ''} ${lone ? 'lone-emoji' : ''}`}
+      data-message-id={message.id}
+      aria-label={`پیام ${senderName}`}
+    >
+      {showAvatar && (
+        <span className="chat-message-avatar">
+          {groupStart && <SenderAvatar id={message.senderId} name={senderName} avatarUrl={message.sender?.avatarUrl ?? null} />}
+        </span>
+      )}
+      <div className="chat-message-main">
+        {groupStart && (
+          <header className="chat-message-sender">
+            {senderName}
+            {message.isPinned && <span aria-label="پینشده"> 📌</span>}
+          </header>
+        )}
+        {!groupStart && message.isPinned && <span className="chat-message-pinned" aria-label="پینشده">📌</span>}
+        {message.forwardedFrom && <p className="chat-forwarded-from">{`هدایتشده از ${forwardOrigin(message.forwardedFrom)}`}</p>}
+        {message.replyTo && <blockquote className="chat-reply-quote">{messagePreview(message.replyTo)}</blockquote>}
+        <div
+          className="chat-message-body"
+          onClick={(event) => {
+            copySnippetOnClick(event);
+            const person = mentionedPersonOf(event.target);
+            if (person) actions.showPerson?.(person);
+          }}
+          dangerouslySetInnerHTML={{ __html: html }}
+        />
+        <AttachmentGallery message={message} />
+        <span className="chat-message-meta">
+          {isEditedMessage(message) && !message._status && <span className="chat-edited">ویرایش‌شده</span>}
+          {mark && (
+            <span className={`chat-status chat-status-${message._status}`} role="status" aria-label={mark.label} title={mark.label}>
+              {mark.icon}
             </span>
           )}
-          <div className="chat-message-main">
-            {groupStart && (
-              <header className="chat-message-sender">
-                {senderName}
-                {message.isPinned && <span aria-label="پینشده"> 📌</span>}
-              </header>
-            )}
-            {!groupStart && message.isPinned && <span className="chat-message-pinned" aria-label="پینشده">📌</span>}
-            {message.forwardedFrom && <p className="chat-forwarded-from">{`هدایتشده از ${forwardOrigin(message.forwardedFrom)}`}</p>}
-            {message.replyTo && <blockquote className="chat-reply-quote">{messagePreview(message.replyTo)}</blockquote>}
-            <div
-              className="chat-message-body"
-              onClick={(event) => {
-                copySnippetOnClick(event);
-                const person = mentionedPersonOf(event.target);
-                if (person) actions.showPerson?.(person);
-              }}
-              dangerouslySetInnerHTML={{ __html: html }}
-            />
-            <AttachmentGallery message={message} />
-            <span className="chat-message-meta">
-              {isEditedMessage(message) && !message._status && <span className="chat-edited">ویرایش‌شده</span>}
-              {mark && (
-                <span className={`chat-status chat-status-${message._status}`} role="status" aria-label={mark.label} title={mark.label}>
-                  {mark.icon}
-                </span>
-              )}
-              {own && !message._status && (
-                <span className="chat-receipt" aria-label={readByOthers ? 'خوانده شده' : 'ارسال شده'} title={readByOthers ? 'خوانده شده' : 'ارسال شده'}>
-                  {readByOthers ? '✓✓' : '✓'}
-                </span>
-              )}
+          {own && !message._status && (
+            <span className="chat-receipt" aria-label={readByOthers ? 'خوانده شده' : 'ارسال شده'} title={readByOthers ? 'خوانده شده' : 'ارسال شده'}>
+              {readByOthers ? '✓✓' : '✓'}
             </span>
-            {message._status === 'failed' && (
-              <span className="chat-failed-actions">
-                <button type="button" onClick={() => actions.retry(message)}>
-                  تلاش مجدد
-                </button>
-                <button type="button" onClick={() => actions.discard(message)}>
-                  حذف
-                </button>
-              </span>
-            )}
-            <div className="chat-reactions">
-              {aggregateReactions(message, userId).map((group) => {
-                const who = reactionPeople(group.users, userId, nameOfUser).summary;
-                return (
-                  <button
-                    key={group.emoji}
-                    type="button"
-                    aria-pressed={group.reacted}
-                    title={who}
-                    onClick={() => actions.react(message, group.emoji)}
-                    className="chat-reaction"
-                  >
-                    {group.emoji} {group.count}
-                  </button>
-                );
-              })}
-            </div>
-            <div className="chat-message-tools">
-              {!message._status && (
-                <span className="chat-reaction-strip" role="group" aria-label="واکنش">
-                  {reactionStrip(reactionOf(message, userId)).map((emoji) => (
-                    <button key={emoji} type="button" className={emoji === '❤️' ? 'emphasis' : undefined} aria-label={`واکنش ${emoji}`} onClick={() => actions.react(message, emoji)}>
-                      {emoji}
-                    </button>
-                  ))}
-                  <button type="button" aria-expanded={moreReactions} onClick={() => setMoreReactions((open) => !open)}>
-                    واکنشهای بیشتر
-                  </button>
-                  {moreReactions &&
-                    MORE_REACTIONS.map((emoji) => (
-                      <button
-                        key={emoji}
-                        type="button"
-                        aria-label={`واکنش ${emoji}`}
-                        onClick={() => {
-                          setMoreReactions(false);
-                          actions.react(message, emoji);
-                        }}
-                      >
-                        {emoji}
-                      </button>
-                    ))}
-                </span>
-              )}
-              {menu.map((item) => (
-                <button key={item.label} type="button" aria-pressed={item.pressed} onClick={item.run}>
-                  {item.label}
+          )}
+        </span>
+        {message._status === 'failed' && (
+          <span className="chat-failed-actions">
+            <button type="button" onClick={() => actions.retry(message)}>
+              تلاش مجدد
+            </button>
+            <button type="button" onClick={() => actions.discard(message)}>
+              حذف
+            </button>
+          </span>
+        )}
+        <div className="chat-reactions">
+          {aggregateReactions(message, userId).map((group) => {
+            const who = reactionPeople(group.users, userId, nameOfUser).summary;
+            return (
+              <button
+                key={group.emoji}
+                type="button"
+                aria-pressed={group.reacted}
+                title={who}
+                onClick={() => actions.react(message, group.emoji)}
+                className="chat-reaction"
+              >
+                {group.emoji} {group.count}
+              </button>
+            );
+          })}
+        </div>
+        <div className="chat-message-tools">
+          {!message._status && (
+            <span className="chat-reaction-strip" role="group" aria-label="واکنش">
+              {reactionStrip(reactionOf(message, userId)).map((emoji) => (
+                <button key={emoji} type="button" className={emoji === '❤️' ? 'emphasis' : undefined} aria-label={`واکنش ${emoji}`} onClick={() => actions.react(message, emoji)}>
+                  {emoji}
                 </button>
               ))}
-              {!message._status && <SaveToDriveAction message={message} />}
-            </div>
-          </div>
-        </article>
+              <button type="button" aria-expanded={moreReactions} onClick={() => setMoreReactions((open) => !open)}>
+                واکنشهای بیشتر
+              </button>
+              {moreReactions &&
+                MORE_REACTIONS.map((emoji) => (
+                  <button
+                    key={emoji}
+                    type="button"
+                    aria-label={`واکنش ${emoji}`}
+                    onClick={() => {
+                      setMoreReactions(false);
+                      actions.react(message, emoji);
+                    }}
+                  >
+                    {emoji}
+                  </button>
+                ))}
+            </span>
+          )}
+          {menu.map((item) => (
+            <button key={item.label} type="button" aria-pressed={item.pressed} onClick={item.run}>
+              {item.label}
+            </button>
+          ))}
+          {!message._status && <SaveToDriveAction message={message} />}
+        </div>
+      </div>
+    </article>
+  );
+}
+
+/** The avatar beside a sender group, with the sender's presence (in a call, online). */
+function SenderAvatar({ id, name, avatarUrl }: { id: string; name: string; avatarUrl: string | null }) {
+  return <PersonAvatar id={id} name={name} avatarUrl={avatarUrl} presence={usePresenceMark(id)} />;
+}
+
+/**
+ * The context menu of the message list: one for all rows, showing the actions of the message
+ * it was opened on (right click, or the context-menu key on a focused control of the message).
+ */
+export function MessageContextMenu({ children, itemsFor }: { children: ReactNode; itemsFor(messageId: string): MenuItem[] }) {
+  const [items, setItems] = useState<MenuItem[]>([]);
+  return (
+    <ContextMenu.Root dir="rtl">
+      <ContextMenu.Trigger
+        asChild
+        onContextMenu={(event) => {
+          const row = event.target instanceof Element ? event.target.closest('[data-message-id]') : null;
+          const found = row ? itemsFor(row.getAttribute('data-message-id')!) : [];
+          if (found.length === 0) event.preventDefault();
+          setItems(found);
+        }}
+      >
+        {children}
       </ContextMenu.Trigger>
       <ContextMenu.Portal>
         <ContextMenu.Content className="chat-context-menu" aria-label="کارهای پیام">
-          {menu.map((item) => (
+          {items.map((item) => (
             <ContextMenu.Item key={item.label} className="chat-context-item" onSelect={item.run}>
               {item.menuLabel ?? item.label}
             </ContextMenu.Item>
@@ -240,7 +263,7 @@ function UserMessage({ message, userId, senderName, mayPin, readByOthers, action
   );
 }
 
-interface MenuItem {
+export interface MenuItem {
   label: string;
   /** The context menu's wording where it differs from the hover button's. */
   menuLabel?: ReactNode;
@@ -258,13 +281,13 @@ async function copyText(message: Message): Promise<void> {
 }
 
 /** The actions a message offers, in the order of the hover tools and the context menu. */
-function messageMenuItems(message: Message, userId: string, mayPin: boolean, actions: MessageActions): MenuItem[] {
+export function messageMenuItems(message: Message, userId: string, mayPin: boolean, actions: MessageActions): MenuItem[] {
   const own = message.senderId === userId;
   const sent = !message._status;
   const items: MenuItem[] = [];
   if (sent) items.push({ label: 'پاسخ', run: () => actions.reply(message) });
   if (sent && actions.forward) items.push({ label: 'هدایت', run: () => actions.forward!(message) });
-  if (plainText(message.content)) items.push({ label: 'کپی متن', run: () => void copyText(message) });
+  if (hasText(message.content)) items.push({ label: 'کپی متن', run: () => void copyText(message) });
   if (mayPin) items.push({ label: message.isPinned ? 'برداشتن پین' : 'پین', menuLabel: message.isPinned ? 'برداشتن پین' : 'پین کردن', run: () => actions.pin(message) });
   const files = attachmentsOf(message.attachments).filter(isDownloadable);
   if (sent && files.length > 0) items.push({ label: 'دانلود فایل', run: () => void downloadAttachments(files) });

@@ -4,7 +4,7 @@ import { JUMP_HIGHLIGHT_MS } from '../jump-to-message';
 import type { SearchMatch } from '../chat-ui-state';
 import type { Message } from '../model';
 import { dayKey, daySeparatorLabel } from '../presentation';
-import { MessageItem, type MessageActions, type MessagePlacement } from './message-item';
+import { MessageContextMenu, MessageItem, messageMenuItems, type MessageActions, type MessagePlacement } from './message-item';
 
 const ESTIMATED_ROW_PX = 96;
 const LOAD_OLDER_WITHIN_ROWS = 5;
@@ -107,6 +107,10 @@ export function MessageList({
     [messages, groupBreaks, showAvatars, nameOfUser],
   );
   const scroller = useRef<HTMLDivElement>(null);
+  const menuFor = (messageId: string) => {
+    const message = messages.find((item) => item.id === messageId);
+    return message && message.kind === 'user' ? messageMenuItems(message, userId, mayPin, actions) : [];
+  };
   const virtualizer = useVirtualizer({
     count: messages.length,
     getScrollElement: () => scroller.current,
@@ -212,44 +216,46 @@ export function MessageList({
 
   return (
     <div className="chat-scroller-frame">
-      <div ref={scroller} className="chat-scroller" onScroll={onScroll} role="log" aria-label="پیامها" data-testid="message-scroller">
-        {loadingOlder && <p className="chat-muted">در حال بارگذاری…</p>}
-        <div style={{ height: virtualizer.getTotalSize(), position: 'relative', width: '100%' }}>
-          {items.map((item) => {
-            const message = messages[item.index]!;
-            const isSearchMatch = searchMatch?.messageId === message.id;
-            return (
-              <div
-                key={item.key}
-                data-index={item.index}
-                className={`chat-row${message.id === highlighted ? ' chat-row-highlighted' : ''}${isSearchMatch ? ' chat-row-search-match' : ''}`}
-                ref={virtualizer.measureElement}
-                style={{ position: 'absolute', top: 0, insetInlineStart: 0, width: '100%', transform: `translateY(${item.start}px)` }}
-              >
-                <MessageItem
-                  message={message}
-                  userId={userId}
-                  senderName={nameOf(message)}
-                  mayPin={mayPin}
-                  readByOthers={item.index <= readUpTo}
-                  actions={actions}
-                  markedQuery={isSearchMatch ? searchMatch.query : undefined}
-                  placement={placements[item.index]}
-                />
-              </div>
-            );
-          })}
+      <MessageContextMenu itemsFor={menuFor}>
+        <div ref={scroller} className="chat-scroller" onScroll={onScroll} role="log" aria-label="پیامها" data-testid="message-scroller">
+          {loadingOlder && <p className="chat-muted">در حال بارگذاری…</p>}
+          <div style={{ height: virtualizer.getTotalSize(), position: 'relative', width: '100%' }}>
+            {items.map((item) => {
+              const message = messages[item.index]!;
+              const isSearchMatch = searchMatch?.messageId === message.id;
+              return (
+                <div
+                  key={item.key}
+                  data-index={item.index}
+                  className={`chat-row${message.id === highlighted ? ' chat-row-highlighted' : ''}${isSearchMatch ? ' chat-row-search-match' : ''}`}
+                  ref={virtualizer.measureElement}
+                  style={{ position: 'absolute', top: 0, insetInlineStart: 0, width: '100%', transform: `translateY(${item.start}px)` }}
+                >
+                  <MessageItem
+                    message={message}
+                    userId={userId}
+                    senderName={nameOf(message)}
+                    mayPin={mayPin}
+                    readByOthers={item.index <= readUpTo}
+                    actions={actions}
+                    markedQuery={isSearchMatch ? searchMatch.query : undefined}
+                    placement={placements[item.index]}
+                  />
+                </div>
+              );
+            })}
+          </div>
+          {loadingNewer ? (
+            <p className="chat-muted">در حال بارگذاری…</p>
+          ) : (
+            hasNewer && (
+              <button type="button" className="chat-load-newer" onClick={loadNewer}>
+                نمایش پیامهای تازهتر
+              </button>
+            )
+          )}
         </div>
-        {loadingNewer ? (
-          <p className="chat-muted">در حال بارگذاری…</p>
-        ) : (
-          hasNewer && (
-            <button type="button" className="chat-load-newer" onClick={loadNewer}>
-              نمایش پیامهای تازهتر
-            </button>
-          )
-        )}
-      </div>
+      </MessageContextMenu>
       {(!atPresent || !atBottom) && messages.length > 0 && (
         <button type="button" className="chat-to-latest" onClick={toLatest} aria-label="رفتن به آخرین پیام" title="رفتن به آخرین پیام">
           ↓
