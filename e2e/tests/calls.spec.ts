@@ -177,3 +177,40 @@ test('Ali calls Maryam: ring, answer, video both ways, audio, screen share, hand
   await expect(notice).toBeVisible();
   await expect(notice.getByText('این تماس برای همه پایان یافت.')).toBeVisible();
 });
+
+test('in a four-person call the stage receives only the pictures it shows', async () => {
+  test.skip(missing !== null, missing ?? '');
+  test.setTimeout(300_000);
+  const people = [] as Page[];
+  for (const email of ['user1', 'user2', 'user3', 'user4']) people.push(await signedIn(`${email}@alborz.localhost`));
+  const [ali, maryam, reza, zahra] = people as [Page, Page, Page, Page];
+
+  await conversationLink(ali, 'تیم آلبرز').click();
+  await ali.getByRole('button', { name: 'شروع تماس' }).click();
+  for (const page of [maryam, reza, zahra]) {
+    await page.getByRole('alertdialog', { name: 'تماس ورودی' }).getByRole('button', { name: 'پاسخ به تماس' }).click();
+  }
+  for (const page of people) {
+    await expect(callView(page).getByRole('figure')).toHaveCount(4);
+    await callView(page).getByRole('button', { name: 'روشن کردن دوربین' }).click();
+  }
+
+  // What the media room has subscribed, and the remote pictures on screen.
+  const subscribed = (page: Page) => callView(page).locator('[data-video-subscriptions]').getAttribute('data-video-subscriptions').then(Number);
+  const remotePictures = (page: Page) =>
+    callView(page)
+      .locator('figure:not([aria-label="شما"]) video')
+      .evaluateAll((videos) => videos.filter((video) => (video as HTMLVideoElement).videoWidth > 0).length);
+
+  // Nobody shares: four tiles, the three remote cameras.
+  await expect.poll(() => remotePictures(ali), { timeout: 60_000 }).toBe(3);
+  expect(await subscribed(ali)).toBe(3);
+
+  // Maryam shares her screen: it takes the stage, and her camera is no longer received.
+  await callView(maryam).getByRole('button', { name: 'اشتراک صفحهنمایش' }).click();
+  await expect(callView(ali).locator('.call-stage video')).toHaveCount(1);
+  await expect.poll(() => subscribed(ali), { timeout: 30_000 }).toBe(3);
+  await expect.poll(() => remotePictures(ali), { timeout: 60_000 }).toBe(3);
+
+  for (const page of people) await page.context().close();
+});
