@@ -60,6 +60,7 @@ describe('MessageItem', () => {
     const article = screen.getByRole('article', { name: 'پیام مریم' });
     expect(article.textContent?.includes('ویرایش‌شده')).toBe(edited);
     expect(article.classList.contains('lone-emoji')).toBe(lone);
+    if (lone) expect(article.querySelector('.chat-message-body img.emoji')?.getAttribute('width')).toBe('56');
   });
 
   it('shows the sender and avatar once per group, with a date separator on a new day', () => {
@@ -91,7 +92,9 @@ describe('MessageItem', () => {
       </MessageContextMenu>,
     );
     const strip = screen.getByRole('group', { name: 'واکنش' }).querySelectorAll('button');
-    expect([...strip].slice(0, 10).map((button) => button.textContent)).toEqual(['🙏', '👍', '😂', '😮', '😢', '🎉', '❤️', '🔥', '👎', 'واکنشهای بیشتر']);
+    expect([...strip].slice(0, 10).map((button) => button.getAttribute('aria-label') ?? button.textContent)).toEqual(
+      ['🙏', '👍', '😂', '😮', '😢', '🎉', '❤️', '🔥', '👎'].map((emoji) => `واکنش ${emoji}`).concat('واکنشهای بیشتر'),
+    );
     fireEvent.contextMenu(screen.getByRole('article', { name: 'پیام مریم' }));
     await userEvent.click(await screen.findByRole('menuitem', { name: 'کپی متن' }));
     expect(writeText).toHaveBeenCalledWith('شماره حساب ۱۲۳');

@@ -9,9 +9,13 @@ import { downloadAttachments, isDownloadable } from '../attachments/downloads';
 import { aggregateReactions, callSystemText, hasText, isEditedMessage, isLoneEmojiMessage, messagePreview, plainText, reactionOf, reactionPeople } from '../presentation';
 import { sanitizeMessageHtml } from '../sanitize';
 import { markQueryInHtml } from '../search-marks';
+import { drawEmojiInHtml, EmojiImage } from '../../core/emoji';
 import { copySnippetOnClick } from './copy-snippet';
 import { mentionedPersonOf, type MentionedPerson } from './person-card';
 import { PersonAvatar, usePresenceMark } from './person-avatar';
+
+/** The size of a lone emoji, shown without a bubble. */
+const LONE_EMOJI_PX = 56;
 
 /** The quick reaction strip; the heart is the default emphasis. */
 export const QUICK_REACTIONS = ['👍', '😂', '😮', '😢', '🎉', '❤️', '🙏', '🔥', '👎'] as const;
@@ -78,10 +82,12 @@ interface MessageItemProps {
 
 export const MessageItem = memo(function MessageItem({ markedQuery, ...props }: MessageItemProps) {
   const { message } = props;
+  const lone = message.kind === 'user' && isLoneEmojiMessage(message);
   const html = useMemo(() => {
     const safe = sanitizeMessageHtml(message.content);
-    return markedQuery ? markQueryInHtml(safe, markedQuery) : safe;
-  }, [message.content, markedQuery]);
+    // Emoji are drawn as images of the one set; a lone emoji large, without a bubble.
+    return drawEmojiInHtml(markedQuery ? markQueryInHtml(safe, markedQuery) : safe, lone ? LONE_EMOJI_PX : undefined);
+  }, [message.content, markedQuery, lone]);
   const daySeparator = props.placement?.daySeparator ?? null;
   const separator = daySeparator && (
     <div className="chat-day-separator" role="separator" aria-label={daySeparator}>
@@ -101,18 +107,17 @@ export const MessageItem = memo(function MessageItem({ markedQuery, ...props }: 
   return (
     <>
       {separator}
-      <UserMessage {...props} html={html} />
+      <UserMessage {...props} html={html} lone={lone} />
     </>
   );
 });
 
-function UserMessage({ message, userId, senderName, mayPin, readByOthers, actions, html, placement }: Omit<MessageItemProps, 'markedQuery'> & { html: string }) {
+function UserMessage({ message, userId, senderName, mayPin, readByOthers, actions, html, lone, placement }: Omit<MessageItemProps, 'markedQuery'> & { html: string; lone: boolean }) {
   const own = message.senderId === userId;
   const mark = message._status ? STATUS_MARKS[message._status] : null;
   const selected = actions.isSelected?.(message.id) ?? false;
   const groupStart = placement?.groupStart ?? true;
   const showAvatar = placement?.showAvatar ?? false;
-  const lone = isLoneEmojiMessage(message);
   const [moreReactions, setMoreReactions] = useState(false);
   const nameOfUser = placement?.nameOfUser ?? (() => 'کاربر');
   const menu = messageMenuItems(message, userId, mayPin, actions);
@@ -182,7 +187,7 @@ function UserMessage({ message, userId, senderName, mayPin, readByOthers, action
                 onClick={() => actions.react(message, group.emoji)}
                 className="chat-reaction"
               >
-                {group.emoji} {group.count}
+                <EmojiImage emoji={group.emoji} /> {group.count}
               </button>
             );
           })}
@@ -209,7 +214,7 @@ function UserMessage({ message, userId, senderName, mayPin, readByOthers, action
                       actions.react(message, emoji);
                     }}
                   >
-                    {emoji}
+                    <EmojiImage emoji={emoji} />
                   </button>
                 ))}
             </span>
