@@ -121,6 +121,8 @@ test('Ali calls Maryam: ring, answer, video both ways, audio, screen share, hand
   await expect.poll(() => lastOfSound(ali, 'outgoing-ringback')).toBe('play');
   await ring.getByRole('button', { name: 'پاسخ به تماس' }).click();
   await expect.poll(() => lastOfSound(maryam, 'incoming-ring')).toBe('pause');
+  // The person called sees who called, not a bare "تماس".
+  await expect(callView(maryam).locator('.call-header strong')).toHaveText('علی رضایی');
 
   for (const [page, other] of [[ali, 'مریم حسینی'], [maryam, 'علی رضایی']] as const) {
     await expect(tileOf(page, other)).toBeVisible();
@@ -150,18 +152,65 @@ test('Ali calls Maryam: ring, answer, video both ways, audio, screen share, hand
   await expect(callView(ali).getByRole('button', { name: 'پایان اشتراک صفحهنمایش' })).toBeVisible();
   await expect(callView(maryam).getByRole('button', { name: 'شخص دیگری در حال اشتراک صفحهنمایش است' })).toBeDisabled();
 
-  await callView(ali).getByRole('button', { name: 'بیصدا کردن میکروفون' }).click();
+  // A hand raised while the microphone is on stays up; turning the microphone on lowers it.
+  const alisHand = tileOf(maryam, 'علی رضایی').locator('.call-hand');
+  await expect(callView(ali).getByRole('button', { name: 'بیصدا کردن میکروفون' })).toBeVisible();
   await callView(ali).getByRole('button', { name: 'بلند کردن دست' }).click();
   await expect(maryam.getByText('علی رضایی دست بلند کرد').first()).toBeVisible();
   await expect.poll(() => lastOfSound(maryam, 'hand-raise-chime')).not.toBeNull();
 
+  // A reaction sent after the raise arrives after any change the raise caused.
   await callView(ali).getByRole('button', { name: 'ارسال ایموجی' }).click();
   await callView(ali).getByRole('menuitem', { name: '🎉' }).click();
   await expect(callView(maryam).locator('[data-reaction="🎉"]')).toHaveCount(1);
+  await expect(alisHand).toBeVisible();
+  await expect(callView(ali).getByRole('button', { name: 'پایین آوردن دست' })).toBeVisible();
+
+  await callView(ali).getByRole('button', { name: 'بیصدا کردن میکروفون' }).click();
+  await callView(ali).getByRole('button', { name: 'روشن کردن میکروفون' }).click();
+  await expect(alisHand).toHaveCount(0);
+  await expect(callView(ali).getByRole('button', { name: 'بلند کردن دست' })).toBeVisible();
 
   await callView(maryam).getByRole('button', { name: 'خروج از تماس' }).click();
   await expect(callView(maryam)).toHaveCount(0);
   const notice = ali.getByRole('alert').filter({ hasText: 'تماس پایان یافت' });
   await expect(notice).toBeVisible();
   await expect(notice.getByText('این تماس برای همه پایان یافت.')).toBeVisible();
+});
+
+test('in a four-person call the stage receives only the pictures it shows', async () => {
+  test.skip(missing !== null, missing ?? '');
+  test.setTimeout(300_000);
+  const people = [] as Page[];
+  for (const email of ['user1', 'user2', 'user3', 'user4']) people.push(await signedIn(`${email}@alborz.localhost`));
+  const [ali, maryam, reza, zahra] = people as [Page, Page, Page, Page];
+
+  await conversationLink(ali, 'تیم آلبرز').click();
+  await ali.getByRole('button', { name: 'شروع تماس' }).click();
+  for (const page of [maryam, reza, zahra]) {
+    await page.getByRole('alertdialog', { name: 'تماس ورودی' }).getByRole('button', { name: 'پاسخ به تماس' }).click();
+  }
+  for (const page of people) {
+    await expect(callView(page).getByRole('figure')).toHaveCount(4);
+    await callView(page).getByRole('button', { name: 'روشن کردن دوربین' }).click();
+  }
+
+  // What the media room has subscribed, and the remote pictures on screen.
+  const subscribed = (page: Page) => callView(page).locator('[data-video-subscriptions]').getAttribute('data-video-subscriptions').then(Number);
+  const remotePictures = (page: Page) =>
+    callView(page)
+      .locator('figure:not([aria-label="شما"]) video')
+      .evaluateAll((videos) => videos.filter((video) => (video as HTMLVideoElement).videoWidth > 0).length);
+
+  // Nobody shares: four tiles, the three remote cameras.
+  await expect.poll(() => remotePictures(ali), { timeout: 60_000 }).toBe(3);
+  expect(await subscribed(ali)).toBe(3);
+
+  // Maryam shares her screen: it takes the stage, and her camera is no longer received.
+  await callView(maryam).getByRole('button', { name: 'اشتراک صفحهنمایش' }).click();
+  await expect(callView(ali).locator('.call-stage video')).toHaveCount(1);
+  await expect.poll(() => subscribed(ali), { timeout: 30_000 }).toBe(3);
+  await expect.poll(() => remotePictures(ali), { timeout: 60_000 }).toBe(3);
+
+  for (const page of people) await page.context().close();
 });

@@ -8,17 +8,19 @@ import { handChimeSound, ringbackSound, useCallSound } from './call-sounds';
 import { ControlBar } from './control-bar';
 import { canRouteAudioOutput, DeviceMenuItems, DevicePicker, roomDevicePort, useMediaDevices } from './device-picker';
 import { type DeviceKind, rememberDevice, rememberMedia } from './devices';
-import { handAnnouncement, orderByHand } from './hands';
+import { handAnnouncement, orderByHand, useLowerHandWhenMicrophoneOpens } from './hands';
 import { createCallRoom, mediaRoomPort } from './livekit-room';
 import { MediaSession } from './media-session';
 import type { ActiveCall, CallPhase, ExitReason } from './model';
-import { useConversationPeople } from './names';
+import { useCallTitle, useConversationPeople } from './names';
 import { OUTGOING_STATUS_TEXTS, outgoingStatus, wantsRingback } from './outgoing-status';
 import { ParticipantTile } from './participant-tile';
 import { burstParticles } from './reactions';
 import { RemoteAudio } from './remote-audio';
 import { roomParticipants, useRoomVersion } from './room-snapshot';
-import { stageIdentity, tileBudget, WIDE_TILE_BUDGET, NARROW_TILE_BUDGET } from './stage-layout';
+import { filmstripGeometry, gridGeometry, stageIdentity, stageVideoKeys, tileBudget, VideoSubscriptions, WIDE_TILE_BUDGET, NARROW_TILE_BUDGET } from './stage-layout';
+import { remoteVideoPublications } from './video-publications';
+import { useUserDirectory } from '../core/people/use-user-directory';
 import { useReactions } from './use-reactions';
 import { miniViewModel } from './pip/mini-view-model';
 import { useCallPip } from './pip/use-call-pip';
@@ -82,9 +84,22 @@ function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; p
   const { store, userId } = useCalls();
   const progress = useAtom(store.ringProgress);
   const { nameOf, admins } = useConversationPeople(call.conversationId);
+  const title = useCallTitle(call.conversationId, call.conversationName, userId);
   const { reactions, send } = useReactions(room);
   const [pinned, setPinned] = useState<string | null>(null);
   const devicePort = useMemo(() => roomDevicePort(room), [room]);
+  const directory = useUserDirectory();
+  const [subscriptions] = useState(() => new VideoSubscriptions());
+  const [area, setArea] = useState<{ width: number; height: number } | null>(null);
+  const areaObserver = useRef<ResizeObserver | null>(null);
+  const measureArea = (element: HTMLDivElement | null) => {
+    areaObserver.current?.disconnect();
+    if (!element || typeof ResizeObserver === 'undefined') return;
+    areaObserver.current = new ResizeObserver(([entry]) => {
+      if (entry) setArea({ width: entry.contentRect.width, height: entry.contentRect.height });
+    });
+    areaObserver.current.observe(element);
+  };
   const devices = useMediaDevices(`${room.localParticipant.audioTrackPublications.size}:${room.localParticipant.videoTrackPublications.size}`);
   const deviceChoice = {
     port: devicePort,
@@ -118,10 +133,7 @@ function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; p
     // eslint-disable-next-line react-hooks/exhaustive-deps -- the key stands for the set
   }, [raisedKey]);
 
-  // Turning the microphone on lowers the own hand.
-  useEffect(() => {
-    if (local.handRaisedAt !== null && !local.microphoneMuted) void room.localParticipant.setAttributes({ hand: '' });
-  }, [local.microphoneMuted, local.handRaisedAt, room]);
+  useLowerHandWhenMicrophoneOpens(!local.microphoneMuted, local.handRaisedAt !== null, () => void room.localParticipant.setAttributes({ hand: '' }));
 
   const stageId = stageIdentity({
     screenSharer: sharer?.identity ?? null,
@@ -135,6 +147,21 @@ function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; p
     (p) => p.handRaisedAt,
   );
   const { tiles, overflow } = tileBudget(ordered, onStage !== null, narrow ? NARROW_TILE_BUDGET : WIDE_TILE_BUDGET);
+  const tileCount = tiles.length + (overflow.length > 0 ? 1 : 0);
+  const grid = gridGeometry(tileCount, area?.width ?? null, area?.height ?? null);
+  const strip = filmstripGeometry(tileCount, area?.width ?? null, area?.height ?? null);
+  const tileHeight = onStage ? strip.tileHeight || null : grid.tileHeight || null;
+
+  // Only the pictures on screen are received: the stage's and the tiles' (and the pop-out's).
+  const stageKeys = stageVideoKeys(
+    onStage && !onStage.isLocal ? { identity: onStage.identity, showsScreen: onStage.screen !== null } : null,
+    tiles.filter((p) => !p.isLocal).map((p) => p.identity),
+  );
+  useEffect(() => {
+    const wanted = pip.pictures?.replaceStage ? new Set(pip.pictures.keys) : new Set([...stageKeys, ...(pip.pictures?.keys ?? [])]);
+    subscriptions.apply(remoteVideoPublications(room), wanted);
+  });
+  const subscribedVideos = [...remoteVideoPublications(room)].filter(([, publication]) => publication.isSubscribed).length;
   const overflowHands = overflow.filter((p) => p.handRaisedAt !== null).length;
   const statusKey = outgoingStatus(phase.kind, remotes.length, call.outgoing, progress);
   useCallSound(ringbackSound, wantsRingback(statusKey, call.outgoing));
@@ -167,6 +194,9 @@ function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; p
     return (
       <ParticipantTile
         key={`${p.identity}:${variant}`}
+        identity={p.identity}
+        avatarUrl={directory.get(p.identity)?.avatarUrl ?? null}
+        height={variant === 'stage' ? null : tileHeight}
         name={displayName(p.identity, p.isLocal)}
         speaking={p.speaking}
         microphoneMuted={p.microphoneMuted}
@@ -192,7 +222,7 @@ function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; p
       people,
       lastRemoteSpeaker: lastSpeaker.current,
       nameOf,
-      title: call.conversationName,
+      title,
       status: statusKey && OUTGOING_STATUS_TEXTS[statusKey],
       microphoneEnabled: microphoneOn,
       cameraEnabled: local.camera !== null,
@@ -219,17 +249,33 @@ function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; p
     <>
       {pip.card}
       <div className="call-backdrop" hidden={pip.open}>
-        <section className="call-surface" role="dialog" aria-label={call.conversationName ?? 'تماس'}>
+        <section className="call-surface" role="dialog" aria-label={title}>
           <header className="call-header">
-            <strong>{call.conversationName ?? 'تماس'}</strong>
+            <strong>{title}</strong>
             {statusKey && <span className="call-status text-shimmer">{OUTGOING_STATUS_TEXTS[statusKey]}</span>}
             <button type="button" className="btn call-pip-open" onClick={pip.openByHand}>
               نمایش تماس در پنجرهٔ شناور
             </button>
           </header>
-          <div className={`call-stage-area ${onStage ? 'with-stage' : 'grid'}`}>
+          <div
+            ref={measureArea}
+            className={`call-stage-area ${onStage ? `with-stage strip-${strip.direction}` : 'grid'}`}
+            data-video-subscriptions={subscribedVideos}
+            style={{ gap: onStage ? strip.gap : grid.gap }}
+          >
             {onStage && <div className="call-stage">{tileOf(onStage, 'stage', 0)}</div>}
-            <div className="call-tiles">
+            <div
+              className="call-tiles"
+              style={
+                onStage
+                  ? { gap: strip.gap, ['--tile-width' as string]: strip.tileWidth ? `${strip.tileWidth}px` : undefined, ['--tile-height' as string]: strip.tileHeight ? `${strip.tileHeight}px` : undefined }
+                  : {
+                      gap: grid.gap,
+                      gridTemplateColumns: `repeat(${grid.columns}, ${grid.tileWidth ? `${grid.tileWidth}px` : 'minmax(0, 1fr)'})`,
+                      ['--tile-height' as string]: grid.tileHeight ? `${grid.tileHeight}px` : undefined,
+                    }
+              }
+            >
               {tiles.map((p, index) => tileOf(p, 'grid', index + 1))}
               {overflow.length > 0 && (
                 <div className="call-tile overflow">

@@ -18,10 +18,10 @@ afterEach(() => {
   else Reflect.deleteProperty(navigator, 'mediaDevices');
 });
 
-function bar(narrow: boolean, someoneElseSharing = false) {
+function bar(narrow: boolean, someoneElseSharing = false, withRoom: Room = room) {
   render(
     <ControlBar
-      room={room}
+      room={withRoom}
       microphoneOn
       cameraOn={false}
       sharing={false}
@@ -61,5 +61,27 @@ describe('the control bar by layout', () => {
     const menu = within(toolbar).getByRole('menu', { name: 'بیشتر' });
     expect(within(menu).getByRole('menuitem', { name: share })).toHaveProperty('disabled', disabled);
     expect(within(menu).getByRole('menuitemradio', { name: 'USB Headset' })).toBeTruthy();
+  });
+});
+
+describe('each control has its own pending state', () => {
+  it('mutes the microphone while the screen picker is still open', async () => {
+    let closePicker = () => {};
+    const local = {
+      setScreenShareEnabled: vi.fn(() => new Promise<void>((resolve) => (closePicker = resolve))),
+      setMicrophoneEnabled: vi.fn(() => Promise.resolve()),
+    };
+    const toolbar = bar(false, false, { localParticipant: local } as unknown as Room);
+    const share = within(toolbar).getByRole('button', { name: 'اشتراک صفحهنمایش' });
+    await userEvent.click(share);
+    await vi.waitFor(() => expect(local.setScreenShareEnabled).toHaveBeenCalledWith(true, { audio: false }));
+    expect(share).toHaveProperty('disabled', true);
+
+    const microphone = within(toolbar).getByRole('button', { name: 'بیصدا کردن میکروفون' });
+    expect(microphone).toHaveProperty('disabled', false);
+    await userEvent.click(microphone);
+    expect(local.setMicrophoneEnabled).toHaveBeenCalledWith(false);
+    closePicker();
+    await vi.waitFor(() => expect(share).toHaveProperty('disabled', false));
   });
 });

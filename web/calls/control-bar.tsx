@@ -1,5 +1,5 @@
 import type { Room } from 'livekit-client';
-import { type ReactNode, useState } from 'react';
+import { type ReactNode, useRef, useState } from 'react';
 import { toast } from 'sonner';
 import { ReactionPicker } from './reaction-picker';
 import { screenShareAllowed } from './screen-share-permission';
@@ -30,26 +30,32 @@ interface ControlBarProps {
   onMediaToggle?(kind: 'microphone' | 'camera', on: boolean): void;
 }
 
-/** One control: disabled and busy while its action runs; a failure shows its toast. */
+/** Each control is disabled and busy while its own action runs; a failure shows its toast. */
 function useAction() {
-  const [pending, setPending] = useState<string | null>(null);
+  const [pending, setPending] = useState<ReadonlySet<string>>(() => new Set());
+  const running = useRef(new Set<string>());
+  const change = (name: string, on: boolean) => {
+    if (on) running.current.add(name);
+    else running.current.delete(name);
+    setPending(new Set(running.current));
+  };
   const run = async (name: string, action: () => Promise<unknown>, errorText: string | null) => {
-    if (pending) return;
-    setPending(name);
+    if (running.current.has(name)) return;
+    change(name, true);
     try {
       await action();
     } catch (error) {
       if (errorText && !(error instanceof DOMException && error.name === 'NotAllowedError')) toast.error(errorText);
     } finally {
-      setPending(null);
+      change(name, false);
     }
   };
-  return { pending, run };
+  return { isPending: (name: string) => pending.has(name), run };
 }
 
 export function ControlBar(props: ControlBarProps) {
   const { room, microphoneOn, cameraOn, sharing, someoneElseSharing, handRaised } = props;
-  const { pending, run } = useAction();
+  const { isPending, run } = useAction();
   const [moreOpen, setMoreOpen] = useState(false);
   const canShare = typeof navigator !== 'undefined' && !!navigator.mediaDevices?.getDisplayMedia;
 
@@ -94,7 +100,7 @@ export function ControlBar(props: ControlBarProps) {
             <button
               type="button"
               role="menuitem"
-              disabled={someoneElseSharing || pending === 'screen'}
+              disabled={someoneElseSharing || isPending('screen')}
               onClick={() => {
                 setMoreOpen(false);
                 void toggleShare();
@@ -114,8 +120,8 @@ export function ControlBar(props: ControlBarProps) {
       <button
         type="button"
         className={`btn ${microphoneOn ? '' : 'off'}`}
-        disabled={pending === 'mic'}
-        aria-busy={pending === 'mic'}
+        disabled={isPending('mic')}
+        aria-busy={isPending('mic')}
         onClick={() => void toggleMedia('microphone', !microphoneOn)}
       >
         {microphoneOn ? 'بیصدا کردن میکروفون' : 'روشن کردن میکروفون'}
@@ -123,14 +129,14 @@ export function ControlBar(props: ControlBarProps) {
       <button
         type="button"
         className={`btn ${cameraOn ? '' : 'off'}`}
-        disabled={pending === 'camera'}
-        aria-busy={pending === 'camera'}
+        disabled={isPending('camera')}
+        aria-busy={isPending('camera')}
         onClick={() => void toggleMedia('camera', !cameraOn)}
       >
         {cameraOn ? 'خاموش کردن دوربین' : 'روشن کردن دوربین'}
       </button>
       {canShare && !props.narrow && (
-        <button type="button" className="btn" disabled={someoneElseSharing || pending === 'screen'} aria-busy={pending === 'screen'} onClick={() => void toggleShare()}>
+        <button type="button" className="btn" disabled={someoneElseSharing || isPending('screen')} aria-busy={isPending('screen')} onClick={() => void toggleShare()}>
           {shareLabel}
         </button>
       )}

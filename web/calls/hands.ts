@@ -1,3 +1,4 @@
+import { useEffect, useRef } from 'react';
 import { persianDigits } from '../chat/presentation';
 
 /** The raise time of a `hand` attribute, or null when the hand is down. */
@@ -28,4 +29,19 @@ export function handAnnouncement(
   if (fresh.length === 0) return null;
   if (fresh.length === 1) return `${nameOf(fresh[0]!)} دست بلند کرد`;
   return `${persianDigits(fresh.length)} نفر دست بلند کردند`;
+}
+
+/**
+ * Lowers the own raised hand when the microphone comes on (published or unmuted). Only that
+ * change does it: raising a hand while the microphone is already on keeps the hand up.
+ */
+export function useLowerHandWhenMicrophoneOpens(microphoneOn: boolean, handRaised: boolean, lower: () => void): void {
+  const wasOn = useRef(microphoneOn);
+  const latest = useRef({ handRaised, lower });
+  latest.current = { handRaised, lower };
+  useEffect(() => {
+    const opened = microphoneOn && !wasOn.current;
+    wasOn.current = microphoneOn;
+    if (opened && latest.current.handRaised) latest.current.lower();
+  }, [microphoneOn]);
 }

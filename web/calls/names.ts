@@ -1,5 +1,8 @@
-import { useQuery } from '@tanstack/react-query';
+import { useQuery, useQueryClient } from '@tanstack/react-query';
+import { findConversation } from '../chat/conversation-cache';
+import { conversationDisplayName } from '../chat/presentation';
 import { membersQuery } from '../chat/queries';
+import { useUserDirectory } from '../core/people/use-user-directory';
 
 export const UNKNOWN_PERSON = 'کاربر';
 
@@ -14,4 +17,16 @@ export function useConversationPeople(conversationId: string | null) {
     if (member.role === 'admin') admins.add(member.userId);
   }
   return { nameOf: (id: string) => names.get(id) ?? UNKNOWN_PERSON, admins };
+}
+
+/**
+ * The title of a call: the name it was started with, else the conversation's own title (for a
+ * direct conversation the other person, so the person called sees the caller), else "تماس".
+ */
+export function useCallTitle(conversationId: string | null, conversationName: string | null, userId: string): string {
+  const client = useQueryClient();
+  const directory = useUserDirectory();
+  if (conversationName) return conversationName;
+  const conversation = conversationId ? findConversation(client, conversationId) : undefined;
+  return conversation ? conversationDisplayName(conversation, userId, undefined, directory) : 'تماس';
 }

@@ -1,5 +1,7 @@
 import type { Track } from 'livekit-client';
 import { useEffect, useRef } from 'react';
+import { colourOf } from '../chat/ui/person-avatar';
+import { tileLook } from './stage-layout';
 
 /** Shows a video track in a muted, inline-playing element for as long as it is mounted. */
 export function VideoView({ track, mirrored, fit }: { track: Track; mirrored: boolean; fit: 'cover' | 'contain' }) {
@@ -14,6 +16,11 @@ export function VideoView({ track, mirrored, fit }: { track: Track; mirrored: bo
 }
 
 export interface TileProps {
+  identity: string;
+  /** The directory user's picture; without one a generated avatar seeded by the identity. */
+  avatarUrl: string | null;
+  /** The tile's height in pixels, when the layout knows it. */
+  height: number | null;
   name: string;
   speaking: boolean;
   microphoneMuted: boolean;
@@ -27,20 +34,27 @@ export interface TileProps {
   onPin(): void;
 }
 
-export function ParticipantTile({ name, speaking, microphoneMuted, video, screen, local, variant, index, hand, pinned, onPin }: TileProps) {
+export function ParticipantTile({ identity, avatarUrl, height, name, speaking, microphoneMuted, video, screen, local, variant, index, hand, pinned, onPin }: TileProps) {
+  const look = tileLook(height, variant);
   return (
     <figure
-      className={`call-tile ${variant} ${speaking ? 'speaking' : ''}`}
-      style={{ animationDelay: `${Math.min(index * 0.03, 0.24)}s` }}
+      className={`call-tile ${variant} ${speaking ? 'speaking' : ''} ${look.small ? 'small' : ''} ${!video && !look.avatarShown ? 'name-only' : ''}`}
+      style={{ animationDelay: `${Math.min(index * 0.03, 0.24)}s`, borderRadius: look.radius, height: height ?? undefined }}
       data-identity-name={name}
       aria-label={name}
     >
       {video ? (
         <VideoView track={video} mirrored={local && !screen} fit={screen ? 'contain' : 'cover'} />
       ) : (
-        <span className="call-avatar" aria-hidden="true">
-          {name.slice(0, 1)}
-        </span>
+        look.avatarShown && (
+          <span
+            className={`call-avatar ${speaking ? 'speaking' : ''}`}
+            aria-hidden="true"
+            style={{ width: look.avatar, height: look.avatar, fontSize: Math.round(look.avatar * 0.42), background: avatarUrl ? undefined : colourOf(identity) }}
+          >
+            {avatarUrl ? <img src={avatarUrl} alt="" /> : name.trim().charAt(0)}
+          </span>
+        )
       )}
       <figcaption className="call-tile-name">
         {name}

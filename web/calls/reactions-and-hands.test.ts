@@ -1,5 +1,6 @@
-import { describe, expect, it } from 'vitest';
-import { handAnnouncement, handRaisedAt, orderByHand } from './hands';
+import { renderHook } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
+import { handAnnouncement, handRaisedAt, orderByHand, useLowerHandWhenMicrophoneOpens } from './hands';
 import { burstParticles, decodeReaction, encodeReaction, type RateBucket, takeToken } from './reactions';
 
 describe('reaction rate limit', () => {
@@ -66,5 +67,26 @@ describe('raised hands', () => {
   ])('announcement on $name: $text', ({ previous, current, text }) => {
     const names: Record<string, string> = { a: 'علی' };
     expect(handAnnouncement(previous && new Set(previous), new Set(current), 'me', (id) => names[id] ?? 'کاربر')).toBe(text);
+  });
+});
+
+describe('the microphone and the raised hand', () => {
+  const render = (microphoneOn: boolean, handRaised: boolean) => {
+    const lower = vi.fn();
+    const hook = renderHook((props: { microphoneOn: boolean; handRaised: boolean }) => useLowerHandWhenMicrophoneOpens(props.microphoneOn, props.handRaised, lower), {
+      initialProps: { microphoneOn, handRaised },
+    });
+    return { lower, change: (next: { microphoneOn: boolean; handRaised: boolean }) => hook.rerender(next) };
+  };
+
+  it.each([
+    { name: 'raising the hand while the microphone is on keeps it up', from: [true, false], to: [true, true], lowered: false },
+    { name: 'turning the microphone on with the hand raised lowers it', from: [false, true], to: [true, true], lowered: true },
+    { name: 'turning the microphone on without a raised hand changes nothing', from: [false, false], to: [true, false], lowered: false },
+    { name: 'muting with the hand raised keeps it up', from: [true, true], to: [false, true], lowered: false },
+  ])('$name', ({ from, to, lowered }) => {
+    const { lower, change } = render(from[0]!, from[1]!);
+    change({ microphoneOn: to[0]!, handRaised: to[1]! });
+    expect(lower).toHaveBeenCalledTimes(lowered ? 1 : 0);
   });
 });

@@ -42,8 +42,13 @@ export interface ParticipantView {
   participant: Participant;
 }
 
-function unmuted(publication: TrackPublication | undefined): TrackPublication | null {
-  return publication && !publication.isMuted && publication.track ? publication : null;
+/**
+ * A published, unmuted picture. A remote one counts also while it is not subscribed (the stage
+ * subscribes only what it shows), so a screen share takes the stage before its video arrives.
+ */
+function unmuted(publication: TrackPublication | undefined, isLocal: boolean): TrackPublication | null {
+  if (!publication || publication.isMuted) return null;
+  return publication.track || !isLocal ? publication : null;
 }
 
 export function participantView(participant: Participant, isLocal: boolean): ParticipantView {
@@ -53,8 +58,8 @@ export function participantView(participant: Participant, isLocal: boolean): Par
     isLocal,
     speaking: participant.isSpeaking,
     microphoneMuted: !microphone || microphone.isMuted,
-    camera: unmuted(participant.getTrackPublication(Track.Source.Camera)),
-    screen: unmuted(participant.getTrackPublication(Track.Source.ScreenShare)),
+    camera: unmuted(participant.getTrackPublication(Track.Source.Camera), isLocal),
+    screen: unmuted(participant.getTrackPublication(Track.Source.ScreenShare), isLocal),
     handRaisedAt: handRaisedAt(participant.attributes.hand),
     participant,
   };

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { gridGeometry, stageIdentity, tileBudget } from './stage-layout';
+import { filmstripGeometry, gridGeometry, stageIdentity, stageVideoKeys, tileBudget, tileLook, VideoSubscriptions } from './stage-layout';
 
 describe('stage selection', () => {
   it.each([
@@ -36,5 +36,54 @@ describe('grid geometry', () => {
 
   it('without a measured size falls back to ceil(√n) columns', () => {
     expect(gridGeometry(5, null, null).columns).toBe(3);
+  });
+});
+
+describe('filmstrip geometry', () => {
+  it.each([
+    { name: 'no tiles', count: 0, width: 1600, height: 900, direction: 'none', tileHeight: 0 },
+    { name: 'no measured size', count: 3, width: null, height: null, direction: 'below', tileHeight: 0 },
+    { name: 'a wide area puts the strip beside the stage', count: 3, width: 1600, height: 700, direction: 'beside', tileHeight: 146 },
+    { name: 'a tall area puts it below', count: 3, width: 900, height: 900, direction: 'below', tileHeight: 152 },
+    { name: 'many tiles in a narrow strip never go under 56 px', count: 11, width: 600, height: 700, direction: 'below', tileHeight: 56 },
+  ])('$name', ({ count, width, height, direction, tileHeight }) => {
+    const geometry = filmstripGeometry(count, width, height);
+    expect(geometry.direction).toBe(direction);
+    expect(Math.round(geometry.tileHeight)).toBe(tileHeight);
+  });
+});
+
+describe('tile look', () => {
+  it.each([
+    { height: null, variant: 'stage' as const, look: { avatar: 112, radius: 16, small: false, avatarShown: true } },
+    { height: null, variant: 'grid' as const, look: { avatar: 56, radius: 16, small: false, avatarShown: true } },
+    { height: 500, variant: 'grid' as const, look: { avatar: 128, radius: 20, small: false, avatarShown: true } },
+    { height: 100, variant: 'grid' as const, look: { avatar: 34, radius: 8, small: true, avatarShown: true } },
+    { height: 70, variant: 'grid' as const, look: { avatar: 28, radius: 8, small: true, avatarShown: false } },
+  ])('a $variant tile $height px high', ({ height, variant, look }) => {
+    expect(tileLook(height, variant)).toEqual(look);
+  });
+});
+
+describe('video subscriptions', () => {
+  it('subscribes only what the stage shows, never the camera of the one whose screen is on the stage', () => {
+    expect([...stageVideoKeys({ identity: 'a', showsScreen: true }, ['b', 'c'])].sort()).toEqual(['a:screen', 'b:camera', 'c:camera']);
+    expect([...stageVideoKeys(null, ['a', 'b'])].sort()).toEqual(['a:camera', 'b:camera']);
+  });
+
+  it('asks the media library only when the wanted value changes', () => {
+    const calls: [string, boolean][] = [];
+    const publication = (key: string) => ({ setSubscribed: (on: boolean) => calls.push([key, on]) });
+    const pubs: [string, ReturnType<typeof publication>][] = [['a:camera', publication('a:camera')], ['a:screen', publication('a:screen')]];
+    const sync = new VideoSubscriptions();
+    sync.apply(pubs, new Set(['a:screen']));
+    sync.apply(pubs, new Set(['a:screen']));
+    sync.apply(pubs, new Set(['a:camera']));
+    expect(calls).toEqual([
+      ['a:camera', false],
+      ['a:screen', true],
+      ['a:camera', true],
+      ['a:screen', false],
+    ]);
   });
 });

@@ -56,3 +56,78 @@ export function gridGeometry(count: number, width: number | null, height: number
   }
   return best;
 }
+
+export interface FilmstripGeometry {
+  /** Where the strip of tiles sits against the stage. */
+  direction: 'none' | 'beside' | 'below';
+  tileWidth: number;
+  tileHeight: number;
+  gap: number;
+}
+
+const clamp = (value: number, low: number, high: number) => Math.min(high, Math.max(low, value));
+
+/**
+ * The strip of tiles beside a stage: below it without a measured size or in a tall area, beside
+ * it in a wide one; its tiles as large as the strip allows, never under 56 px high.
+ */
+export function filmstripGeometry(count: number, width: number | null, height: number | null): FilmstripGeometry {
+  const gap = width ? gapFor(width) : 12;
+  if (count === 0) return { direction: 'none', tileWidth: 0, tileHeight: 0, gap };
+  if (!width || !height) return { direction: 'below', tileWidth: 0, tileHeight: 0, gap };
+  const direction = width / height > 0.9 * RATIO ? 'beside' : 'below';
+  const fit =
+    direction === 'beside'
+      ? Math.min(clamp(width * 0.17, 140, 260) / RATIO, (height - gap * (count - 1)) / count)
+      : Math.min(clamp(height * 0.19, 84, 152), (width - gap * (count - 1)) / (count * RATIO));
+  const tileHeight = Math.max(56, fit);
+  return { direction, tileWidth: tileHeight * RATIO, tileHeight, gap };
+}
+
+/** A tile's avatar and corner sizes from its height (unknown: the stage's or a grid tile's defaults). */
+export function tileLook(height: number | null, variant: 'stage' | 'grid') {
+  if (height === null) return { avatar: variant === 'stage' ? 112 : 56, radius: 16, small: false, avatarShown: true };
+  return {
+    avatar: clamp(Math.round(height * 0.34), 28, 128),
+    radius: clamp(height * 0.06, 8, 20),
+    small: height < 108,
+    avatarShown: height >= 76,
+  };
+}
+
+export interface StageVideo {
+  identity: string;
+  source: 'camera' | 'screen';
+}
+
+/**
+ * The remote pictures the stage shows: the stage participant's screen share (then not the
+ * camera) or camera, and the cameras of the tiles.
+ */
+export function stageVideoKeys(stage: { identity: string; showsScreen: boolean } | null, tiles: readonly string[]): Set<string> {
+  const keys = new Set<string>();
+  if (stage) keys.add(`${stage.identity}:${stage.showsScreen ? 'screen' : 'camera'}`);
+  for (const identity of tiles) keys.add(`${identity}:camera`);
+  return keys;
+}
+
+export interface Subscribable {
+  setSubscribed(subscribed: boolean): void;
+}
+
+/**
+ * Subscribes exactly the wanted remote pictures, asking the media library only when the wanted
+ * value differs from the last one applied to that publication.
+ */
+export class VideoSubscriptions {
+  readonly #applied = new WeakMap<object, boolean>();
+
+  apply(publications: Iterable<[key: string, publication: Subscribable & object]>, wanted: ReadonlySet<string>): void {
+    for (const [key, publication] of publications) {
+      const want = wanted.has(key);
+      if (this.#applied.get(publication) === want) continue;
+      this.#applied.set(publication, want);
+      publication.setSubscribed(want);
+    }
+  }
+}

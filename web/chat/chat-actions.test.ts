@@ -67,13 +67,13 @@ describe('chat writes through the outbox', () => {
     expect(await outbox.rowsOf(ME)).toEqual([]);
   });
 
-  it('marks a refused send as failed and toasts the retry text', async () => {
+  it('marks a send the server refused as failed and says it was refused', async () => {
     const { outbox, deps, messages } = setUp();
     await sendText(deps, 'conv-1', '<p>نمیرسد</p>');
     answers.push({ status: 403, body: problem('FORBIDDEN', 403) });
     await outbox.drain(ME);
     expect(messages().at(-1)?._status).toBe('failed');
-    expect(toasts.error).toHaveBeenCalledWith('ارسال ناموفق بود — دوباره تلاش کنید');
+    expect(toasts.error).toHaveBeenCalledWith('شما اجازهٔ نوشتن در این گفتگو را ندارید');
   });
 
   it('removes a reaction given twice with the emoji it expected', async () => {
@@ -105,6 +105,7 @@ describe('chat writes through the outbox', () => {
     { name: 'a pin that lands', type: 'chat.pin', payload: { pinned: true }, event: 'op-synced', success: CHAT_TEXTS.pinned, error: null },
     { name: 'an unpin that lands', type: 'chat.pin', payload: { pinned: false }, event: 'op-synced', success: 'پین برداشته شد', error: null },
     { name: 'a pin refused with 403', type: 'chat.pin', payload: { pinned: true }, event: 'op-failed', status: 403, success: null, error: 'فقط مدیر گفتگو میتواند پیام را پین کند' },
+    { name: 'a send the server refused', type: 'chat.send', payload: {}, event: 'op-failed', status: 403, success: null, error: 'شما اجازهٔ نوشتن در این گفتگو را ندارید' },
     { name: 'a delete that failed', type: 'chat.delete', payload: {}, event: 'op-failed', status: 404, success: null, error: 'ارسال ناموفق بود — دوباره تلاش کنید' },
   ] as const)('toasts for $name', ({ type, payload, event, success, error, ...rest }) => {
     const client = cacheWith([aConversation()]);

@@ -10,6 +10,7 @@ export const CHAT_TEXTS = {
   unpinned: 'پین برداشته شد',
   pinRefused: 'فقط مدیر گفتگو میتواند پیام را پین کند',
   failed: 'ارسال ناموفق بود — دوباره تلاش کنید',
+  sendRefused: 'شما اجازهٔ نوشتن در این گفتگو را ندارید',
 } as const;
 
 export interface Toasts {
@@ -90,6 +91,8 @@ export function chatOutcomeListener(client: QueryClient, toasts: Toasts): (event
       refresh(chatKeys.messages(conversationId));
       refresh(chatKeys.pins(conversationId));
     }
-    toasts.error(row.type === 'chat.pin' && apiErrorStatus(event.error) === 403 ? CHAT_TEXTS.pinRefused : CHAT_TEXTS.failed);
+    // The server decides who may write where (a channel's members may not): its refusal is said as such.
+    const refused = apiErrorStatus(event.error) === 403;
+    toasts.error(refused && row.type === 'chat.pin' ? CHAT_TEXTS.pinRefused : refused && row.type === 'chat.send' ? CHAT_TEXTS.sendRefused : CHAT_TEXTS.failed);
   };
 }

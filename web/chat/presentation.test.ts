@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { conversationDisplayName, messagePreview, statusLine, typingLine, unreadTitlePrefix } from './presentation';
+import { callSystemText, conversationDisplayName, daySeparatorLabel, isLoneEmojiMessage, messagePreview, reactionPeople, statusLine, typingLine, unreadTitlePrefix } from './presentation';
 import { sanitizeMessageHtml } from './sanitize';
+import type { Message } from './model';
 import { aConversation, ME } from './test-data';
 
 const summary = (fields: Record<string, unknown>) => ({ id: 'm', senderId: 'u', content: '', kind: 'user', createdAt: '', attachments: [], ...fields });
@@ -50,5 +51,58 @@ describe('sanitizeMessageHtml', () => {
     { name: 'a style attribute and an iframe', html: '<span style="color:red">x</span><iframe src="https://evil"></iframe>', safe: '<span>x</span>' },
     { name: 'list directions', html: '<ul><li>hello</li><li>سلام</li><li>123</li></ul>', safe: '<ul><li dir="ltr">hello</li><li dir="rtl">سلام</li><li dir="rtl">123</li></ul>' },
     { name: 'a mention paragraph', html: '<p>@ali hi</p><p>42</p>', safe: '<p dir="rtl">@ali hi</p><p dir="rtl">42</p>' },
+    {
+      name: 'a plain address in the text, without its closing punctuation',
+      html: '<p>گزارش: https://drive.example/r?id=1، ببینید.</p>',
+      safe: '<p dir="auto">گزارش: <a href="https://drive.example/r?id=1" target="_blank" rel="noopener noreferrer" dir="ltr">https://drive.example/r?id=1</a>، ببینید.</p>',
+    },
+    { name: 'an address already in a link', html: '<p><a href="https://a.example">https://a.example</a></p>', safe: '<p dir="auto"><a href="https://a.example">https://a.example</a></p>' },
+    { name: 'a javascript address in the text', html: '<p>javascript:alert(1)</p>', safe: '<p dir="auto">javascript:alert(1)</p>' },
   ])('removes or fixes $name', ({ html, safe }) => expect(sanitizeMessageHtml(html)).toBe(safe));
+});
+
+describe('message lines', () => {
+  it.each([
+    { kind: 'callMissed', payload: null, text: 'تماس بیپاسخ' },
+    { kind: 'callDeclined', payload: null, text: 'تماس رد شد' },
+    { kind: 'callStarted', payload: null, text: 'تماس آغاز شد' },
+    { kind: 'callEnded', payload: { durationSeconds: 45, participantIds: ['a', 'b'] }, text: 'تماس پایان یافت · ۴۵ ثانیه · ۲ نفر' },
+    { kind: 'callEnded', payload: { durationSeconds: 754 }, text: 'تماس پایان یافت · ۱۳ دقیقه' },
+    { kind: 'callEnded', payload: { durationSeconds: 3600 * 2 + 60 * 5, participantIds: [] }, text: 'تماس پایان یافت · ۲ ساعت و ۵ دقیقه' },
+    { kind: 'callEnded', payload: { durationSeconds: 3600 }, text: 'تماس پایان یافت · ۱ ساعت' },
+    { kind: 'callEnded', payload: { durationSeconds: -3 }, text: 'تماس پایان یافت' },
+  ])('a $kind record reads "$text"', ({ kind, payload, text }) => {
+    expect(callSystemText({ kind: kind as Message['kind'], systemPayload: payload })).toBe(text);
+  });
+
+  it.each([
+    { at: '2026-12-15T08:00:00', label: 'امروز' },
+    { at: '2026-12-14T23:59:00', label: 'دیروز' },
+    { at: '2026-12-10T12:00:00', label: 'پنجشنبه ۱۹ آذر' },
+    { at: '2025-03-01T12:00:00', label: 'شنبه ۱۱ اسفند ۱۴۰۳' },
+  ])('a day separator for $at reads "$label"', ({ at, label }) => {
+    expect(daySeparatorLabel(at, new Date('2026-12-15T18:00:00'))).toBe(label);
+  });
+
+  it.each([
+    { users: ['u1'], summary: 'مریم' },
+    { users: ['u1', ME], summary: 'شما و مریم' },
+    { users: ['u1', 'u2', ME], summary: 'شما، مریم و رضا' },
+    { users: ['u1', 'u2', 'u3', ME, 'u4'], summary: 'شما، مریم و ۳ نفر دیگر' },
+  ])('reactions of $users read "$summary"', ({ users, summary }) => {
+    const names: Record<string, string> = { u1: 'مریم', u2: 'رضا', u3: 'زهرا', u4: '' };
+    expect(reactionPeople(users, ME, (id) => names[id] ?? '').summary).toBe(summary);
+  });
+
+  it.each([
+    { content: '<p>😂</p>', lone: true },
+    { content: '<p>👍🏽</p>', lone: true },
+    { content: '<p>❤️</p>', lone: true },
+    { content: '<p>👨‍👩‍👧</p>', lone: true },
+    { content: '<p>😂😂</p>', lone: false },
+    { content: '<p>سلام 😂</p>', lone: false },
+    { content: '<p>1</p>', lone: false },
+  ])('$content is a lone emoji: $lone', ({ content, lone }) => {
+    expect(isLoneEmojiMessage({ content, attachments: [], replyTo: null, forwardedFrom: null })).toBe(lone);
+  });
 });

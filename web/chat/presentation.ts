@@ -168,3 +168,73 @@ export function conversationAvatarIdentity(
     shape: conversation.type === 'channel' && conversation.isOfficial ? 'rounded' : 'circle',
   };
 }
+
+/** How long a call lasted: seconds, rounded minutes, or hours and minutes; null for no valid value. */
+export function formatCallDuration(seconds: unknown): string | null {
+  if (typeof seconds !== 'number' || !Number.isFinite(seconds) || seconds < 0) return null;
+  if (seconds < 60) return `${persianDigits(Math.round(seconds))} ثانیه`;
+  const minutes = Math.round(seconds / 60);
+  if (minutes < 60) return `${persianDigits(minutes)} دقیقه`;
+  const hours = Math.floor(minutes / 60);
+  const rest = minutes % 60;
+  return rest === 0 ? `${persianDigits(hours)} ساعت` : `${persianDigits(hours)} ساعت و ${persianDigits(rest)} دقیقه`;
+}
+
+const CALL_LINES: Record<string, string> = { callStarted: 'تماس آغاز شد', callMissed: 'تماس بیپاسخ', callDeclined: 'تماس رد شد', callEnded: 'تماس پایان یافت' };
+
+/** The system line of a call record, with the duration and the number of people of an ended call. */
+export function callSystemText(message: Pick<Message, 'kind' | 'systemPayload'>): string {
+  const base = CALL_LINES[message.kind] ?? 'تماس';
+  if (message.kind !== 'callEnded') return base;
+  const payload = message.systemPayload ?? {};
+  const parts = [base];
+  const duration = formatCallDuration(payload.durationSeconds);
+  if (duration) parts.push(duration);
+  const people = Array.isArray(payload.participantIds) ? payload.participantIds.length : 0;
+  if (people > 0) parts.push(`${persianDigits(people)} نفر`);
+  return parts.join(' · ');
+}
+
+const DAY_MS = 86_400_000;
+const jalaliWeekday = new Intl.DateTimeFormat('fa-IR-u-ca-persian', { weekday: 'long' });
+const jalaliDayMonth = new Intl.DateTimeFormat('fa-IR-u-ca-persian', { day: 'numeric', month: 'long' });
+const jalaliYear = new Intl.DateTimeFormat('en-US-u-ca-persian', { year: 'numeric' });
+const localDay = (at: Date) => new Date(at.getFullYear(), at.getMonth(), at.getDate()).getTime();
+
+/** The calendar day a message belongs to, as a key that changes at local midnight. */
+export const dayKey = (iso: string): number => localDay(new Date(iso));
+
+/** The label of a date separator: "امروز", "دیروز", else the Jalali date (with the year when not this year's). */
+export function daySeparatorLabel(iso: string, now: Date): string {
+  const at = new Date(iso);
+  const days = Math.round((localDay(now) - localDay(at)) / DAY_MS);
+  if (days === 0) return 'امروز';
+  if (days === 1) return 'دیروز';
+  const day = `${jalaliWeekday.format(at)} ${jalaliDayMonth.format(at)}`;
+  const year = parseInt(jalaliYear.format(at), 10);
+  return year === parseInt(jalaliYear.format(now), 10) ? day : `${day} ${persianDigits(year)}`;
+}
+
+/** Who reacted: the person first as "شما", the others by name; one, up to three, or two and "و n نفر دیگر". */
+export function reactionPeople(users: readonly string[], userId: string, nameOf: (id: string) => string): { names: string[]; summary: string } {
+  const names = [...users].sort((a, b) => (a === userId ? -1 : b === userId ? 1 : 0)).map((id) => (id === userId ? 'شما' : nameOf(id) || UNNAMED_USER));
+  let summary: string;
+  if (names.length <= 1) summary = names[0] ?? '';
+  else if (names.length <= 3) summary = `${names.slice(0, -1).join('، ')} و ${names[names.length - 1]}`;
+  else summary = `${names[0]}، ${names[1]} و ${persianDigits(names.length - 2)} نفر دیگر`;
+  return { names, summary };
+}
+
+const LONE_EMOJI = /^(?:\p{Extended_Pictographic}|\p{Regional_Indicator}{2})(?:\uFE0F|\u20E3|\p{Emoji_Modifier}|\u200D(?:\p{Extended_Pictographic}|\p{Emoji_Modifier}))*\uFE0F?$/u;
+
+/** A message of exactly one emoji and nothing else (no files, reply or forward) is shown large, without a bubble. */
+export function isLoneEmojiMessage(message: Pick<Message, 'content' | 'attachments' | 'replyTo' | 'forwardedFrom'>): boolean {
+  if (message.attachments.length > 0 || message.replyTo || message.forwardedFrom) return false;
+  // Only short bodies can be one emoji; longer ones are not parsed at all.
+  if (message.content.length > 64) return false;
+  const text = plainText(message.content);
+  return text.length > 0 && text.length <= 16 && LONE_EMOJI.test(text);
+}
+
+/** Whether the body has any text, told without parsing it (entities count as text). */
+export const hasText = (html: string): boolean => /\S/.test(html.replace(/<[^>]*>/g, ''));

@@ -55,6 +55,46 @@ function applyDirections(root: DocumentFragment): void {
   }
 }
 
+const URL_IN_TEXT = /https?:\/\/[^\s<>"']+/g;
+const TRAILING_PUNCTUATION = /[.,!?;:،؛؟)\]}]+$/;
+const NO_LINKS_INSIDE = new Set(['A', 'SCRIPT', 'STYLE', 'TEXTAREA', 'TITLE']);
+
+/** Plain `http` and `https` addresses in the text become links that open outside the app. */
+function linkifyText(root: DocumentFragment): void {
+  const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+  const texts: Text[] = [];
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) texts.push(node as Text);
+  for (const text of texts) {
+    let parent = text.parentElement;
+    let inside = false;
+    while (parent) {
+      if (NO_LINKS_INSIDE.has(parent.tagName)) inside = true;
+      parent = parent.parentElement;
+    }
+    const value = text.data;
+    if (inside || !URL_IN_TEXT.test(value)) continue;
+    URL_IN_TEXT.lastIndex = 0;
+    const pieces = document.createDocumentFragment();
+    let at = 0;
+    for (const match of value.matchAll(URL_IN_TEXT)) {
+      const url = match[0].replace(TRAILING_PUNCTUATION, '');
+      if (!url.includes('://') || url.endsWith('//')) continue;
+      const start = match.index!;
+      pieces.append(value.slice(at, start));
+      const link = document.createElement('a');
+      link.href = url;
+      link.textContent = url;
+      link.setAttribute('target', '_blank');
+      link.setAttribute('rel', 'noopener noreferrer');
+      link.setAttribute('dir', 'ltr');
+      pieces.append(link);
+      at = start + url.length;
+    }
+    pieces.append(value.slice(at));
+    text.replaceWith(pieces);
+  }
+}
+
 // Rows of a long conversation mount again each time they scroll back into view; sanitizing
 // the same body once is enough.
 const CACHE_LIMIT = 5000;
@@ -80,6 +120,7 @@ function sanitizeUncached(html: string): string {
   const holder = document.createElement('div');
   if (!fragment) return '';
   applyDirections(fragment);
+  linkifyText(fragment);
   holder.appendChild(fragment);
   return holder.innerHTML;
 }

@@ -229,3 +229,41 @@ describe("live rooms", () => {
     expect((await request()).statusCode).toBe(status);
   });
 });
+
+describe("call records in the conversation", () => {
+  const leave = (who: Person, liveRoomId: string) => who.as("DELETE", `/v1/chat/live-rooms/${liveRoomId}/participants/me`);
+
+  it.each([
+    {
+      name: "an answered call that lasted 95 seconds",
+      run: async (liveRoomId: string) => {
+        await call(maryam, aliMaryam);
+        clock.advanceSeconds(95);
+        await leave(maryam, liveRoomId);
+      },
+      record: { kind: "callEnded", systemPayload: { durationSeconds: 95, participantIds: [] as string[] } },
+    },
+    {
+      name: "a declined call",
+      run: async (liveRoomId: string) => {
+        await maryam.as("DELETE", `/v1/chat/live-rooms/${liveRoomId}/rings/me`);
+        await leave(ali, liveRoomId);
+      },
+      record: { kind: "callDeclined", systemPayload: null },
+    },
+    {
+      name: "a call nobody answered",
+      run: (liveRoomId: string) => leave(ali, liveRoomId),
+      record: { kind: "callMissed", systemPayload: null },
+    },
+  ])("writes $name into the conversation and sends it live", async ({ run, record }) => {
+    const maryamLive = await open(maryam);
+    const { liveRoom } = await call(ali, aliMaryam);
+    await run(liveRoom.id);
+    const expected = record.kind === "callEnded" ? { ...record, systemPayload: { ...record.systemPayload, participantIds: [ali.id, maryam.id] } } : record;
+    const live = await maryamLive.next((f) => f.event === "newMessage" && f.data.kind === record.kind);
+    expect(live.data).toMatchObject({ conversationId: aliMaryam, senderId: ali.id, ...expected });
+    const newest = (await maryam.as("GET", `/v1/chat/conversations/${aliMaryam}/messages?limit=1`)).json().items[0];
+    expect(newest).toMatchObject({ id: live.data.id, ...expected });
+  });
+});

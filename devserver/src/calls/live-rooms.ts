@@ -27,13 +27,25 @@ export interface LiveRoomEvents {
   ringStarted?(organizationId: string, room: LiveRoom, calleeId: string, expiresAt: string): void;
   /** A callee's ring is over, whatever ended it. */
   ringEnded?(organizationId: string, liveRoomId: string, calleeId: string): void;
+  /** The room ended: what the conversation keeps of the call (told before `liveRoomEnded`). */
+  roomEnded?(organizationId: string, room: LiveRoom, record: CallRecord): void;
 }
+
+/** The line a conversation keeps of a call once it is over. */
+export type CallRecord =
+  | { kind: "callEnded"; systemPayload: { durationSeconds: number; participantIds: string[] } }
+  | { kind: "callMissed" | "callDeclined"; systemPayload: null };
 
 interface RoomState {
   organizationId: string;
   room: LiveRoom;
   /** Callee id → when their ring runs out, in ms. */
   rings: Map<string, number>;
+  /** Everyone who was in the room at some time, in the order they came. */
+  everIn: string[];
+  /** When a second person came in, in ms; the call's talk time starts there. */
+  answeredAt: number | null;
+  declined: boolean;
 }
 
 export type JoinResult = { room: LiveRoom; started: boolean; alreadyIn: boolean };
@@ -72,6 +84,8 @@ export class LiveRoomRegistry {
       const { room } = state;
       if (room.participantIds.includes(userId)) return { room, started: false, alreadyIn: true };
       room.participantIds.push(userId);
+      if (!state.everIn.includes(userId)) state.everIn.push(userId);
+      if (state.answeredAt === null && room.participantIds.length > 1) state.answeredAt = this.#now();
       this.#events.toMembers(organizationId, conversationId, "liveRoomParticipantJoined", {
         liveRoomId: room.id,
         conversationId,
@@ -89,7 +103,7 @@ export class LiveRoomRegistry {
       participantIds: [userId],
       endedAt: null,
     };
-    const state: RoomState = { organizationId, room, rings: new Map() };
+    const state: RoomState = { organizationId, room, rings: new Map(), everIn: [userId], answeredAt: null, declined: false };
     this.#rooms.set(room.id, state);
     this.#byConversation.set(conversationId, room.id);
     this.#events.toMembers(organizationId, conversationId, "liveRoomStarted", { conversationId, liveRoom: room });
@@ -139,6 +153,7 @@ export class LiveRoomRegistry {
   decline(organizationId: string, liveRoomId: string, userId: string): boolean {
     const state = this.#rooms.get(liveRoomId);
     if (!state || state.organizationId !== organizationId || !state.rings.has(userId)) return false;
+    state.declined = true;
     this.#endRing(state, userId, "declined");
     return true;
   }
@@ -180,13 +195,23 @@ export class LiveRoomRegistry {
   #end(state: RoomState): void {
     const { room } = state;
     for (const callee of [...state.rings.keys()]) this.#endRing(state, callee, "cancelled");
-    room.endedAt = isoTimestamp(this.#now());
+    const now = this.#now();
+    room.endedAt = isoTimestamp(now);
     this.#rooms.delete(room.id);
     this.#byConversation.delete(room.conversationId);
+    this.#events.roomEnded?.(state.organizationId, room, callRecordOf(state, now));
     this.#events.toMembers(state.organizationId, room.conversationId, "liveRoomEnded", {
       conversationId: room.conversationId,
       liveRoomId: room.id,
       endedAt: room.endedAt,
     });
   }
+}
+
+function callRecordOf(state: RoomState, endedAt: number): CallRecord {
+  if (state.answeredAt === null) return { kind: state.declined ? "callDeclined" : "callMissed", systemPayload: null };
+  return {
+    kind: "callEnded",
+    systemPayload: { durationSeconds: Math.max(0, Math.round((endedAt - state.answeredAt) / 1000)), participantIds: [...state.everIn] },
+  };
 }

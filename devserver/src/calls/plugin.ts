@@ -1,6 +1,7 @@
 import type { FastifyInstance } from "fastify";
 import { ChatBroadcaster } from "../chat/broadcaster.js";
 import { ChatRepository } from "../chat/repository.js";
+import { uuidV7 } from "../chat/uuid7.js";
 import { LiveRoomRegistry } from "./live-rooms.js";
 import { LiveKitMediaServer, type MediaServer, mediaServerSettingsFromEnv } from "./media-server.js";
 import { RingNotices } from "./ring-notices.js";
@@ -41,6 +42,13 @@ export async function callsPlugin(app: FastifyInstance, options: CallsPluginOpti
         });
       },
       ringEnded: (_organizationId, liveRoomId, calleeId) => notices.ended(liveRoomId, calleeId),
+      roomEnded(organizationId, room, record) {
+        // The conversation keeps a line of the call, written as its starter's.
+        if (!chat.findConversationRow(organizationId, room.conversationId)) return;
+        const id = uuidV7(ctx.clock.now());
+        chat.insertMessage({ id, conversationId: room.conversationId, senderId: room.startedBy, content: "", replyToId: null, ...record }, ctx.nowIso());
+        broadcaster.toUsers(organizationId, chat.memberIds(room.conversationId), { event: "newMessage", data: chat.message(id)! });
+      },
     },
     () => ctx.clock.now(),
   );

@@ -33,6 +33,15 @@ export class ChatBroadcaster {
     }
   }
 
+  /** The people of an organization with at least one open chat socket. */
+  onlineUserIds(organizationId: string): Set<string> {
+    const online = new Set<string>();
+    for (const [socket, owner] of this.#sockets.find({ channel: CHAT_CHANNEL, organizationId })) {
+      if (socket.readyState === OPEN) online.add(owner.userId);
+    }
+    return online;
+  }
+
   socketCount(organizationId: string, userId: string): number {
     return [...this.#sockets.find({ channel: CHAT_CHANNEL, organizationId, userId })].length;
   }

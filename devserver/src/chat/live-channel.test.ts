@@ -85,6 +85,24 @@ describe("chat live channel", () => {
     expect((await live.next((f) => f.event === "pong", before)).data).toEqual({ serverTime: expect.any(String) });
   });
 
+  it("tells a socket that opens later who is online, and keeps presence fresh with every heartbeat", async () => {
+    const maryam = await open(user2);
+    const ali = await open(user1);
+    // Maryam was online before Ali connected: his new socket learns it at once.
+    expect((await ali.next((f) => f.event === "presenceUpdate" && f.data.userId === user2.id)).data).toEqual({
+      userId: user2.id,
+      status: "online",
+    });
+    // Each heartbeat of Maryam's refreshes her presence for the others before it expires there.
+    const seen = ali.frames.length;
+    maryam.send(JSON.stringify({ event: "ping" }));
+    expect((await ali.next((f) => f.event === "presenceUpdate" && f.data.userId === user2.id, seen)).data).toEqual({
+      userId: user2.id,
+      status: "online",
+    });
+    expect(LIVE_LIMITS.heartbeatIntervalMs * 2).toBeLessThan(LIVE_LIMITS.presenceExpiryMs);
+  });
+
   it("refuses frames beyond the per-second limit", async () => {
     const live = await open(user1);
     for (let i = 0; i < LIVE_LIMITS.maxFramesPerSecond + 1; i += 1) live.send(JSON.stringify({ event: "ping" }));

@@ -45,6 +45,9 @@ export async function chatLiveChannel(app: FastifyInstance, { chat, broadcaster 
     switch (frame.event) {
       case "ping":
         sendFrame(socket, { event: "pong", data: { serverTime: ctx.nowIso() } });
+        // Clients forget an "online" they have not heard again within the presence expiry
+        // (two and a half heartbeats), so every heartbeat says it again.
+        broadcaster.toOrganization(organizationId, { event: "presenceUpdate", data: { userId: auth.user.id, status: "online" } });
         return;
       case "join":
         if (!isMember(frame.data.conversationId)) {
@@ -88,6 +91,10 @@ export async function chatLiveChannel(app: FastifyInstance, { chat, broadcaster 
       }
       if (broadcaster.socketCount(organizationId, userId) === 1) {
         broadcaster.toOrganization(organizationId, { event: "presenceUpdate", data: { userId, status: "online" } });
+      }
+      // A socket that opens later learns who is online already.
+      for (const other of broadcaster.onlineUserIds(organizationId)) {
+        if (other !== userId) sendFrame(socket, { event: "presenceUpdate", data: { userId: other, status: "online" } });
       }
       const joined = new Set<string>();
       const rate = new FrameRate();

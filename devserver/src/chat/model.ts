@@ -30,7 +30,7 @@ export interface Message {
   sender: { fullName: string | null; avatarUrl: string | null } | null;
   content: string;
   kind: string;
-  systemPayload: null;
+  systemPayload: Record<string, unknown> | null;
   attachments: Attachment[];
   reactions: { emoji: string; userId: string }[];
   replyCount: number;

@@ -44,6 +44,7 @@ interface MessageRow {
   updated_at: string;
   deleted_at: string | null;
   forwarded_from: string | null;
+  system_payload: string | null;
   sender_name: string | null;
   sender_avatar: string | null;
 }
@@ -73,6 +74,8 @@ export interface NewMessage {
   replyToId: string | null;
   kind?: string;
   forwardedFrom?: ForwardedFrom | null;
+  /** Call records: `durationSeconds` and `participantIds`. */
+  systemPayload?: Record<string, unknown> | null;
 }
 
 const MESSAGE_SELECT = `
@@ -162,8 +165,8 @@ export class ChatRepository {
       INSERT OR IGNORE INTO chat_members (conversation_id, user_id, role, joined_at)
       VALUES (@conversationId, @userId, @role, @now)`);
     this.#insertMessage = db.prepare(`
-      INSERT INTO chat_messages (id, conversation_id, sender_id, content, kind, reply_to_id, forwarded_from, created_at, updated_at)
-      VALUES (@id, @conversationId, @senderId, @content, @kind, @replyToId, @forwardedFrom, @now, @now)`);
+      INSERT INTO chat_messages (id, conversation_id, sender_id, content, kind, reply_to_id, forwarded_from, system_payload, created_at, updated_at)
+      VALUES (@id, @conversationId, @senderId, @content, @kind, @replyToId, @forwardedFrom, @systemPayload, @now, @now)`);
     this.#touchConversation = db.prepare("UPDATE chat_conversations SET updated_at = ? WHERE id = ?");
     this.#editMessage = db.prepare("UPDATE chat_messages SET content = ?, updated_at = ? WHERE id = ?");
     this.#deleteMessage = db.prepare("UPDATE chat_messages SET deleted_at = ?, updated_at = ? WHERE id = ?");
@@ -314,8 +317,14 @@ export class ChatRepository {
 
   insertMessage(message: NewMessage, now: string): void {
     this.transaction(() => {
-      const { forwardedFrom, ...fields } = message;
-      this.#insertMessage.run({ kind: "user", ...fields, forwardedFrom: forwardedFrom ? JSON.stringify(forwardedFrom) : null, now });
+      const { forwardedFrom, systemPayload, ...fields } = message;
+      this.#insertMessage.run({
+        kind: "user",
+        ...fields,
+        forwardedFrom: forwardedFrom ? JSON.stringify(forwardedFrom) : null,
+        systemPayload: systemPayload ? JSON.stringify(systemPayload) : null,
+        now,
+      });
       this.#touchConversation.run(now, message.conversationId);
     });
   }
@@ -365,7 +374,7 @@ export class ChatRepository {
       sender: { fullName: row.sender_name, avatarUrl: row.sender_avatar },
       content: row.content,
       kind: row.kind,
-      systemPayload: null,
+      systemPayload: row.system_payload ? (JSON.parse(row.system_payload) as Record<string, unknown>) : null,
       attachments: this.#attachmentsOf(row.id),
       reactions: withDetails ? this.#reactionsOf.all(row.id).map((r) => ({ emoji: r.emoji, userId: r.user_id })) : [],
       replyCount: 0,

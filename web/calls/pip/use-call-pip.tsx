@@ -1,14 +1,13 @@
 import type { Room, Track } from 'livekit-client';
-import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { isDesktopEnvironment } from '../../core/host/host-bridge';
 import { readThemeChoice, resolveTheme } from '../../core/shell/theme';
 import { DockedCard } from './docked-card';
-import { applyDockedSubscriptions, remoteVideoPublications } from './docked-subscriptions';
 import { FramePump, canPumpFrames, type AttachableTrack } from './frame-pump';
 import type { MiniAction } from './mini-view';
 import type { MiniViewModel } from './mini-view-model';
 import { bringMainForward, hidePopOut, hostPopOutDeps, popOutEnsurer, readMainFlags } from './pop-out-window';
-import { frameKey, RELAYED_PARTICIPANT_CAMERAS } from './protocol';
+import { expectedFrameKeys, frameKey, RELAYED_PARTICIPANT_CAMERAS } from './protocol';
 import { RelayChannel, openBroadcastChannel } from './relay-channel';
 import { RelayController } from './relay-controller';
 
@@ -37,6 +36,11 @@ export interface CallPip {
   openByHand(): void;
   /** The browser's docked card, when it shows. */
   card: ReactNode;
+  /**
+   * The remote pictures the pop-out needs while it shows: the docked card's replace the stage's
+   * (the call dialog is hidden), the relay window's come on top of them. Null while closed.
+   */
+  pictures: { keys: ReadonlySet<string>; replaceStage: boolean } | null;
 }
 
 function runAction(action: MiniAction, model: MiniViewModel<Track>, callbacks: PipCallbacks, expand: () => void): void {
@@ -127,21 +131,19 @@ export function useCallPip(room: Room, liveRoomId: string, model: MiniViewModel<
 
   // The docked card keeps only its own pictures subscribed.
   const { focus, participants } = model.state;
-  const shownKeys = cardOpen
+  const dockedKeys = cardOpen
     ? [
         frameKey(focus.identity, 'camera'),
         frameKey(focus.identity, 'screen'),
         ...participants.slice(0, RELAYED_PARTICIPANT_CAMERAS).map((p) => frameKey(p.focus.identity, 'camera')),
       ].join(',')
     : null;
-  useEffect(() => {
-    if (surface === 'relay-window' || shownKeys === null) return;
-    applyDockedSubscriptions(remoteVideoPublications(room), new Set(shownKeys.split(',')));
-    return () => applyDockedSubscriptions(remoteVideoPublications(room), null);
-  }, [surface, room, shownKeys]);
+  const dockedPictures = useMemo(() => (dockedKeys === null ? null : { keys: new Set(dockedKeys.split(',')), replaceStage: true }), [dockedKeys]);
+  const relayKeys = surface === 'relay-window' && open ? [...expectedFrameKeys(model.state)].sort().join(',') : null;
+  const relayPictures = useMemo(() => (relayKeys === null ? null : { keys: new Set(relayKeys ? relayKeys.split(',') : []), replaceStage: false }), [relayKeys]);
 
   if (surface === 'relay-window') {
-    return { surface, open, openByHand: () => void controller?.openByHand(), card: null };
+    return { surface, open, openByHand: () => void controller?.openByHand(), card: null, pictures: relayPictures };
   }
   const card = cardOpen ? (
     <DockedCard
@@ -150,7 +152,7 @@ export function useCallPip(room: Room, liveRoomId: string, model: MiniViewModel<
       onAction={(action) => runAction(action, latest.current.model, latest.current.callbacks, () => setCardOpen(false))}
     />
   ) : null;
-  return { surface, open: cardOpen, openByHand: () => setCardOpen(true), card };
+  return { surface, open: cardOpen, openByHand: () => setCardOpen(true), card, pictures: dockedPictures };
 }
 
 type MediaTrackList = Parameters<FramePump['setTracks']>[0];

@@ -34,7 +34,7 @@ export async function encodeImage(source: Blob, makeCanvas: (width: number, heig
     const context = canvas.getContext('2d') as Context2D | null;
     if (!context) throw new Error(`Encode image error: no 2d context for ${size.width}×${size.height}`);
     context.drawImage(bitmap, 0, 0, size.width, size.height);
-    const blob = await toWebp(canvas);
+    const blob = await compressCanvas(canvas);
 
     const small = makeCanvas(BLURHASH_SIZE, BLURHASH_SIZE);
     const smallContext = small.getContext('2d') as Context2D | null;
@@ -48,9 +48,20 @@ export async function encodeImage(source: Blob, makeCanvas: (width: number, heig
   }
 }
 
-function toWebp(canvas: AnyCanvas): Promise<Blob> {
-  if ('convertToBlob' in canvas) return canvas.convertToBlob({ type: 'image/webp', quality: WEBP_QUALITY });
+function encodeAs(canvas: AnyCanvas, type: string): Promise<Blob> {
+  if ('convertToBlob' in canvas) return canvas.convertToBlob({ type, quality: WEBP_QUALITY });
   return new Promise((resolve, reject) =>
-    canvas.toBlob((blob) => (blob ? resolve(blob) : reject(new Error('Encode image error: the canvas gave no WebP'))), 'image/webp', WEBP_QUALITY),
+    canvas.toBlob((blob) => (blob ? resolve(blob) : reject(new Error(`Encode image error: the canvas gave no ${type}`))), type, WEBP_QUALITY),
   );
+}
+
+/**
+ * WebP where the platform encodes it. A canvas that cannot quietly hands back PNG instead, which
+ * is far larger for a photo and must not be sent labelled as WebP: then the picture goes as JPEG.
+ */
+export async function compressCanvas(canvas: AnyCanvas): Promise<Blob> {
+  const webp = await encodeAs(canvas, 'image/webp');
+  if (webp.type === 'image/webp') return webp;
+  const jpeg = await encodeAs(canvas, 'image/jpeg');
+  return jpeg.type === 'image/jpeg' ? jpeg : webp;
 }

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { fitWithin } from './image-encoding';
+import { compressCanvas, fitWithin } from './image-encoding';
 import { prepare, webpName, type PrepareTools } from './prepare';
 
 function tools(overrides: Partial<PrepareTools> = {}): PrepareTools {
@@ -102,5 +102,25 @@ describe('picture sizes and names', () => {
     ['.hidden', '.hidden.webp'],
   ])('%s is sent as %s', (name, expected) => {
     expect(webpName(name)).toBe(expected);
+  });
+});
+
+describe('a platform that cannot encode WebP', () => {
+  it('labels the picture by what the encoder made, never as WebP', async () => {
+    const png = tools({ encodeImage: vi.fn(async () => ({ blob: new Blob(['png'], { type: 'image/png' }), width: 10, height: 10, blurhash: 'L' })) });
+    const { file, meta } = await prepare(fileOf('سفر.jpeg', 'image/jpeg'), 'auto', png);
+    expect([file.name, file.type, meta.category]).toEqual(['سفر.png', 'image/png', 'image']);
+  });
+
+  it('encodes JPEG when the canvas hands back PNG for WebP', async () => {
+    const asked: string[] = [];
+    const canvas = {
+      convertToBlob: async ({ type }: { type: string }) => {
+        asked.push(type);
+        return new Blob(['x'], { type: type === 'image/webp' ? 'image/png' : type });
+      },
+    } as unknown as OffscreenCanvas;
+    expect((await compressCanvas(canvas)).type).toBe('image/jpeg');
+    expect(asked).toEqual(['image/webp', 'image/jpeg']);
   });
 });

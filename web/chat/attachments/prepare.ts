@@ -28,9 +28,15 @@ export interface Prepared {
 
 /** The file name with its extension replaced by `.webp` (or `.webp` added). */
 export function webpName(name: string): string {
-  const dot = name.lastIndexOf('.');
-  return `${dot > 0 ? name.slice(0, dot) : name}.webp`;
+  return withExtension(name, 'webp');
 }
+
+function withExtension(name: string, extension: string): string {
+  const dot = name.lastIndexOf('.');
+  return `${dot > 0 ? name.slice(0, dot) : name}.${extension}`;
+}
+
+const EXTENSIONS: Record<string, string> = { 'image/webp': 'webp', 'image/jpeg': 'jpg', 'image/png': 'png' };
 
 const isKind = (file: File, kind: string) => baseMimeType(file.type).startsWith(`${kind}/`);
 
@@ -46,9 +52,13 @@ export async function prepare(file: File, intent: PrepareIntent, tools: PrepareT
   if (isKind(file, 'image') && (intent === 'auto' || intent === 'photo')) {
     try {
       const encoded = await tools.encodeImage(file);
-      const webp = new File([encoded.blob], webpName(file.name), { type: 'image/webp', lastModified: file.lastModified });
+      // Named and labelled by what the encoder really made, which is WebP where the platform can.
+      const type = baseMimeType(encoded.blob.type);
+      const extension = EXTENSIONS[type];
+      if (!extension) throw new Error(`Prepare image error: the encoder made ${type || 'an unlabelled blob'}`);
+      const compressed = new File([encoded.blob], withExtension(file.name, extension), { type, lastModified: file.lastModified });
       return {
-        file: webp,
+        file: compressed,
         meta: { category: 'image', width: encoded.width, height: encoded.height, blurhash: encoded.blurhash, originalSizeBytes: file.size, compressed: true },
       };
     } catch {

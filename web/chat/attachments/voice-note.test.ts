@@ -1,5 +1,5 @@
-import { describe, expect, it } from 'vitest';
-import { buildVoiceNote, pickRecordingFormat, recordingClock, voiceFileName, waveformOf } from './voice-note';
+import { describe, expect, it, vi } from 'vitest';
+import { buildVoiceNote, decodeRecording, pickRecordingFormat, recordingClock, voiceFileName, waveformOf } from './voice-note';
 
 describe('voice notes', () => {
   it.each([
@@ -52,5 +52,20 @@ describe('voice notes', () => {
   it('a note that cannot be decoded goes with an empty waveform and the timer’s duration', async () => {
     const note = await buildVoiceNote(new Blob(['x']), 'audio/webm', 3.9, 42, () => Promise.reject(new Error('EncodingError')));
     expect(note.meta).toMatchObject({ waveform: '', durationMs: 3000 });
+  });
+});
+
+describe('decoding a recording', () => {
+  it.each([
+    { name: 'that decodes', decoded: true },
+    { name: 'that cannot be decoded', decoded: false },
+  ])('closes its audio context after a recording $name', async ({ decoded }) => {
+    const close = vi.fn(async () => {});
+    const buffer = { duration: 1 } as AudioBuffer;
+    const context = { decodeAudioData: vi.fn(async () => (decoded ? buffer : Promise.reject(new Error('EncodingError')))), close };
+    const result = decodeRecording(new ArrayBuffer(4), () => context);
+    if (decoded) await expect(result).resolves.toBe(buffer);
+    else await expect(result).rejects.toThrow('EncodingError');
+    expect(close).toHaveBeenCalledTimes(1);
   });
 });

@@ -57,3 +57,21 @@ export async function buildVoiceNote(
   }
   return { file, meta: { category: 'voice', originalSizeBytes: file.size, compressed: false, waveform, durationMs } };
 }
+
+interface DecodingContext {
+  decodeAudioData(bytes: ArrayBuffer): Promise<AudioBuffer>;
+  close(): Promise<void>;
+}
+
+/**
+ * Decodes a recording with an audio context of its own that is closed again, whether the
+ * decoding worked or not: each open context holds on to the sound device.
+ */
+export async function decodeRecording(bytes: ArrayBuffer, makeContext: () => DecodingContext = () => new AudioContext()): Promise<AudioBuffer> {
+  const context = makeContext();
+  try {
+    return await context.decodeAudioData(bytes);
+  } finally {
+    await context.close().catch(() => {});
+  }
+}

@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { toast } from 'sonner';
 import type { PreparedMeta } from './model';
-import { buildVoiceNote, METER_LEVELS, pickRecordingFormat, recordingClock } from './voice-note';
+import { buildVoiceNote, decodeRecording, METER_LEVELS, pickRecordingFormat, recordingClock } from './voice-note';
 
 const CHUNK_MS = 100;
 const CLOCK_MS = 250;
@@ -96,7 +96,7 @@ export function VoiceRecorder({ disabled, onRecorded }: { disabled: boolean; onR
       const blob = new Blob(current.chunks, { type: mimeType });
       close(current);
       if (!send || blob.size === 0) return;
-      void buildVoiceNote(blob, mimeType, elapsed, Date.now(), (bytes) => new AudioContext().decodeAudioData(bytes)).then((note) =>
+      void buildVoiceNote(blob, mimeType, elapsed, Date.now(), decodeRecording).then((note) =>
         onRecorded(note.file, note.meta),
       );
     };

@@ -24,6 +24,16 @@ const messagesIn = (client: LiveApplyContext['client'], id = 'conv-1') =>
   flattenMessages(client.getQueryData<MessagesData>(chatKeys.messages(id))).map((m) => m.content);
 
 describe('applyServerEvent', () => {
+  it('lets the placeholder of a file message give way to its live copy, so it never shows twice', () => {
+    const file = { id: 'a1', fileName: 'گزارش.pdf', fileSize: 10, mimeType: 'application/pdf', category: 'file' as const };
+    const placeholder = aMessage({ id: 'temp-0189', senderId: ME, content: '<p>گزارش</p>', attachments: [{ ...file, id: 'local-1' }], _status: 'sending' });
+    const client = cacheWith([aConversation()], { conversationId: 'conv-1', pages: [page([placeholder])] });
+    const { context } = contextFor(client);
+    const live = aMessage({ senderId: ME, content: '<p>گزارش</p>', attachments: [file] });
+    applyServerEvent(context, { event: 'newMessage', data: live });
+    expect(flattenMessages(client.getQueryData<MessagesData>(chatKeys.messages('conv-1'))).map((m) => m.id)).toEqual([live.id]);
+  });
+
   it.each([
     { name: 'a conversation in the background', anchor: 'tail' as const, selected: null, inserted: true, unread: 3 },
     { name: 'the open conversation', anchor: 'tail' as const, selected: 'conv-1', inserted: true, unread: 2 },

@@ -24,10 +24,29 @@ function messagesOf(context: LiveApplyContext, conversationId: string): Messages
   return context.client.getQueryData<MessagesData>(chatKeys.messages(conversationId));
 }
 
+/** The `temp-` placeholder of the same sender and content that the message stands for. */
+function optimisticTwin(data: MessagesData, message: Message): Message | undefined {
+  for (const page of data.pages) {
+    const found = page.items.find(
+      (item) =>
+        item.id.startsWith('temp-') &&
+        item.senderId === message.senderId &&
+        item.content === message.content &&
+        item.attachments.length === message.attachments.length,
+    );
+    if (found) return found;
+  }
+  return undefined;
+}
+
 function onNewMessage(context: LiveApplyContext, message: Message): void {
   const { client, ui, userId } = context;
   const data = messagesOf(context, message.conversationId);
-  if (data && !hasMessage(data, message.id) && reachesPresent(data)) {
+  const placeholder = data && !hasMessage(data, message.id) ? optimisticTwin(data, message) : undefined;
+  if (data && placeholder) {
+    // A file message sent from the dialog: its placeholder gives way to the server's copy.
+    updateMessages(client, message.conversationId, (current) => withMessagePatched(current, placeholder.id, () => message));
+  } else if (data && !hasMessage(data, message.id) && reachesPresent(data)) {
     updateMessages(client, message.conversationId, (current) => withServerMessages(current, [message]));
   }
   const conversation = findConversation(client, message.conversationId);

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { SocketState } from '../../core/offline';
 import { ChatSocket, chatSocketUrl, type WebSocketLike } from './chat-socket';
-import { LIVE_LIMITS, type ServerFrame } from './frames';
+import { LIVE_LIMITS, MAX_SERVER_FRAME_BYTES, type ServerFrame } from './frames';
 
 class FakeSocket implements WebSocketLike {
   readyState = 0;
@@ -80,7 +80,7 @@ describe('ChatSocket', () => {
     { name: 'a frame that is not JSON', data: '{"event":"newMessage",' },
     { name: 'a frame of an unknown type', data: JSON.stringify({ event: 'messageExploded', data: {} }) },
     { name: 'a frame of the wrong shape', data: JSON.stringify({ event: 'reactionChanged', data: { messageId: 'm' } }) },
-    { name: 'an oversized frame', data: JSON.stringify({ event: 'newMessage', data: { ...message, content: 'x'.repeat(LIVE_LIMITS.maxPayloadBytes) } }) },
+    { name: 'an oversized frame', data: JSON.stringify({ event: 'newMessage', data: { ...message, content: 'x'.repeat(MAX_SERVER_FRAME_BYTES) } }) },
     { name: 'a binary frame', data: new ArrayBuffer(8) },
   ])('drops $name and goes on with the next frame', async ({ data }) => {
     const { channel, sockets, applied, states } = harness();
@@ -93,6 +93,18 @@ describe('ChatSocket', () => {
     expect(applied.map((frame) => frame.event)).toEqual(['newMessage']);
     expect(seen).toEqual(['newMessage']);
     expect(states).toEqual(['connecting', 'open']);
+  });
+
+  it('delivers the longest valid message: 20,000 Persian characters quoting another as long', async () => {
+    const { channel, sockets, applied } = harness();
+    await channel.connect();
+    sockets[0]!.open();
+    const body = `<p>${'سلام دنیا '.repeat(2000)}</p>`;
+    const long = { ...message, content: body, replyTo: { id: 'quoted', senderId: 'u1', content: body, kind: 'user', createdAt: message.createdAt, attachments: [] } };
+    const raw = JSON.stringify({ event: 'newMessage', data: long });
+    expect(new TextEncoder().encode(raw).length).toBeGreaterThan(LIVE_LIMITS.maxPayloadBytes);
+    sockets[0]!.receive(raw);
+    expect(applied.map((frame) => frame.event === 'newMessage' && frame.data.content.length)).toEqual([body.length]);
   });
 
   it('keeps the channel when a handler throws', async () => {

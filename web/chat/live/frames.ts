@@ -9,6 +9,14 @@ export const LIVE_LIMITS = {
   presenceExpiryMs: 75_000,
 } as const;
 
+/**
+ * The largest frame the client reads from the server. `maxPayloadBytes` bounds what a client
+ * sends; the server's own frames carry whole messages: a body of up to 20,000 characters (three
+ * bytes each at most in UTF-8, six when JSON escapes them) plus the quoted message's summary
+ * with its own body, so a valid message always fits in this bound.
+ */
+export const MAX_SERVER_FRAME_BYTES = 512 * 1024;
+
 const id = z.string().min(1);
 const presenceStatus = z.enum(['online', 'away', 'offline']);
 const frame = <E extends string, D extends z.ZodType>(event: E, data: D) => z.object({ event: z.literal(event), data });
@@ -68,7 +76,7 @@ export type ServerFrame = z.infer<typeof serverFrameSchema>;
  */
 export function parseServerFrame(raw: unknown): ServerFrame | null {
   if (typeof raw !== 'string') return null;
-  if (new TextEncoder().encode(raw).length > LIVE_LIMITS.maxPayloadBytes) return null;
+  if (raw.length > MAX_SERVER_FRAME_BYTES || new TextEncoder().encode(raw).length > MAX_SERVER_FRAME_BYTES) return null;
   let json: unknown;
   try {
     json = JSON.parse(raw);

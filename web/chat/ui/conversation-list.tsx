@@ -11,6 +11,7 @@ import { conversationAvatarIdentity, conversationDisplayName, messagePreview } f
 import { conversationsQuery, flattenConversations } from '../queries';
 import { createDirectConversation, openSavedConversation } from '../tools/conversation-actions';
 import { ConversationAvatar } from '../tools/conversation-avatar';
+import { useBusyUserIds, type PresenceMark } from './person-avatar';
 import { ConversationMenu } from '../tools/conversation-menu';
 import { useLiveCallCounts } from '../tools/live-call-counts';
 import { NewConversationDialog } from '../tools/new-conversation-dialog';
@@ -39,6 +40,15 @@ export function ConversationList({ selectedId }: { selectedId: string | null }) 
   const query = useChatUiValue(ui, (state) => state.sidebarQuery);
   const [creating, setCreating] = useState(false);
   const presence = useChatUiValue(ui, (state) => state.presence);
+  const busy = useBusyUserIds();
+  // A direct peer's dot: red while in a call, green while online.
+  const peerPresence = (conversation: Conversation): PresenceMark => {
+    const peerId = conversation.type === 'direct' ? conversation.peer?.id : undefined;
+    if (!peerId) return null;
+    if (busy.has(peerId)) return 'busy';
+    const status = presence.get(peerId);
+    return status === 'online' || status === 'away' ? 'online' : null;
+  };
   const inCall = useLiveCallCounts();
   const conversations = useMemo(() => flattenConversations(data), [data]);
   const shown = useMemo(
@@ -118,7 +128,7 @@ export function ConversationList({ selectedId }: { selectedId: string | null }) 
                 <li key={conversation.id} className="chat-list-row">
                   <ConversationAvatar
                     identity={conversationAvatarIdentity(conversation, userId, undefined, directory)}
-                    online={conversation.type === 'direct' && conversation.peer !== null && presence.get(conversation.peer.id) === 'online'}
+                    presence={peerPresence(conversation)}
                   />
                   <Link
                     to={conversation.id === SAVED_PLACEHOLDER_ID ? '#' : `/panel/chat/${conversation.id}`}

@@ -11,7 +11,6 @@ import { flattenMessages, reachesPresent } from '../message-cache';
 import type { Member, Message } from '../model';
 import {
   canAdministerConversation,
-  canSendMessages,
   conversationDisplayName,
   resolveDirectPeer,
   statusLine,
@@ -25,6 +24,7 @@ import { ForwardDialog } from '../tools/forward-dialog';
 import { InfoPanel } from '../tools/info-panel';
 import { PinnedBar, PinsPanel, usePinnedMessages } from '../tools/pins';
 import { SelectionBar } from '../tools/selection-bar';
+import { PanelMenuButton } from '../../core/shell/panel/panel-menu';
 import { ConnectionMark } from './connection-mark';
 import type { MessageActions } from './message-item';
 import { MessageList } from './message-list';
@@ -144,6 +144,16 @@ export function ConversationView({ conversationId, active = true }: { conversati
     }
     return names;
   }, [members.data, directory]);
+  const nameOfUser = useCallback((id: string) => memberNames.get(id) ?? UNNAMED_USER, [memberNames]);
+  // The oldest message of each fetched page starts a new sender group.
+  const groupBreaks = useMemo(() => {
+    const breaks = new Set<string>();
+    for (const page of messagesResult.data?.pages ?? []) {
+      const oldest = page.items[page.items.length - 1];
+      if (oldest) breaks.add(oldest.id);
+    }
+    return breaks;
+  }, [messagesResult.data]);
   const nameOf = useCallback(
     (message: Message) => message.sender?.fullName?.trim() || memberNames.get(message.senderId) || UNNAMED_USER,
     [memberNames],
@@ -180,6 +190,7 @@ export function ConversationView({ conversationId, active = true }: { conversati
   return (
     <section className="chat-conversation" aria-label={title}>
       <header className="chat-header">
+        <PanelMenuButton className="chat-header-button" />
         <h2>{title}</h2>
         <span className="chat-status-line">{typingLine(typingNames) ?? statusLine(conversation, peerPresence)}</span>
         <ConnectionMark />
@@ -222,6 +233,9 @@ export function ConversationView({ conversationId, active = true }: { conversati
           scrollTarget={active ? scrollTarget : null}
           searchMatch={searchMatch}
           targetShown={targetShown}
+          groupBreaks={groupBreaks}
+          showAvatars={conversation.type !== 'direct'}
+          nameOfUser={nameOfUser}
         />
       )}
       {mentioned && <PersonCard person={mentioned} userId={userId} onClose={closePersonCard} />}
@@ -241,7 +255,7 @@ export function ConversationView({ conversationId, active = true }: { conversati
             editing={editing}
             replyTo={replyTo}
             replyName={replyTo ? nameOf(replyTo) : ''}
-            disabled={!canSendMessages(conversation)}
+            disabled={false}
             onSend={(html, attachmentIds = [], records = []) => {
               void sendText(deps, conversationId, html, replyTo, { ids: attachmentIds, records });
               setReplyTo(null);

@@ -1,12 +1,38 @@
 import { useVirtualizer } from '@tanstack/react-virtual';
-import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { JUMP_HIGHLIGHT_MS } from '../jump-to-message';
 import type { SearchMatch } from '../chat-ui-state';
 import type { Message } from '../model';
-import { MessageItem, type MessageActions } from './message-item';
+import { dayKey, daySeparatorLabel } from '../presentation';
+import { MessageContextMenu, MessageItem, messageMenuItems, type MessageActions, type MessagePlacement } from './message-item';
 
 const ESTIMATED_ROW_PX = 96;
 const LOAD_OLDER_WITHIN_ROWS = 5;
+/** Within this many pixels of the end the view counts as at the bottom, and follows new messages. */
+export const AT_BOTTOM_PX = 100;
+
+/**
+ * Where each message sits: a date separator before the first of each day, and sender groups
+ * that break when the sender changes, at a system line, at a new day, or at the first message
+ * of a fetched page.
+ */
+export function messagePlacements(
+  messages: readonly Message[],
+  options: { groupBreaks: ReadonlySet<string>; showAvatar: boolean; nameOfUser(id: string): string; now: Date },
+): MessagePlacement[] {
+  return messages.map((message, index) => {
+    const previous = messages[index - 1];
+    const newDay = !previous || dayKey(previous.createdAt) !== dayKey(message.createdAt);
+    const groupStart =
+      newDay || previous.senderId !== message.senderId || previous.kind !== 'user' || message.kind !== 'user' || options.groupBreaks.has(message.id);
+    return {
+      daySeparator: newDay ? daySeparatorLabel(message.createdAt, options.now) : null,
+      groupStart,
+      showAvatar: options.showAvatar,
+      nameOfUser: options.nameOfUser,
+    };
+  });
+}
 
 function isJustSentHere(message: Message | undefined, userId: string): boolean {
   return message !== undefined && message.senderId === userId && message._status !== undefined;
@@ -39,7 +65,15 @@ export interface MessageListProps {
   targetShown(): void;
   /** The search result being looked at: its row is marked and the query inside it. */
   searchMatch?: SearchMatch | null;
+  /** Messages that start a fetched page: a sender group breaks there. */
+  groupBreaks?: ReadonlySet<string>;
+  /** Avatars beside sender groups (not in direct conversations). */
+  showAvatars?: boolean;
+  nameOfUser?(id: string): string;
 }
+
+const NO_BREAKS: ReadonlySet<string> = new Set();
+const UNKNOWN = () => 'کاربر';
 
 /**
  * The conversation's messages, oldest at the top. Only the rows in and near view are in the
@@ -64,8 +98,19 @@ export function MessageList({
   scrollTarget,
   targetShown,
   searchMatch,
+  groupBreaks = NO_BREAKS,
+  showAvatars = false,
+  nameOfUser = UNKNOWN,
 }: MessageListProps) {
+  const placements = useMemo(
+    () => messagePlacements(messages, { groupBreaks, showAvatar: showAvatars, nameOfUser, now: new Date() }),
+    [messages, groupBreaks, showAvatars, nameOfUser],
+  );
   const scroller = useRef<HTMLDivElement>(null);
+  const menuFor = (messageId: string) => {
+    const message = messages.find((item) => item.id === messageId);
+    return message && message.kind === 'user' ? messageMenuItems(message, userId, mayPin, actions) : [];
+  };
   const virtualizer = useVirtualizer({
     count: messages.length,
     getScrollElement: () => scroller.current,
@@ -154,7 +199,7 @@ export function MessageList({
     const element = scroller.current;
     if (!element) return;
     scrolled.current = true;
-    anchor.current.atBottom = element.scrollHeight - element.scrollTop - element.clientHeight < 48;
+    anchor.current.atBottom = element.scrollHeight - element.scrollTop - element.clientHeight <= AT_BOTTOM_PX;
     setAtBottom(anchor.current.atBottom);
   };
 
@@ -171,35 +216,46 @@ export function MessageList({
 
   return (
     <div className="chat-scroller-frame">
-      <div ref={scroller} className="chat-scroller" onScroll={onScroll} role="log" aria-label="پیامها" data-testid="message-scroller">
-        {loadingOlder && <p className="chat-muted">در حال بارگذاری…</p>}
-        <div style={{ height: virtualizer.getTotalSize(), position: 'relative', width: '100%' }}>
-          {items.map((item) => {
-            const message = messages[item.index]!;
-            const isSearchMatch = searchMatch?.messageId === message.id;
-            return (
-              <div
-                key={item.key}
-                data-index={item.index}
-                className={`chat-row${message.id === highlighted ? ' chat-row-highlighted' : ''}${isSearchMatch ? ' chat-row-search-match' : ''}`}
-                ref={virtualizer.measureElement}
-                style={{ position: 'absolute', top: 0, insetInlineStart: 0, width: '100%', transform: `translateY(${item.start}px)` }}
-              >
-                <MessageItem
-                  message={message}
-                  userId={userId}
-                  senderName={nameOf(message)}
-                  mayPin={mayPin}
-                  readByOthers={item.index <= readUpTo}
-                  actions={actions}
-                  markedQuery={isSearchMatch ? searchMatch.query : undefined}
-                />
-              </div>
-            );
-          })}
+      <MessageContextMenu itemsFor={menuFor}>
+        <div ref={scroller} className="chat-scroller" onScroll={onScroll} role="log" aria-label="پیامها" data-testid="message-scroller">
+          {loadingOlder && <p className="chat-muted">در حال بارگذاری…</p>}
+          <div style={{ height: virtualizer.getTotalSize(), position: 'relative', width: '100%' }}>
+            {items.map((item) => {
+              const message = messages[item.index]!;
+              const isSearchMatch = searchMatch?.messageId === message.id;
+              return (
+                <div
+                  key={item.key}
+                  data-index={item.index}
+                  className={`chat-row${message.id === highlighted ? ' chat-row-highlighted' : ''}${isSearchMatch ? ' chat-row-search-match' : ''}`}
+                  ref={virtualizer.measureElement}
+                  style={{ position: 'absolute', top: 0, insetInlineStart: 0, width: '100%', transform: `translateY(${item.start}px)` }}
+                >
+                  <MessageItem
+                    message={message}
+                    userId={userId}
+                    senderName={nameOf(message)}
+                    mayPin={mayPin}
+                    readByOthers={item.index <= readUpTo}
+                    actions={actions}
+                    markedQuery={isSearchMatch ? searchMatch.query : undefined}
+                    placement={placements[item.index]}
+                  />
+                </div>
+              );
+            })}
+          </div>
+          {loadingNewer ? (
+            <p className="chat-muted">در حال بارگذاری…</p>
+          ) : (
+            hasNewer && (
+              <button type="button" className="chat-load-newer" onClick={loadNewer}>
+                نمایش پیامهای تازهتر
+              </button>
+            )
+          )}
         </div>
-        {loadingNewer && <p className="chat-muted">در حال بارگذاری…</p>}
-      </div>
+      </MessageContextMenu>
       {(!atPresent || !atBottom) && messages.length > 0 && (
         <button type="button" className="chat-to-latest" onClick={toLatest} aria-label="رفتن به آخرین پیام" title="رفتن به آخرین پیام">
           ↓
