@@ -6,6 +6,7 @@ import { NotificationBell } from '../../notification-center';
 import { RAIL_DENSITY_KEY } from '../../config/storage-keys';
 import { UserMenu } from '../user-menu/user-menu';
 import { currentModule, WORKSPACE_MODULES, type WorkspaceModule } from '../workspace-modules';
+import { useUploadsBusy } from '../../../workspace/drive';
 import { useMailUnread } from './mail-unread';
 
 export type RailDensity = 'expanded' | 'compact';
@@ -32,6 +33,7 @@ export function ModuleRail({ onNavigate }: { onNavigate?: () => void }) {
   const [density, setDensity] = useState<RailDensity>(readRailDensity);
   const rail = useRef<HTMLElement>(null);
   const mailUnread = useMailUnread();
+  const uploading = useUploadsBusy();
   const current = currentModule(pathname);
 
   useLayoutEffect(() => {
@@ -70,6 +72,9 @@ export function ModuleRail({ onNavigate }: { onNavigate?: () => void }) {
               <Icon size={20} aria-hidden />
               <span className="label">{module.label}</span>
               {count !== null && <span className="badge">{count}</span>}
+              {module.key === 'files' && uploading && (
+                <span className="rail-busy" role="status" aria-label="در حال بارگذاری فایل" />
+              )}
             </button>
           );
         })}

@@ -3,6 +3,7 @@ import { lazy, Suspense, useState } from 'react';
 import { Outlet, useLocation } from 'react-router-dom';
 import { CallHeaderActions, CallLayer } from '../../../calls';
 import { ChatProviders } from '../../../chat/chat-context';
+import { DriveUploadRunner } from '../../../workspace/drive';
 import { ErrorBoundary } from '../page-error';
 import { currentModule } from '../workspace-modules';
 import { ModuleRail } from './module-rail';
@@ -30,6 +31,7 @@ export function PanelFrame() {
   return (
     <ChatProviders>
       <CallLayer>
+        <DriveUploadRunner />
         <div className={`panel ${menuOpen ? 'menu-open' : ''}`}>
           <ModuleRail onNavigate={() => setMenuOpen(false)} />
           <aside className="sidebar">
