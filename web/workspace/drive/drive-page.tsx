@@ -36,8 +36,13 @@ export function DrivePage() {
   const [params, setParams] = useSearchParams();
   const folderId = params.get('folderId') || null;
   const [view, setView] = useState<View>(readView);
-  const [page, setPage] = useState(1);
-  const [search, setSearch] = useState('');
+  // Page and search belong to the folder: another folder (from here, the tree or the address) starts afresh.
+  const [place, setPlace] = useState({ folderId, page: 1, search: '' });
+  if (place.folderId !== folderId) setPlace({ folderId, page: 1, search: '' });
+  const page = place.folderId === folderId ? place.page : 1;
+  const search = place.folderId === folderId ? place.search : '';
+  const setPage = (next: number) => setPlace((current) => ({ ...current, page: next }));
+  const setSearch = (next: string) => setPlace((current) => ({ ...current, search: next, page: 1 }));
   const [dialog, setDialog] = useState<DriveDialog | null>(null);
   const [viewing, setViewing] = useState<Viewing | null>(null);
   const [dropping, setDropping] = useState(false);
@@ -57,8 +62,6 @@ export function DrivePage() {
   }, [list.data, list.isPlaceholderData, page]);
 
   const openFolder = (id: string | null) => {
-    setPage(1);
-    setSearch('');
     setParams(id ? { folderId: id } : {}, { replace: true });
   };
   const goUp = () => openFolder(crumbs.length >= 2 ? crumbs[crumbs.length - 2]!.id : null);
@@ -137,10 +140,7 @@ export function DrivePage() {
               aria-label="جستجو در این پوشه"
               placeholder="جستجو در این پوشه"
               value={search}
-              onChange={(event) => {
-                setSearch(event.target.value);
-                setPage(1);
-              }}
+              onChange={(event) => setSearch(event.target.value)}
             />
           </label>
           <div className="drive-views" role="group" aria-label="نمایش">

@@ -1,9 +1,9 @@
-import { useQuery } from '@tanstack/react-query';
+import { useIsFetching, useQuery, useQueryClient } from '@tanstack/react-query';
 import { ChevronDown, ChevronLeft, Folder, FolderOpen, HardDrive } from 'lucide-react';
 import { useState } from 'react';
 import { useLocation, useNavigate, useSearchParams } from 'react-router-dom';
 import { useFolderDropTarget } from './drop-target';
-import { percentText, sizeText, usedShare } from './format';
+import { PAGE_SIZE, percentText, sizeText, usedShare } from './format';
 import { CATEGORY_LABELS, NODE_CATEGORIES, ROOT_LABEL, type DriveUsage } from './model';
 import { breadcrumbQuery, nodeListQuery, usageQuery } from './queries';
 import { useDriveActions, type DriveActions } from './use-drive-actions';
@@ -11,6 +11,9 @@ import './drive.css';
 
 /** Folders a tree entry lists: those among the first 100 nodes of its folder. */
 export const TREE_PAGE = 100;
+
+const isPageList = (key: readonly unknown[]) =>
+  key[0] === '/v1/drive/nodes' && typeof key[1] === 'object' && key[1] !== null && (key[1] as { limit?: number }).limit === PAGE_SIZE;
 
 /** The drive's sidebar: the folder tree and the storage usage. */
 export function DriveSidebar() {
@@ -31,7 +34,12 @@ function FolderTree() {
   const current = onDrive ? params.get('folderId') || null : null;
   const trail = useQuery(breadcrumbQuery(current));
   const openPath = new Set((trail.data?.nodes ?? []).map((node) => node.id));
-  const open = (id: string | null) => navigate(id ? `/panel/files?folderId=${encodeURIComponent(id)}` : '/panel/files', { replace: onDrive });
+  const client = useQueryClient();
+  const open = (id: string | null) => {
+    // The page's first rows are asked for at the click, not after the page has re-rendered.
+    void client.prefetchQuery(nodeListQuery({ page: 1, limit: PAGE_SIZE, parentId: id, search: '' }));
+    navigate(id ? `/panel/files?folderId=${encodeURIComponent(id)}` : '/panel/files', { replace: onDrive });
+  };
   return (
     <nav className="drive-tree" aria-label="پوشهها">
       <ul role="tree" aria-label="پوشهها">
@@ -61,7 +69,9 @@ function TreeEntry({
   const onPath = id === null || openPath.has(id);
   const [toggled, setToggled] = useState<boolean | null>(null);
   const expanded = toggled ?? onPath;
-  const children = useQuery({ ...nodeListQuery({ page: 1, limit: TREE_PAGE, parentId: id, search: '' }), enabled: expanded });
+  // The tree waits while the page fetches its rows, so the rows come first.
+  const pageFetching = useIsFetching({ predicate: (query) => isPageList(query.queryKey) });
+  const children = useQuery({ ...nodeListQuery({ page: 1, limit: TREE_PAGE, parentId: id, search: '' }), enabled: expanded && pageFetching === 0 });
   const folders = (children.data?.items ?? []).filter((node) => node.kind === 'folder');
   const target = useFolderDropTarget(id, (payload, folder) => void actions.move(payload, folder));
   const isCurrent = id === current;

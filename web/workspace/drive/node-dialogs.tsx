@@ -116,7 +116,7 @@ export function ShareLinkDialog({ node, onClose }: DialogProps & { node: DriveNo
     >
       {error && <p className="drive-field-error" role="alert">{error}</p>}
       {!link && !error && <p role="status">در حال ساخت لینک…</p>}
-      {link && <input readOnly className="ltr" aria-label="لینک" value={link.url} onFocus={(event) => event.target.select()} />}
+      {link && <input readOnly className="ltr drive-dialog-input" aria-label="لینک" value={link.url} onFocus={(event) => event.target.select()} />}
       <div className="dialog-actions">
         <button type="button" className="btn btn-primary" disabled={!link} onClick={() => void copy()}>
           کپی لینک

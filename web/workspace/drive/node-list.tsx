@@ -32,17 +32,42 @@ export function NodeIcon({ node, size = 20 }: { node: DriveNode; size?: number }
   return <FileText size={size} aria-hidden className={`drive-icon ${node.category}`} />;
 }
 
+/**
+ * A node's actions. The menu itself is made on first use: a page of rows paints sooner with
+ * plain buttons than with thirty menus set up in advance.
+ */
 function NodeMenu({ node, onCommand }: { node: DriveNode; onCommand: NodeListProps['onCommand'] }) {
-  const item = (command: NodeCommand, label: string, icon: ReactNode) => (
+  const [armed, setArmed] = useState(false);
+  const label = `کارهای ${node.name}`;
+  if (!armed) {
+    const arm = (event: React.SyntheticEvent) => {
+      event.preventDefault();
+      setArmed(true);
+    };
+    return (
+      <button
+        type="button"
+        className="btn-icon"
+        aria-label={label}
+        aria-haspopup="menu"
+        aria-expanded={false}
+        onPointerDown={(event) => event.button === 0 && arm(event)}
+        onKeyDown={(event) => (event.key === 'Enter' || event.key === ' ' || event.key === 'ArrowDown') && arm(event)}
+      >
+        <MoreVertical size={18} aria-hidden />
+      </button>
+    );
+  }
+  const item = (command: NodeCommand, text: string, icon: ReactNode) => (
     <DropdownMenu.Item className="menu-item" onSelect={() => onCommand(node, command)}>
       {icon}
-      {label}
+      {text}
     </DropdownMenu.Item>
   );
   return (
-    <DropdownMenu.Root dir="rtl">
+    <DropdownMenu.Root dir="rtl" defaultOpen>
       <DropdownMenu.Trigger asChild>
-        <button type="button" className="btn-icon" aria-label={`کارهای ${node.name}`}>
+        <button type="button" className="btn-icon" aria-label={label}>
           <MoreVertical size={18} aria-hidden />
         </button>
       </DropdownMenu.Trigger>

@@ -69,7 +69,7 @@ export function SendToChatDialog({ node, onClose }: { node: DriveNode; onClose()
         <p className="drive-field-error" role="alert">{refusal}</p>
       ) : (
         <>
-          <input type="search" aria-label="جستجوی گفتگو" placeholder="جستجوی گفتگو" value={filter} onChange={(event) => setFilter(event.target.value)} />
+          <input type="search" className="drive-chat-search" aria-label="جستجوی گفتگو" placeholder="جستجوی گفتگو" value={filter} onChange={(event) => setFilter(event.target.value)} />
           <ul className="drive-chat-targets" aria-label="گفتگوها">
             {isPending && <li role="status">در حال بارگذاری...</li>}
             {!isPending && shown.length === 0 && <li>گفتگویی یافت نشد</li>}
