@@ -12,6 +12,3 @@ export type { TransferFailure } from './transfer';
 export type { DriveNode, SaveableAttachment, TransferDestination } from './model';
 export { transferRefusal } from './compatibility';
 export { driveKeys, refreshDrive } from './queries';
-export { DriveUploadRunner, useUploadsBusy } from './upload-runner';
-/** The drive's sidebar content (folder tree and usage); its code loads on first use. */
-export const loadDriveSidebar = () => import('./drive-sidebar');
