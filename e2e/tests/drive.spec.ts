@@ -125,8 +125,11 @@ test('rename and delete; deleting the only row of the last page shows the page b
   await expect(page).toHaveURL(new RegExp(`folderId=${parent.id}`));
   await expect(page.getByRole('navigation', { name: 'مسیر پوشه' }).getByRole('button', { name: 'پروژهها' })).toHaveAttribute('aria-current', 'location');
 
-  await row(page, 'پوشه 01').getByRole('button', { name: 'کارهای پوشه 01' }).click();
-  await page.getByRole('menuitem', { name: 'تغییر نام' }).click();
+  // The row's menu opens from the keyboard too.
+  await row(page, 'پوشه 01').getByRole('button', { name: 'کارهای پوشه 01' }).focus();
+  await page.keyboard.press('Enter');
+  await expect(page.getByRole('menuitem', { name: 'تغییر نام' })).toBeFocused();
+  await page.keyboard.press('Enter');
   const rename = page.getByRole('dialog', { name: 'تغییر نام' });
   await rename.getByLabel('نام').fill('  ');
   await rename.getByRole('button', { name: 'ذخیره' }).click();

@@ -1,6 +1,6 @@
 import * as DropdownMenu from '@radix-ui/react-dropdown-menu';
 import { Download, FileText, Folder, Image as ImageIcon, Link2, MoreVertical, Pencil, Send, Trash2 } from 'lucide-react';
-import { useEffect, useState, type ReactNode } from 'react';
+import { useEffect, useRef, useState, type ReactNode } from 'react';
 import type { DragPayload } from './drag';
 import { startNodeDrag } from './drag';
 import { useFolderDropTarget } from './drop-target';
@@ -37,12 +37,13 @@ export function NodeIcon({ node, size = 20 }: { node: DriveNode; size?: number }
  * plain buttons than with thirty menus set up in advance.
  */
 function NodeMenu({ node, onCommand }: { node: DriveNode; onCommand: NodeListProps['onCommand'] }) {
-  const [armed, setArmed] = useState(false);
+  const [armed, setArmed] = useState<'pointer' | 'keyboard' | null>(null);
+  const keyboardFocused = useRef(false);
   const label = `کارهای ${node.name}`;
   if (!armed) {
-    const arm = (event: React.SyntheticEvent) => {
+    const arm = (event: React.SyntheticEvent, via: 'pointer' | 'keyboard') => {
       event.preventDefault();
-      setArmed(true);
+      setArmed(via);
     };
     return (
       <button
@@ -51,8 +52,8 @@ function NodeMenu({ node, onCommand }: { node: DriveNode; onCommand: NodeListPro
         aria-label={label}
         aria-haspopup="menu"
         aria-expanded={false}
-        onPointerDown={(event) => event.button === 0 && arm(event)}
-        onKeyDown={(event) => (event.key === 'Enter' || event.key === ' ' || event.key === 'ArrowDown') && arm(event)}
+        onPointerDown={(event) => event.button === 0 && arm(event, 'pointer')}
+        onKeyDown={(event) => (event.key === 'Enter' || event.key === ' ' || event.key === 'ArrowDown') && arm(event, 'keyboard')}
       >
         <MoreVertical size={18} aria-hidden />
       </button>
@@ -72,7 +73,16 @@ function NodeMenu({ node, onCommand }: { node: DriveNode; onCommand: NodeListPro
         </button>
       </DropdownMenu.Trigger>
       <DropdownMenu.Portal>
-        <DropdownMenu.Content className="menu" align="end">
+        <DropdownMenu.Content
+          className="menu"
+          align="end"
+          ref={(element) => {
+            // Opened from the keyboard, the first action takes the focus, as a menu button's would.
+            if (!element || armed !== 'keyboard' || keyboardFocused.current) return;
+            keyboardFocused.current = true;
+            requestAnimationFrame(() => element.querySelector<HTMLElement>('[role=menuitem]')?.focus());
+          }}
+        >
           {node.kind === 'file' && item('download', 'دانلود', <Download size={16} aria-hidden />)}
           {node.kind === 'file' && item('share-link', 'لینک یکبارمصرف', <Link2 size={16} aria-hidden />)}
           {node.kind === 'file' && item('send-to-chat', 'فرستادن به گفتگو', <Send size={16} aria-hidden />)}
