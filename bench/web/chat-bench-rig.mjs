@@ -13,7 +13,8 @@ const { seedBulkMessages } = await import(join(root, 'devserver/dist/chat/seed.j
 
 export const ALBORZ = 'alborz.localhost';
 
-export async function startRig() {
+/** `options` go to the devserver as they are (a larger drive quota, say). */
+export async function startRig(options = {}) {
   const tlsDir = mkdtempSync(join(tmpdir(), 'braxo-chat-bench-'));
   const devserver = await startDevserver({
     port: 0,
@@ -22,6 +23,7 @@ export async function startRig() {
     announce: () => {},
     seed: { demo: true },
     settings: { webDist: join(root, 'web/dist') },
+    ...options,
   });
   const browser = await chromium.launch({
     executablePath: process.env.BRAXO_CHROMIUM ?? '/usr/bin/chromium',

@@ -219,6 +219,48 @@ describe("uploads", () => {
   });
 });
 
+describe("a failed upload or move leaves nothing half-done", () => {
+  const names = async (who: Person) => (await listed(who, "?limit=100")).items.map((node) => node.name).sort();
+
+  it.each([
+    {
+      name: "a body cut off in the middle of the file",
+      payload: (boundary: string) =>
+        `--${boundary}\r\nContent-Disposition: form-data; name="file"; filename="cut.bin"\r\nContent-Type: application/octet-stream\r\n\r\n${"x".repeat(5000)}`,
+    },
+    {
+      name: "a folder that does not exist, named after the file",
+      payload: (boundary: string) =>
+        `--${boundary}\r\nContent-Disposition: form-data; name="file"; filename="orphan.bin"\r\n\r\nabc\r\n` +
+        `--${boundary}\r\nContent-Disposition: form-data; name="parentId"\r\n\r\n0190f5b8-7a8e-7000-8000-000000000000\r\n--${boundary}--\r\n`,
+    },
+  ])("an upload with $name stores no node and no bytes", async ({ payload }) => {
+    const before = { names: await names(user3), usage: (await user3.as("GET", "/v1/drive/usage")).json() };
+    const boundary = "----braxo-test-boundary";
+    const answer = await app.inject({
+      method: "POST",
+      url: "/v1/drive/files",
+      headers: { host: `${ALBORZ}:8787`, authorization: `Bearer ${user3.session.accessToken}`, "content-type": `multipart/form-data; boundary=${boundary}` },
+      payload: payload(boundary),
+    });
+    expect(answer.statusCode).toBeGreaterThanOrEqual(400);
+    expect(await names(user3)).toEqual(before.names);
+    expect((await user3.as("GET", "/v1/drive/usage")).json()).toEqual(before.usage);
+  });
+
+  it("a move that clashes or aims at a missing folder leaves the file where and as it was", async () => {
+    const target = await folder(user3, "مقصد جابجایی");
+    await uploaded(app, user3, "همنام.txt", { parentId: target.id });
+    const file = await uploaded(app, user3, "همنام.txt");
+    const clash = await user3.as("PATCH", `/v1/drive/nodes/${file.id}`, { parentId: target.id });
+    expect(clash.statusCode).toBe(409);
+    const missing = await user3.as("PATCH", `/v1/drive/nodes/${file.id}`, { parentId: "0190f5b8-7a8e-7000-8000-000000000000" });
+    expect(missing.statusCode).toBe(404);
+    const after = (await listed(user3, "?limit=100")).items.find((node) => node.id === file.id);
+    expect(after).toMatchObject({ name: "همنام.txt", parentId: null, updatedAt: file.updatedAt });
+  });
+});
+
 describe("whose nodes", () => {
   it.each([
     { name: "lists inside", call: (id: string) => user2.as("GET", `/v1/drive/nodes?parentId=${id}`) },

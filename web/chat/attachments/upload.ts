@@ -1,18 +1,8 @@
-import { ApiError } from '../../core/api/api-error';
-import { currentApiConfiguration } from '../../core/api/api-config';
-import { NETWORK_ERROR_MESSAGE, parseProblemDetails } from '../../core/api/problem-details';
-import { desktopClientIdentity } from '../../core/config/client-identity';
+import { uploadMultipart, type ProgressListener, type UploadHandle as CoreUploadHandle } from '../../core/api/upload-request';
 import { attachmentSchema, type Attachment, type PreparedMeta } from './model';
 
-export type UploadStage = 'uploading' | 'processing';
-export type ProgressListener = (stage: UploadStage, fraction: number) => void;
-
-/** The message of the error a cancelled upload rejects with. */
-export const CANCELED = 'CANCELED';
-
-export function isCanceled(error: unknown): boolean {
-  return error instanceof Error && error.message === CANCELED;
-}
+export type UploadHandle = CoreUploadHandle<Attachment>;
+export { CANCELED, isCanceled, type ProgressListener, type UploadStage } from '../../core/api/upload-request';
 
 /** The form the upload endpoint reads: the file first, then what is known about it. */
 export function uploadForm(file: File, meta: Partial<PreparedMeta>): FormData {
@@ -34,11 +24,6 @@ export function uploadForm(file: File, meta: Partial<PreparedMeta>): FormData {
   return form;
 }
 
-export interface UploadHandle {
-  promise: Promise<Attachment>;
-  cancel(): void;
-}
-
 /**
  * Uploads one file as a chat attachment. Progress says "uploading" with the sent fraction until
  * the whole body is out, then "processing" until the answer; the promise settles with the
@@ -51,59 +36,5 @@ export function uploadAttachment(
   signal?: AbortSignal,
   createRequest: () => XMLHttpRequest = () => new XMLHttpRequest(),
 ): UploadHandle {
-  const configuration = currentApiConfiguration();
-  let request: XMLHttpRequest | null = null;
-  let canceled = false;
-  let rejectNow: (error: Error) => void = () => {};
-  const cancel = () => {
-    if (canceled) return;
-    canceled = true;
-    request?.abort();
-    rejectNow(new Error(CANCELED));
-  };
-  const promise = new Promise<Attachment>((resolve, reject) => {
-    rejectNow = reject;
-    if (signal?.aborted) return cancel();
-    signal?.addEventListener('abort', cancel, { once: true });
-    void configuration.tokens.getValidAccessToken().then(
-      (token) => {
-        if (canceled) return;
-        const xhr = createRequest();
-        request = xhr;
-        xhr.open('POST', `${configuration.options.chatBaseURL.replace(/\/$/, '')}/v1/chat/attachments`);
-        if (token) xhr.setRequestHeader('Authorization', `Bearer ${token}`);
-        const identity = desktopClientIdentity();
-        if (identity) xhr.setRequestHeader('X-Braxo-Client', identity);
-        xhr.upload.onprogress = (event) => {
-          if (!event.lengthComputable || event.total === 0) return;
-          const fraction = event.loaded / event.total;
-          onProgress(fraction < 1 ? 'uploading' : 'processing', Math.min(fraction, 1));
-        };
-        xhr.upload.onload = () => onProgress('processing', 1);
-        xhr.onerror = () => reject(new ApiError({ message: NETWORK_ERROR_MESSAGE, status: 0 }));
-        xhr.onload = () => {
-          let body: unknown = null;
-          try {
-            body = xhr.responseText ? JSON.parse(xhr.responseText) : null;
-          } catch {
-            body = xhr.responseText;
-          }
-          if (xhr.status < 200 || xhr.status >= 300) {
-            reject(new ApiError({ message: `POST /v1/chat/attachments failed with status ${xhr.status}`, status: xhr.status, problem: parseProblemDetails(body) }));
-            return;
-          }
-          const parsed = attachmentSchema.safeParse(body);
-          if (!parsed.success) {
-            reject(new ApiError({ message: 'POST /v1/chat/attachments answered a body of the wrong shape', status: xhr.status }));
-            return;
-          }
-          onProgress('processing', 1);
-          resolve(parsed.data);
-        };
-        xhr.send(uploadForm(file, meta));
-      },
-      (error: unknown) => reject(error instanceof Error ? error : new Error(String(error))),
-    );
-  });
-  return { promise, cancel };
+  return uploadMultipart({ kind: 'chat', path: '/v1/chat/attachments', form: uploadForm(file, meta), schema: attachmentSchema, onProgress, signal, createRequest });
 }

@@ -27,7 +27,7 @@ const NO_REFRESH_PATHS = new Set([
   '/v1/auth/google/callback',
 ]);
 
-function baseUrlOf(configuration: ApiConfiguration, kind: ApiClientKind): string {
+export function baseUrlOf(configuration: ApiConfiguration, kind: ApiClientKind): string {
   const { options } = configuration;
   return kind === 'main' ? options.baseURL : kind === 'chat' ? options.chatBaseURL : options.notificationBaseURL;
 }

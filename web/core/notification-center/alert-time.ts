@@ -10,7 +10,7 @@ export const persianNumber = (value: number): string => digits.format(value);
 const midnight = (date: Date) => new Date(date.getFullYear(), date.getMonth(), date.getDate());
 
 /** Whole calendar days between two local dates, counted at midnight. */
-function calendarDaysBetween(earlier: Date, later: Date): number {
+export function calendarDaysBetween(earlier: Date, later: Date): number {
   return Math.round((midnight(later).getTime() - midnight(earlier).getTime()) / DAY_MS);
 }
 

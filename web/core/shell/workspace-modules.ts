@@ -32,7 +32,13 @@ export const WORKSPACE_MODULES: readonly WorkspaceModule[] = [
   { key: 'calendar', label: 'تقویم', path: '/panel/calendar', isActive: equals('/panel/calendar') },
   { key: 'sticky-note', label: 'استیکی', path: '/panel/sticky-note', isActive: equals('/panel/sticky-note') },
   { key: 'whiteboard', label: 'وایت بورد', path: '/panel/whiteboard', isActive: startsWith('/panel/whiteboard') },
-  { key: 'files', label: 'فضای من', path: '/panel/files', isActive: equals('/panel/files') },
+  {
+    key: 'files',
+    label: 'فضای من',
+    path: '/panel/files',
+    isActive: equals('/panel/files'),
+    sidebar: () => import('../../workspace/drive/drive-sidebar'),
+  },
   { key: 'assistant', label: 'دستیار', path: '/panel/assistant', isActive: startsWith('/panel/assistant') },
 ];
 

@@ -1,10 +1,16 @@
+import { z } from 'zod';
 import { callEndpoint } from '../../core/api/endpoint';
+import { uploadMultipart, type ProgressListener, type UploadHandle } from '../../core/api/upload-request';
 import {
+  breadcrumbSchema,
   driveNodeSchema,
+  driveUsageSchema,
+  shareLinkSchema,
   folderSearchSchema,
   nodePageSchema,
   savedFilesSchema,
   ticketSchema,
+  type DriveNode,
   type TransferDestination,
 } from './model';
 
@@ -43,3 +49,34 @@ export const saveTransferredFiles = (parentId: string | null, files: { ticket: s
     savedFilesSchema,
   );
 
+
+export const nodeBreadcrumb = (id: string, signal?: AbortSignal) =>
+  callEndpoint('main', { url: `${nodePath(id)}/breadcrumb` }, breadcrumbSchema, {}, signal);
+
+/** Renames or moves a node (null `parentId` is the root). */
+export const updateNode = (id: string, change: { name: string } | { parentId: string | null }) =>
+  callEndpoint('main', { method: 'PATCH', url: nodePath(id), data: change }, driveNodeSchema);
+
+export const deleteNode = (id: string) => callEndpoint<unknown>('main', { method: 'DELETE', url: nodePath(id) });
+
+/** A short-lived address the file's bytes can be fetched from without the session. */
+export const downloadAddress = (id: string) =>
+  callEndpoint('main', { url: `${nodePath(id)}/url` }, z.object({ url: z.string().min(1) }).loose());
+
+export const createShareLink = (id: string) =>
+  callEndpoint('main', { method: 'POST', url: `${nodePath(id)}/share-links` }, shareLinkSchema);
+
+export const driveUsage = (signal?: AbortSignal) => callEndpoint('main', { url: '/v1/drive/usage' }, driveUsageSchema, {}, signal);
+
+/** Uploads one file into a folder (the root when null), streamed from disk with progress. */
+export function uploadDriveFile(
+  file: File,
+  parentId: string | null,
+  onProgress?: ProgressListener,
+  signal?: AbortSignal,
+): UploadHandle<DriveNode> {
+  const form = new FormData();
+  if (parentId) form.append('parentId', parentId);
+  form.append('file', file, file.name);
+  return uploadMultipart({ kind: 'main', path: '/v1/drive/files', form, schema: driveNodeSchema, onProgress, signal });
+}

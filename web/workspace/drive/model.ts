@@ -66,6 +66,31 @@ export interface ChosenFolder {
   path: string[];
 }
 
+export const breadcrumbSchema = z.object({ nodes: z.array(driveNodeSchema) }).loose();
+
+export const driveUsageSchema = z
+  .object({
+    usedBytes: z.number().nonnegative(),
+    quotaBytes: z.number().nonnegative(),
+    byCategory: z.record(z.string(), z.number().nonnegative()).catch({}).default({}),
+  })
+  .loose();
+export type DriveUsage = z.infer<typeof driveUsageSchema>;
+
+export const shareLinkSchema = z.object({ url: z.string().min(1), expiresAt: z.string().nullable().catch(null).default(null) }).loose();
+export type ShareLink = z.infer<typeof shareLinkSchema>;
+
+/** Category labels, in the order the usage bar shows them. */
+export const CATEGORY_LABELS: Record<NodeCategory, string> = {
+  image: 'تصاویر',
+  audio: 'صدا',
+  video: 'ویدیو',
+  docx: 'Word',
+  excel: 'Excel',
+  pdf: 'PDF',
+  other: 'سایر',
+};
+
 export const ROOT_LABEL = 'فضای من';
 
 /** "فضای من" and the folder names, joined with " / ". */

@@ -1,5 +1,5 @@
 import { queryOptions, type QueryClient } from '@tanstack/react-query';
-import { listNodes, searchFolders, type NodeListQuery } from './api';
+import { driveUsage, listNodes, nodeBreadcrumb, searchFolders, type NodeListQuery } from './api';
 
 /** Every key of the drive's node lists starts with the list path; the usage has its own. */
 export const driveKeys = {
@@ -21,6 +21,18 @@ export const folderSearchQuery = (query: string) =>
     queryKey: driveKeys.folderSearch(query),
     queryFn: ({ signal }) => searchFolders(query, signal),
     enabled: query.trim() !== '',
+    meta: { errorToast: true },
+  });
+
+export const usageQuery = () =>
+  queryOptions({ queryKey: driveKeys.usage(), queryFn: ({ signal }) => driveUsage(signal), meta: { errorToast: true } });
+
+/** The folders from the root's first child down to the folder; nothing at the root. */
+export const breadcrumbQuery = (folderId: string | null) =>
+  queryOptions({
+    queryKey: [...driveKeys.nodes(), 'breadcrumb', folderId] as const,
+    queryFn: ({ signal }) => nodeBreadcrumb(folderId!, signal),
+    enabled: folderId !== null,
     meta: { errorToast: true },
   });
 

@@ -1,7 +1,2 @@
-import { ModuleEmptyState } from './module-empty-state';
-
-export function FilesPage() {
-  return <ModuleEmptyState title="فضای من" />;
-}
-
-export const Component = FilesPage;
+// The drive page is its own chunk; the route loads it from here.
+export { DrivePage as FilesPage, Component } from '../../../workspace/drive/drive-page';

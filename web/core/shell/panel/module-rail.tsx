@@ -19,6 +19,7 @@ import { NotificationBell } from '../../notification-center';
 import { RAIL_DENSITY_KEY } from '../../config/storage-keys';
 import { UserMenu } from '../user-menu/user-menu';
 import { currentModule, WORKSPACE_MODULES, type WorkspaceModule } from '../workspace-modules';
+import { useUploadsBusy } from '../../../workspace/drive/upload-runner';
 import { useMailUnread } from './mail-unread';
 
 export type RailDensity = 'expanded' | 'compact';
@@ -52,6 +53,7 @@ export function ModuleRail({
   const [density, setDensity] = useState<RailDensity>(readRailDensity);
   const rail = useRef<HTMLElement>(null);
   const mailUnread = useMailUnread();
+  const uploading = useUploadsBusy();
   const current = currentModule(pathname);
 
   useLayoutEffect(() => {
@@ -90,6 +92,9 @@ export function ModuleRail({
               <Icon size={20} aria-hidden />
               <span className="label">{module.label}</span>
               {count !== null && <span className="badge">{count}</span>}
+              {module.key === 'files' && uploading && (
+                <span className="rail-busy" role="status" aria-label="در حال بارگذاری فایل" />
+              )}
             </button>
           );
         })}

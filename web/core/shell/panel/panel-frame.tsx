@@ -4,6 +4,7 @@ import { Outlet, useLocation } from 'react-router-dom';
 import { CallHeaderActions, CallLayer } from '../../../calls';
 import { ChatProviders } from '../../../chat/chat-context';
 import { readItem, writeItem } from '../../config/local-store';
+import { DriveUploadRunner } from '../../../workspace/drive/upload-runner';
 import { EmojiProvider } from '../../emoji';
 import { SIDEBAR_COLLAPSED_KEY } from '../../config/storage-keys';
 import { useNarrowLayout } from '../layout';
@@ -46,6 +47,8 @@ export function PanelFrame() {
     <EmojiProvider>
       <ChatProviders>
         <CallLayer>
+          {/* Drive uploads go on while the person works in any other module. */}
+          <DriveUploadRunner />
           <PanelMenuContext.Provider value={openMenu}>
             <div className={`panel ${menuOpen ? 'menu-open' : ''}`}>
               <ModuleRail
