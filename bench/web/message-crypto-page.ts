@@ -1,19 +1,7 @@
 // Page side of the message encryption benchmark: a 2 MiB body is encrypted and decrypted with
 // the message key, as mail does, while long tasks on the page are recorded.
 import { decryptBody, encryptBody, generateMessageKey } from '../../web/core/crypto';
-
-function watchLongTasks(): () => number[] {
-  const durations: number[] = [];
-  const observer = new PerformanceObserver((list) => {
-    for (const entry of list.getEntries()) durations.push(entry.duration);
-  });
-  observer.observe({ type: 'longtask' });
-  return () => {
-    for (const entry of observer.takeRecords()) durations.push(entry.duration);
-    observer.disconnect();
-    return durations;
-  };
-}
+import { watchLongTasks } from './long-tasks';
 
 /** Lets queued long-task entries arrive before the observer is read. */
 const settle = () => new Promise((resolve) => setTimeout(resolve, 100));
