@@ -73,5 +73,9 @@ export async function signInAs(organizationId, email) {
     callOf(conversationId) {
       return as('GET', `/v1/chat/conversations/${conversationId}/live-room`);
     },
+    /** The message key this user registered, or null. */
+    async encryptionKey() {
+      return (await as('GET', '/v1/me/encryption-key')).encryptionPublicKey;
+    },
   };
 }
