@@ -65,7 +65,8 @@ describe('encrypting and decrypting bodies', () => {
   });
 
   it.each([
-    ['an emoji across every slice boundary', `${'a'.repeat(65535)}😀`.repeat(3)],
+    // After one letter every pair starts at an odd index, so each (even) slice boundary splits one.
+    ['emoji across the slice boundaries', `a${'😀'.repeat(200_000)}`],
     ['Persian text across slice boundaries of the bytes', 'سلام دنیا '.repeat(30_000)],
   ])('round-trips %s in a large body', async (_name, plain) => {
     await expect(decryptBody(await encryptBody(plain, key32), key32)).resolves.toEqual({ ok: true, text: plain });
