@@ -1,6 +1,5 @@
 import { describe, expect, it } from 'vitest';
 import { conversationDisplayName, messagePreview, statusLine, typingLine, unreadTitlePrefix } from './presentation';
-import { sanitizeMessageHtml } from './sanitize';
 import { aConversation, ME } from './test-data';
 
 const summary = (fields: Record<string, unknown>) => ({ id: 'm', senderId: 'u', content: '', kind: 'user', createdAt: '', attachments: [], ...fields });
@@ -39,16 +38,4 @@ describe('presentation', () => {
     expect(unreadTitlePrefix(150)).toBe('(۱۵۰) ');
     expect(unreadTitlePrefix(0)).toBe('');
   });
-});
-
-describe('sanitizeMessageHtml', () => {
-  it.each([
-    { name: 'a script', html: '<p>سلام</p><script>alert("gotcha")</script>', safe: '<p dir="auto">سلام</p>' },
-    { name: 'an event handler', html: '<img src="x.png" onerror="alert(1)">', safe: '<img src="x.png">' },
-    { name: 'a javascript link', html: '<a href="javascript:alert(1)">x</a>', safe: '<a>x</a>' },
-    { name: 'a link opening a new window', html: '<a href="https://a.example" target="_blank">a</a>', safe: '<a href="https://a.example" target="_blank" rel="noopener noreferrer">a</a>' },
-    { name: 'a style attribute and an iframe', html: '<span style="color:red">x</span><iframe src="https://evil"></iframe>', safe: '<span>x</span>' },
-    { name: 'list directions', html: '<ul><li>hello</li><li>سلام</li><li>123</li></ul>', safe: '<ul><li dir="ltr">hello</li><li dir="rtl">سلام</li><li dir="rtl">123</li></ul>' },
-    { name: 'a mention paragraph', html: '<p>@ali hi</p><p>42</p>', safe: '<p dir="rtl">@ali hi</p><p dir="rtl">42</p>' },
-  ])('removes or fixes $name', ({ html, safe }) => expect(sanitizeMessageHtml(html)).toBe(safe));
 });

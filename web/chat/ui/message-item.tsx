@@ -4,7 +4,7 @@ import { DownloadFilesAction } from '../attachments/download-action';
 import { SaveToDriveAction } from '../attachments/save-to-drive';
 import type { Message } from '../model';
 import { aggregateReactions, messagePreview } from '../presentation';
-import { sanitizeMessageHtml } from '../sanitize';
+import { sanitizeMessageHtml } from '../../core/html/sanitize';
 import { markQueryInHtml } from '../search-marks';
 import { copySnippetOnClick } from './copy-snippet';
 import { mentionedPersonOf, type MentionedPerson } from './person-card';
