@@ -1,170 +1,231 @@
 import { z } from 'zod';
-import { callEndpoint } from '../core/api/endpoint';
+import { callEndpoint, type RequestOptions } from '../core/api/endpoint';
+import { timestampSchema } from '../core/api/value-formats';
 
-/** The five mailboxes, in the order the navigation lists them. */
+/** The mail calls of the main API and the records they answer, parsed once on arrival. */
+
 export const MAILBOXES = ['inbox', 'draft', 'sent', 'archived', 'deleted'] as const;
 export type Mailbox = (typeof MAILBOXES)[number];
+export const mailboxSchema = z.enum(MAILBOXES);
 
-const text = z.string().nullable().optional().transform((value) => value ?? null);
-const flag = z.boolean().optional().default(false);
+export const REMIND_REPEATS = ['half-day', 'daily', 'weekend'] as const;
+export type RemindRepeat = (typeof REMIND_REPEATS)[number];
+export const remindRepeatSchema = z.enum(REMIND_REPEATS).nullable();
 
-export const remindRepeatSchema = z.enum(['half-day', 'daily', 'weekend']);
-export type RemindRepeat = z.infer<typeof remindRepeatSchema>;
+/** The longest advance notice of a reminder: three days. */
+export const NOTIFY_BEFORE_MAX_MINUTES = 4320;
 
-const personSchema = z.object({ id: z.string(), fullName: text, avatarUrl: text }).loose();
+const idSchema = z.string().min(1);
 
-export const tagSchema = z.object({ id: z.string(), name: z.string() }).loose();
-export type MailTag = z.infer<typeof tagSchema>;
+export const mailPersonSchema = z.object({
+  id: idSchema,
+  fullName: z.string().nullable(),
+  avatarUrl: z.string().nullable(),
+});
+export type MailPerson = z.infer<typeof mailPersonSchema>;
 
-export const recipientSchema = z
-  .object({
-    userId: z.string(),
-    user: z.object({ fullName: text }).loose().nullable().optional(),
-    recipientType: z.enum(['to', 'cc', 'bcc']),
-    read: flag,
-  })
-  .loose();
-export type MailRecipient = z.infer<typeof recipientSchema>;
+export const mailTagSchema = z.object({ id: idSchema, name: z.string() });
+export type MailTag = z.infer<typeof mailTagSchema>;
 
-export const mailAttachmentSchema = z
-  .object({ id: z.string(), fileName: text, fileSize: z.number().nonnegative().nullable().optional().transform((v) => v ?? null), mimeType: text })
-  .loose();
+export const recipientTypeSchema = z.enum(['to', 'cc', 'bcc']);
+export type RecipientType = z.infer<typeof recipientTypeSchema>;
+
+export const mailRecipientSchema = z.object({
+  userId: idSchema,
+  user: z.object({ fullName: z.string().nullable() }),
+  recipientType: recipientTypeSchema,
+  read: z.boolean(),
+});
+export type MailRecipient = z.infer<typeof mailRecipientSchema>;
+
+export const mailAttachmentSchema = z.object({
+  id: idSchema,
+  fileName: z.string().nullable(),
+  fileSize: z.number().int().nonnegative().nullable(),
+  mimeType: z.string().nullable(),
+});
 export type MailAttachment = z.infer<typeof mailAttachmentSchema>;
 
-/** What a list gives of a message (and the fields a full record has beside). */
-export const messageSummarySchema = z
-  .object({
-    id: z.string(),
-    subject: text,
-    snippet: z.string().nullable().optional().transform((value) => value ?? ''),
-    createdAt: z.string(),
-    updatedAt: text,
-    status: text,
-    version: z.number().int().optional(),
-    read: flag,
-    bookmarked: flag,
-    archived: flag,
-    deleted: flag,
-    silent: flag,
-    isEncrypted: flag,
-    sender: personSchema.nullable().optional().transform((value) => value ?? null),
-    recipientCount: z.number().int().nonnegative().optional(),
-    tags: z.array(tagSchema).nullable().optional().transform((value) => value ?? []),
-    remindAt: text,
-    remindRepeat: remindRepeatSchema.nullable().optional().catch(null).transform((value) => value ?? null),
-    notifyBeforeMinutes: z.number().int().min(0).max(4320).optional().catch(0).default(0),
-    reminderTimezone: z.string().optional().catch('UTC').default('UTC'),
-  })
-  .loose();
+export const messageStateSchema = z.object({
+  read: z.boolean(),
+  bookmarked: z.boolean(),
+  archived: z.boolean(),
+  deleted: z.boolean(),
+  silent: z.boolean(),
+});
+export type MessageState = z.infer<typeof messageStateSchema>;
+
+const summaryShape = {
+  id: idSchema,
+  subject: z.string().nullable(),
+  snippet: z.string(),
+  createdAt: timestampSchema,
+  updatedAt: timestampSchema,
+  status: z.string(),
+  version: z.number().int(),
+  ...messageStateSchema.shape,
+  isEncrypted: z.boolean(),
+  sender: mailPersonSchema,
+  recipientCount: z.number().int().nonnegative(),
+  tags: z.array(mailTagSchema),
+  remindAt: timestampSchema.nullable(),
+  remindRepeat: remindRepeatSchema,
+  notifyBeforeMinutes: z.number().int().min(0).max(NOTIFY_BEFORE_MAX_MINUTES),
+  reminderTimezone: z.string(),
+};
+
+/** A message as lists carry it. */
+export const messageSummarySchema = z.object(summaryShape);
 export type MessageSummary = z.infer<typeof messageSummarySchema>;
 
-/** The single-message answer: a summary with recipients, body, attachments, replies and parent. */
-export const fullMessageSchema = messageSummarySchema.extend({
-  body: z.string().nullable().optional().transform((value) => value ?? ''),
-  recipients: z.array(recipientSchema),
-  attachments: z.array(mailAttachmentSchema).nullable().optional().transform((value) => value ?? []),
-  replies: z
-    .array(messageSummarySchema.nullable())
-    .nullable()
-    .optional()
-    .transform((value) => (value ?? []).filter((reply): reply is MessageSummary => reply !== null)),
-  parent: z.object({ id: z.string() }).loose().nullable().optional().transform((value) => value ?? null),
+/** A message as its own GET answers it: the summary plus body, recipients, attachments, replies and parent. */
+export const fullMessageSchema = z.object({
+  ...summaryShape,
+  body: z.string(),
+  recipients: z.array(mailRecipientSchema),
+  attachments: z.array(mailAttachmentSchema),
+  replies: z.array(messageSummarySchema.nullable()).transform((replies) => replies.filter((reply) => reply !== null)),
+  parent: z.object({ id: idSchema }).nullable(),
 });
 export type FullMessage = z.infer<typeof fullMessageSchema>;
 
-/** A cached message: a summary until the full record has arrived. */
-export type CachedMessage = MessageSummary & Partial<Pick<FullMessage, 'body' | 'recipients' | 'attachments' | 'replies' | 'parent'>>;
-export const isFullMessage = (message: CachedMessage): message is FullMessage => Array.isArray(message.recipients);
+/** What the detail cache holds: a summary seeded from a list until the full record arrives. */
+export type MailMessage = MessageSummary | FullMessage;
+export const isFullMessage = (message: MailMessage): message is FullMessage => 'recipients' in message;
 
-const pageInfoSchema = z.object({ nextCursor: z.string().nullable().optional().transform((v) => v ?? null), hasMore: z.boolean() });
+export const mailPageSchema = z.object({
+  items: z.array(messageSummarySchema),
+  pageInfo: z.object({ nextCursor: z.string().nullable().optional(), hasMore: z.boolean() }),
+});
+export type MailPage = z.infer<typeof mailPageSchema>;
 
-export const messagePageSchema = z.object({ items: z.array(messageSummarySchema), pageInfo: pageInfoSchema });
-export type MessagePage = z.infer<typeof messagePageSchema>;
+export const mailCountsSchema = z.object({ unread: z.number().int().nonnegative(), drafts: z.number().int().nonnegative() });
+export type MailCounts = z.infer<typeof mailCountsSchema>;
 
-export const countsSchema = z.object({ unread: z.number().int().nonnegative(), drafts: z.number().int().nonnegative() }).loose();
-export type MailCounts = z.infer<typeof countsSchema>;
-
-export const messageStateSchema = z.object({ read: z.boolean(), bookmarked: z.boolean(), archived: z.boolean(), deleted: z.boolean(), silent: z.boolean() }).loose();
-export type MessageState = z.infer<typeof messageStateSchema>;
-
-export const messageViewSchema = z
-  .object({ id: z.string(), user: personSchema.nullable().optional().transform((v) => v ?? null), firstViewedAt: z.string(), lastViewedAt: z.string() })
-  .loose();
+export const messageViewSchema = z.object({
+  id: idSchema,
+  user: mailPersonSchema,
+  firstViewedAt: timestampSchema,
+  lastViewedAt: timestampSchema,
+});
 export type MessageView = z.infer<typeof messageViewSchema>;
-export const viewPageSchema = z.object({ items: z.array(messageViewSchema), pageInfo: pageInfoSchema });
 
-export const reminderSchema = z
-  .object({ remindAt: z.string(), remindRepeat: remindRepeatSchema.nullable(), notifyBeforeMinutes: z.number().int(), timezone: z.string() })
-  .loose();
+export const messageViewPageSchema = z.object({
+  items: z.array(messageViewSchema),
+  pageInfo: z.object({ nextCursor: z.string().nullable().optional(), hasMore: z.boolean() }),
+});
+
+export const reminderSchema = z.object({
+  remindAt: timestampSchema,
+  remindRepeat: remindRepeatSchema,
+  notifyBeforeMinutes: z.number().int().min(0).max(NOTIFY_BEFORE_MAX_MINUTES),
+  timezone: z.string().min(1),
+});
 export type Reminder = z.infer<typeof reminderSchema>;
 
-export const attachmentUrlSchema = z.object({ url: z.string().min(1) }).loose();
-const ticketSchema = z.object({ ticket: z.string().min(1) }).loose();
+export const attachmentUrlSchema = z.object({ url: z.string().url() });
 
-/** The list's query parameters besides the mailbox and the page. */
-export interface MessageListParams {
-  mailbox: Mailbox;
-  cursor?: string | null;
-  dateFrom?: string;
-  dateTo?: string;
-  senderIds?: string;
-  recipientIds?: string;
-  tagIds?: string;
-  read?: 'true' | 'false';
-  bookmarked?: 'true' | 'false';
-  hasReminder?: 'true' | 'false';
-  search?: string;
+/** The list filters shared by the mail page; null means "any". */
+export interface MailFilters {
+  dateFrom: string | null;
+  dateTo: string | null;
+  senderIds: string[];
+  recipientIds: string[];
+  tagIds: string[];
+  isRead: boolean | null;
+  isBookmarked: boolean | null;
+  hasReminder: boolean | null;
+  searchQuery: string;
 }
 
-export const LIST_PAGE_SIZE = 20;
-export const VIEWS_PAGE_SIZE = 100;
+export const emptyMailFilters = (): MailFilters => ({
+  dateFrom: null,
+  dateTo: null,
+  senderIds: [],
+  recipientIds: [],
+  tagIds: [],
+  isRead: null,
+  isBookmarked: null,
+  hasReminder: null,
+  searchQuery: '',
+});
+
+export const MAIL_PAGE_SIZE = 20;
+
+/** The query of one list page: the mailbox, the page, and only the filters that are set. */
+export function mailListParams(mailbox: Mailbox, filters: MailFilters | null, cursor?: string | null): Record<string, string | number> {
+  const params: Record<string, string | number> = { mailbox, limit: MAIL_PAGE_SIZE };
+  if (cursor) params.cursor = cursor;
+  if (!filters) return params;
+  if (filters.dateFrom) params.dateFrom = filters.dateFrom;
+  if (filters.dateTo) params.dateTo = filters.dateTo;
+  if (filters.senderIds.length > 0) params.senderIds = filters.senderIds.join(',');
+  if (filters.recipientIds.length > 0) params.recipientIds = filters.recipientIds.join(',');
+  if (filters.tagIds.length > 0) params.tagIds = filters.tagIds.join(',');
+  if (filters.isRead !== null) params.read = String(filters.isRead);
+  if (filters.isBookmarked !== null) params.bookmarked = String(filters.isBookmarked);
+  if (filters.hasReminder !== null) params.hasReminder = String(filters.hasReminder);
+  const search = filters.searchQuery.trim();
+  if (search) params.search = search;
+  return params;
+}
+
+/** The message sent by POST /v1/mail/messages. */
+export interface OutgoingMessage {
+  draftId?: string;
+  subject: string;
+  body: string;
+  to: string[];
+  cc: string[];
+  bcc: string[];
+  tags: string[];
+  attachmentIds: string[];
+  parentId?: string;
+  isEncrypted: boolean;
+}
 
 const messagePath = (id: string) => `/v1/mail/messages/${encodeURIComponent(id)}`;
 
-export const listMessages = ({ cursor, ...query }: MessageListParams, signal?: AbortSignal) =>
+export const listMessages = (
+  mailbox: Mailbox,
+  filters: MailFilters | null,
+  cursor: string | null | undefined,
+  options?: RequestOptions,
+  signal?: AbortSignal,
+) => callEndpoint('main', { url: '/v1/mail/messages', params: mailListParams(mailbox, filters, cursor) }, mailPageSchema, options, signal);
+
+export const getMailCounts = (options?: RequestOptions, signal?: AbortSignal) =>
+  callEndpoint('main', { url: '/v1/mail/messages/counts' }, mailCountsSchema, options, signal);
+
+export const getMessage = (id: string, options?: RequestOptions, signal?: AbortSignal) =>
+  callEndpoint('main', { url: messagePath(id) }, fullMessageSchema, options, signal);
+
+/** Moves the message to the trash. */
+export const trashMessage = (id: string, options?: RequestOptions) =>
+  callEndpoint<unknown>('main', { method: 'DELETE', url: messagePath(id) }, undefined, options);
+
+export type MessageStateChange = { read: boolean } | { bookmarked: boolean } | { archived: boolean };
+
+export const updateMessageState = (id: string, change: MessageStateChange, options?: RequestOptions) =>
+  callEndpoint('main', { method: 'PATCH', url: `${messagePath(id)}/state`, data: change }, messageStateSchema, options);
+
+export const listMessageViews = (id: string, cursor: string | null | undefined, options?: RequestOptions, signal?: AbortSignal) =>
   callEndpoint(
     'main',
-    { url: '/v1/mail/messages', params: { ...query, limit: LIST_PAGE_SIZE, ...(cursor ? { cursor } : {}) } },
-    messagePageSchema,
-    {},
+    { url: `${messagePath(id)}/views`, params: cursor ? { cursor, limit: 100 } : { limit: 100 } },
+    messageViewPageSchema,
+    options,
     signal,
   );
 
-export const getCounts = (signal?: AbortSignal) => callEndpoint('main', { url: '/v1/mail/messages/counts' }, countsSchema, {}, signal);
+export const setReminder = (id: string, reminder: Reminder, options?: RequestOptions) =>
+  callEndpoint('main', { method: 'PUT', url: `${messagePath(id)}/reminder`, data: reminder }, reminderSchema, options);
 
-export const getMessage = (id: string, signal?: AbortSignal) => callEndpoint('main', { url: messagePath(id) }, fullMessageSchema, {}, signal);
+export const deleteReminder = (id: string, options?: RequestOptions) =>
+  callEndpoint<unknown>('main', { method: 'DELETE', url: `${messagePath(id)}/reminder` }, undefined, options);
 
-export const trashMessage = (id: string) => callEndpoint('main', { method: 'DELETE', url: messagePath(id) });
+export const getAttachmentUrl = (attachmentId: string, options?: RequestOptions, signal?: AbortSignal) =>
+  callEndpoint('main', { url: `/v1/mail/attachments/${encodeURIComponent(attachmentId)}/url` }, attachmentUrlSchema, options, signal);
 
-export type StateChange = { read: boolean } | { bookmarked: boolean } | { archived: boolean };
-export const changeState = (id: string, change: StateChange) =>
-  callEndpoint('main', { method: 'PATCH', url: `${messagePath(id)}/state`, data: change }, messageStateSchema);
-
-export const listViews = (id: string, cursor: string | null, signal?: AbortSignal) =>
-  callEndpoint(
-    'main',
-    { url: `${messagePath(id)}/views`, params: { limit: VIEWS_PAGE_SIZE, ...(cursor ? { cursor } : {}) } },
-    viewPageSchema,
-    {},
-    signal,
-  );
-
-export interface ReminderRequest {
-  remindAt: string;
-  remindRepeat: RemindRepeat | null;
-  notifyBeforeMinutes: number;
-  timezone: string;
-}
-export const putReminder = (id: string, reminder: ReminderRequest) =>
-  callEndpoint('main', { method: 'PUT', url: `${messagePath(id)}/reminder`, data: reminder }, reminderSchema);
-
-export const deleteReminder = (id: string) => callEndpoint('main', { method: 'DELETE', url: `${messagePath(id)}/reminder` });
-
-const attachmentPath = (id: string) => `/v1/mail/attachments/${encodeURIComponent(id)}`;
-
-/** A short-lived address of one attachment. */
-export const attachmentUrl = (id: string) => callEndpoint('main', { url: `${attachmentPath(id)}/url` }, attachmentUrlSchema);
-
-/** A ticket that hands an attachment over to the person's drive. */
-export const attachmentTicket = (id: string) =>
-  callEndpoint('main', { method: 'POST', url: `${attachmentPath(id)}/transfer-tickets`, data: { destination: 'drive' } }, ticketSchema);
+export const sendMailMessage = (message: OutgoingMessage, options?: RequestOptions) =>
+  callEndpoint('main', { method: 'POST', url: '/v1/mail/messages', data: message }, fullMessageSchema, options);

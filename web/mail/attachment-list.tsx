@@ -5,7 +5,8 @@ import { toast } from 'sonner';
 import { downloadFile } from '../core/downloads';
 import { loadPdfViewer } from '../core/viewers';
 import { SaveToDriveDialog, type SaveableAttachment } from '../workspace/drive';
-import { attachmentTicket, attachmentUrl, type MailAttachment } from './api';
+import { getAttachmentUrl, type MailAttachment } from './api';
+import { attachmentTicket } from './attachment-transfer';
 import { failureMessage, fileSizeText, persianNumber } from './model';
 
 const PdfViewer = lazy(loadPdfViewer);
@@ -28,7 +29,7 @@ const mailTicket = async (item: SaveableAttachment) => (await attachmentTicket(i
 /** A fresh address of the attachment; a failure is toasted and yields null. */
 async function addressOf(attachment: MailAttachment): Promise<string | null> {
   try {
-    return (await attachmentUrl(attachment.id)).url;
+    return (await getAttachmentUrl(attachment.id)).url;
   } catch (reason) {
     toast.error(failureMessage(reason, 'لینک فایل در دسترس نیست'));
     return null;

@@ -1,8 +1,13 @@
+import { decryptBody, isValidKey, readKeyFile } from '../core/crypto';
 import type { BodyCrypto } from './encrypted-body';
 
-/** The message key's operations, loaded with the first encrypted message that is opened. */
+/** The message key's operations as the encrypted-body card uses them. */
 export const bodyCrypto: BodyCrypto = {
-  isValidKey: () => false,
-  decrypt: () => Promise.reject(new Error('فرمت پیام رمزنگاری شده نامعتبر است')),
-  readKeyFile: (file) => file.text().then((text) => text.trim()),
+  isValidKey,
+  readKeyFile,
+  decrypt: async (body, key) => {
+    const result = await decryptBody(body, key);
+    if (!result.ok) throw new Error(result.error);
+    return result.text;
+  },
 };

@@ -1,9 +1,9 @@
 import * as Dialog from '@radix-ui/react-dialog';
 import { Filter, X } from 'lucide-react';
 import { useState } from 'react';
-import type { MailTag } from './api';
+import type { MailFilters, MailTag } from './api';
 import { JalaliDayField } from './jalali-date-picker';
-import { activeFilterCount, clearedFilters, persianNumber, type MailFilters, type ThreeWay } from './model';
+import { activeFilterCount, clearedFilters, persianNumber, type ThreeWay } from './model';
 import { PeoplePicker } from './people-picker';
 
 function ThreeWayChoice({ legend, yes, no, value, onChange }: { legend: string; yes: string; no: string; value: ThreeWay; onChange(value: ThreeWay): void }) {
@@ -84,7 +84,15 @@ export function FilterPanel({ filters, tags, onApply }: { filters: MailFilters; 
           <ThreeWayChoice legend="بوکمارک" yes="بوکمارک شده" no="بوکمارک نشده" value={draft.isBookmarked} onChange={(isBookmarked) => edit({ isBookmarked })} />
           <ThreeWayChoice legend="یادآوری" yes="دارای یادآوری" no="بدون یادآوری" value={draft.hasReminder} onChange={(hasReminder) => edit({ hasReminder })} />
           <div className="mail-dialog-actions">
-            <button type="button" className="btn" onClick={() => setDraft(clearedFilters(draft))}>
+            <button
+              type="button"
+              className="btn"
+              onClick={() => {
+                const cleared = clearedFilters(filters);
+                setDraft(cleared);
+                onApply(cleared);
+              }}
+            >
               پاک کردن همه
             </button>
             <button

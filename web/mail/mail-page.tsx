@@ -4,7 +4,7 @@ import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'reac
 import { Group, Panel, Separator, type Layout } from 'react-resizable-panels';
 import { useSearchParams } from 'react-router-dom';
 import { ModuleEmptyState } from '../core/shell/modules/module-empty-state';
-import { MAILBOXES, type Mailbox, type MailTag } from './api';
+import { emptyMailFilters, MAILBOXES, type Mailbox, type MailFilters, type MailTag } from './api';
 import { bodyCrypto } from './body-crypto';
 import { FilterPanel } from './filter-panel';
 import { MessageList } from './message-list';
@@ -13,12 +13,10 @@ import {
   filtersKey,
   MAILBOX_LABELS,
   mailboxOf,
-  NO_FILTERS,
   PANEL_SIZES_SAVE_MS,
   readPanelSizes,
   selectedIdOf,
   writePanelSizes,
-  type MailFilters,
 } from './model';
 import { messageListQuery } from './queries';
 import { SearchBox } from './search-box';
@@ -73,7 +71,7 @@ export function MailPage() {
   const [params, setParams] = useSearchParams();
   const mailbox = mailboxOf(params.get('type'));
   const selectedId = selectedIdOf(params);
-  const [filters, setFilters] = useState<MailFilters>(NO_FILTERS);
+  const [filters, setFilters] = useState<MailFilters>(emptyMailFilters);
   const key = filtersKey(filters);
   const narrow = useNarrow();
   const tags = useLoadedTags(mailbox, key);

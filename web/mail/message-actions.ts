@@ -1,6 +1,6 @@
 import type { QueryClient } from '@tanstack/react-query';
-import { changeState, trashMessage, type CachedMessage, type Mailbox } from './api';
-import { mergeMessage, refetchLists } from './queries';
+import { trashMessage, updateMessageState, type Mailbox, type MessageStateChange } from './api';
+import { mergeMessage, refetchLists, type CachedMessage } from './queries';
 
 export type ActionKey = 'archive' | 'unarchive' | 'trash' | 'restore' | 'bookmark' | 'unbookmark';
 
@@ -13,7 +13,7 @@ interface ActionSpec {
   run(id: string): Promise<Partial<CachedMessage>>;
 }
 
-const state = (change: Parameters<typeof changeState>[1]) => (id: string) => changeState(id, change);
+const state = (change: MessageStateChange) => (id: string) => updateMessageState(id, change);
 
 export const ACTIONS: Record<ActionKey, ActionSpec> = {
   archive: { label: 'بایگانی کردن', toast: 'پیام بایگانی شد', fallback: 'خطا در انجام عملیات بایگانی', clearsSelection: true, run: state({ archived: true }) },

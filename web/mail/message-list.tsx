@@ -1,7 +1,7 @@
 import { useInfiniteQuery, useQueryClient } from '@tanstack/react-query';
 import { AlarmClock, Bookmark, CornerUpLeft, Lock } from 'lucide-react';
 import { useEffect, useMemo, type UIEvent } from 'react';
-import type { Mailbox, MessageSummary } from './api';
+import type { Mailbox, MailFilters, MessageSummary } from './api';
 import {
   displaySubject,
   emptyText,
@@ -14,7 +14,6 @@ import {
 } from './model';
 import { PersonAvatar } from './person-avatar';
 import { messageListQuery, seedDetails } from './queries';
-import type { MailFilters } from './model';
 
 /** Loads the next page once the reader is within the last fifth of the list. */
 export const nearBottom = (element: Pick<HTMLElement, 'scrollTop' | 'clientHeight' | 'scrollHeight'>) =>

@@ -19,9 +19,10 @@ import {
 import { useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { toast } from 'sonner';
-import type { CachedMessage, Mailbox } from './api';
+import type { Mailbox } from './api';
 import { ACTIONS, runAction, toolbarLayout, type ActionKey } from './message-actions';
 import { failureMessage } from './model';
+import type { CachedMessage } from './queries';
 import { ReminderControl } from './reminder-control';
 import { ViewersDialog } from './viewers-dialog';
 

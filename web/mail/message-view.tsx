@@ -3,13 +3,13 @@ import { ArrowRight, Check, ChevronDown, CornerUpRight, Dot } from 'lucide-react
 import { useMemo, useState } from 'react';
 import { sanitizeMessageHtml } from '../core/html/sanitize';
 import { useAuth } from '../core/session/auth-provider';
-import { isFullMessage, type CachedMessage, type Mailbox, type MailRecipient, type MessageSummary } from './api';
+import type { Mailbox, MailRecipient, MessageSummary } from './api';
 import { AttachmentList } from './attachment-list';
 import { EncryptedBody, type BodyCrypto } from './encrypted-body';
 import { MessageToolbar } from './message-toolbar';
 import { displaySubject, failureMessage, headerDateText, MAILBOX_LABELS, persianNumber, snippetOf } from './model';
 import { PersonAvatar } from './person-avatar';
-import { messageQuery } from './queries';
+import { hasFullRecord, messageQuery, type CachedMessage } from './queries';
 import { useReadMarking } from './use-read-marking';
 
 function RecipientRow({ label, recipients }: { label: string; recipients: readonly MailRecipient[] }) {
@@ -150,7 +150,7 @@ export function MessageView({
             </span>
           )}
           <time dateTime={message.createdAt}>{headerDateText(new Date(message.createdAt))}</time>
-          {isFullMessage(message) && message.parent && (
+          {hasFullRecord(message) && message.parent && (
             <button type="button" className="btn" title="رفتن به پیام اصلی" onClick={() => onSelect(message.parent!.id)}>
               <CornerUpRight size={16} aria-hidden />
               پیام اصلی
@@ -161,8 +161,8 @@ export function MessageView({
         <RecipientRow label="رونوشت:" recipients={visible.filter((recipient) => recipient.recipientType === 'cc')} />
       </header>
       <Body message={message} crypto={crypto} />
-      {isFullMessage(message) && <AttachmentList attachments={message.attachments} />}
-      {isFullMessage(message) && <Replies replies={message.replies} onSelect={onSelect} />}
+      {hasFullRecord(message) && <AttachmentList attachments={message.attachments} />}
+      {hasFullRecord(message) && <Replies replies={message.replies} onSelect={onSelect} />}
     </article>
   );
 }

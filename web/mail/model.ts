@@ -1,7 +1,6 @@
 import { apiErrorCode, apiErrorMessage, isApiError } from '../core/api/api-error';
 import { readJson, writeItem } from '../core/config/local-store';
-import type { Mailbox, MessageListParams, RemindRepeat } from './api';
-import { MAILBOXES } from './api';
+import { emptyMailFilters, MAILBOXES, type Mailbox, type MailFilters, type RemindRepeat } from './api';
 
 export const MAILBOX_LABELS: Record<Mailbox, string> = {
   inbox: 'صندوق ورودی',
@@ -32,31 +31,6 @@ export function selectedIdOf(params: URLSearchParams): string | null {
 
 export type ThreeWay = boolean | null;
 
-/** The list's filters; one value shared by the whole mail page. */
-export interface MailFilters {
-  dateFrom: string | null;
-  dateTo: string | null;
-  senderIds: string[];
-  recipientIds: string[];
-  tagIds: string[];
-  isRead: ThreeWay;
-  isBookmarked: ThreeWay;
-  hasReminder: ThreeWay;
-  searchQuery: string;
-}
-
-export const NO_FILTERS: MailFilters = {
-  dateFrom: null,
-  dateTo: null,
-  senderIds: [],
-  recipientIds: [],
-  tagIds: [],
-  isRead: null,
-  isBookmarked: null,
-  hasReminder: null,
-  searchQuery: '',
-};
-
 /** One each for: a date bound, senders, recipients, tags, read, bookmark, reminder, a non-blank search. */
 export function activeFilterCount(filters: MailFilters): number {
   return [
@@ -72,32 +46,10 @@ export function activeFilterCount(filters: MailFilters): number {
 }
 
 /** "پاک کردن همه": every filter goes, the search text stays. */
-export const clearedFilters = (filters: MailFilters): MailFilters => ({ ...NO_FILTERS, searchQuery: filters.searchQuery });
+export const clearedFilters = (filters: MailFilters): MailFilters => ({ ...emptyMailFilters(), searchQuery: filters.searchQuery });
 
 /** The list's cache key part: null when nothing narrows the list. */
 export const filtersKey = (filters: MailFilters): MailFilters | null => (activeFilterCount(filters) === 0 ? null : filters);
-
-const threeWay = (value: ThreeWay) => (value === null ? undefined : value ? 'true' : 'false');
-const joined = (ids: string[]) => (ids.length > 0 ? ids.join(',') : undefined);
-
-/** The list's query: only what is set goes out. */
-export function listParams(mailbox: Mailbox, filters: MailFilters | null): MessageListParams {
-  const params: MessageListParams = { mailbox };
-  if (!filters) return params;
-  const entries: [keyof MessageListParams, string | undefined][] = [
-    ['dateFrom', filters.dateFrom ?? undefined],
-    ['dateTo', filters.dateTo ?? undefined],
-    ['senderIds', joined(filters.senderIds)],
-    ['recipientIds', joined(filters.recipientIds)],
-    ['tagIds', joined(filters.tagIds)],
-    ['read', threeWay(filters.isRead)],
-    ['bookmarked', threeWay(filters.isBookmarked)],
-    ['hasReminder', threeWay(filters.hasReminder)],
-    ['search', filters.searchQuery.trim() || undefined],
-  ];
-  for (const [name, value] of entries) if (value !== undefined) (params as unknown as Record<string, string>)[name] = value;
-  return params;
-}
 
 const pad = (value: number) => String(value).padStart(2, '0');
 

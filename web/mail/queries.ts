@@ -1,6 +1,9 @@
 import { infiniteQueryOptions, queryOptions, type InfiniteData, type QueryClient } from '@tanstack/react-query';
-import { getCounts, getMessage, listMessages, type CachedMessage, type Mailbox, type MessagePage } from './api';
-import { listParams, type MailFilters } from './model';
+import { getMailCounts, getMessage, listMessages, type FullMessage, type Mailbox, type MailFilters, type MailPage, type MessageSummary } from './api';
+
+/** A cached message: a summary until the full record has arrived. */
+export type CachedMessage = MessageSummary & Partial<Pick<FullMessage, 'body' | 'recipients' | 'attachments' | 'replies' | 'parent'>>;
+export const hasFullRecord = (message: CachedMessage): message is FullMessage => Array.isArray(message.recipients);
 
 export const mailKeys = {
   all: () => ['mail'] as const,
@@ -14,24 +17,24 @@ export const mailKeys = {
 export const COUNTS_FRESH_MS = 3000;
 
 export const countsQuery = () =>
-  queryOptions({ queryKey: mailKeys.counts(), queryFn: ({ signal }) => getCounts(signal), staleTime: COUNTS_FRESH_MS });
+  queryOptions({ queryKey: mailKeys.counts(), queryFn: ({ signal }) => getMailCounts(undefined, signal), staleTime: COUNTS_FRESH_MS });
 
 export const messageListQuery = (mailbox: Mailbox, filters: MailFilters | null) =>
   infiniteQueryOptions({
     queryKey: mailKeys.list(mailbox, filters),
-    queryFn: ({ pageParam, signal }) => listMessages({ ...listParams(mailbox, filters), cursor: pageParam }, signal),
+    queryFn: ({ pageParam, signal }) => listMessages(mailbox, filters, pageParam, undefined, signal),
     initialPageParam: null as string | null,
-    getNextPageParam: (last: MessagePage) => last.pageInfo.nextCursor || undefined,
+    getNextPageParam: (last: MailPage) => last.pageInfo.nextCursor || undefined,
   });
 
 /** One message: the full record, seeded from the list's summary until it arrives. */
 export const messageQuery = (id: string) =>
-  queryOptions<CachedMessage>({ queryKey: mailKeys.message(id), queryFn: ({ signal }) => getMessage(id, signal) });
+  queryOptions<CachedMessage>({ queryKey: mailKeys.message(id), queryFn: ({ signal }) => getMessage(id, undefined, signal) });
 
-type ListData = InfiniteData<MessagePage, string | null>;
+type ListData = InfiniteData<MailPage, string | null>;
 
 /** Puts every listed message that has no detail yet into the detail cache, stale, so opening it shows at once. */
-export function seedDetails(client: QueryClient, pages: readonly MessagePage[]): void {
+export function seedDetails(client: QueryClient, pages: readonly MailPage[]): void {
   for (const page of pages) {
     for (const item of page.items) {
       const key = mailKeys.message(item.id);

@@ -3,10 +3,10 @@ import { useQueryClient } from '@tanstack/react-query';
 import { AlarmClock, X } from 'lucide-react';
 import { useState } from 'react';
 import { toast } from 'sonner';
-import { deleteReminder, putReminder, type CachedMessage } from './api';
+import { deleteReminder, setReminder } from './api';
 import { JalaliDayField } from './jalali-date-picker';
 import { calendarDay, dayToDate, failureMessage, persianNumber, presetTimeText, reminderTimeText, repeatLabel } from './model';
-import { mergeMessage } from './queries';
+import { mergeMessage, type CachedMessage } from './queries';
 import {
   CLEARED_REMINDER,
   deviceTimeZone,
@@ -38,7 +38,7 @@ function ReminderEditor({ message, initial, onDone }: { message: CachedMessage; 
     }
     setSaving(true);
     try {
-      const answer = await putReminder(message.id, checked.request);
+      const answer = await setReminder(message.id, checked.request);
       mergeMessage(client, message.id, {
         remindAt: answer.remindAt,
         remindRepeat: answer.remindRepeat,

@@ -1,4 +1,4 @@
-import type { RemindRepeat, ReminderRequest } from './api';
+import type { Reminder as ReminderRequest, RemindRepeat } from './api';
 
 export type PresetKey = 'later' | 'tomorrow' | 'weekend' | 'next-week';
 

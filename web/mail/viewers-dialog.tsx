@@ -1,7 +1,7 @@
 import * as Dialog from '@radix-ui/react-dialog';
 import { queryOptions, useQuery } from '@tanstack/react-query';
 import { X } from 'lucide-react';
-import { listViews, type MessageView } from './api';
+import { listMessageViews, type MessageView } from './api';
 import { failureMessage, headerDateText } from './model';
 import { PersonAvatar } from './person-avatar';
 import { mailKeys } from './queries';
@@ -13,7 +13,7 @@ export async function fetchAllViews(id: string, signal?: AbortSignal): Promise<M
   const views: MessageView[] = [];
   let cursor: string | null = null;
   for (let page = 0; page < MOST_VIEW_PAGES; page += 1) {
-    const answer = await listViews(id, cursor, signal);
+    const answer = await listMessageViews(id, cursor, undefined, signal);
     views.push(...answer.items);
     if (!answer.pageInfo.hasMore || !answer.pageInfo.nextCursor) break;
     cursor = answer.pageInfo.nextCursor;
