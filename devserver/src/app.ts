@@ -16,7 +16,7 @@ import { drivePlugin } from "./drive/plugin.js";
 import { bodyParsersPlugin } from "./http/body-parsers.js";
 import { corsPlugin } from "./http/cors.js";
 import { requestLogPlugin } from "./http/request-log.js";
-import { mailCountRoutes } from "./mail/plugin.js";
+import { mailPlugin } from "./mail/plugin.js";
 import { meRoutes } from "./me/plugin.js";
 import { peopleRoutes } from "./people/routes.js";
 import { notificationsPlugin } from "./notifications/plugin.js";
@@ -131,8 +131,8 @@ export async function buildServer(options: BuildOptions = {}): Promise<FastifyIn
   await app.register(peopleRoutes);
   await app.register(changelogRoutes);
   await app.register(notificationSettingsRoutes);
-  await app.register(mailCountRoutes);
   await app.register(notificationsPlugin);
+  await app.register(mailPlugin);
   await app.register(chatPlugin);
   await app.register(callsPlugin);
   await app.register(drivePlugin, { quotaBytes: options.driveQuotaBytes });

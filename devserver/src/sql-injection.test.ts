@@ -11,6 +11,12 @@ const HOSTILE = [
   "1; UPDATE users SET role = 'admin'",
 ];
 
+/** Sends a mail to the signed-in person themselves, with the given fields. */
+async function sendMailToSelf(app: FastifyInstance, token: string, fields: Record<string, unknown>) {
+  const me = (await call(app, "GET", ALBORZ, "/v1/me", { token })).json() as { id: string };
+  return call(app, "POST", ALBORZ, "/v1/mail/messages", { token, body: { subject: "x", body: "x", to: [me.id], ...fields } });
+}
+
 /** Every text the devserver takes from a request, each given every hostile value. */
 const FIELDS: {
   name: string;
@@ -49,6 +55,11 @@ const FIELDS: {
   { name: "drive folder search", status: 200, send: (app, v, t) => call(app, "GET", ALBORZ, `/v1/drive/folders/search?q=${encodeURIComponent(v)}&limit=100`, { token: t }) },
   { name: "drive folder name", status: 201, send: (app, v, t) => call(app, "POST", ALBORZ, "/v1/drive/folders", { token: t, body: { parentId: null, name: v } }) },
   { name: "drive transfer ticket", status: 410, send: (app, v, t) => call(app, "POST", ALBORZ, "/v1/drive/transferred-files", { token: t, body: { files: [{ ticket: v, name: "x.pdf" }] } }) },
+  { name: "mail search", status: 200, send: (app, v, t) => call(app, "GET", ALBORZ, `/v1/mail/messages?mailbox=inbox&search=${encodeURIComponent(v)}`, { token: t }) },
+  { name: "mail tag filter", status: 400, send: (app, v, t) => call(app, "GET", ALBORZ, `/v1/mail/messages?tagIds=${encodeURIComponent(v)}`, { token: t }) },
+  { name: "mail subject, body and tag", status: 201, send: (app, v, t) => sendMailToSelf(app, t, { subject: v, body: v, tags: [v.slice(0, 50)] }) },
+  { name: "mail recipient", status: 400, send: (app, v, t) => sendMailToSelf(app, t, { to: [v] }) },
+  { name: "message key", status: 400, send: (app, v, t) => call(app, "PUT", ALBORZ, "/v1/me/encryption-key", { token: t, body: { encryptionPublicKey: v } }) },
   { name: "archive name", status: 404, send: (app, v) => app.inject({ url: `/downloads/${encodeURIComponent(v)}` }) },
 ];
 

@@ -52,8 +52,10 @@ describe("calls the workspace frame makes", () => {
     expect((await call(server.app, "GET", ALBORZ, "/v1/notifications/me/settings", { token })).json()).toEqual({ dndEnabled: false });
   });
 
-  it("answers the mail counters", async () => {
-    expect((await call(server.app, "GET", ALBORZ, "/v1/mail/messages/counts", { token })).json()).toEqual({ unread: 0 });
+  it("answers the mail counters of the demo mailbox", async () => {
+    const counts = (await call(server.app, "GET", ALBORZ, "/v1/mail/messages/counts", { token })).json();
+    expect(counts).toEqual({ unread: expect.any(Number), drafts: 1 });
+    expect(counts.unread).toBeGreaterThan(0);
   });
 
   it.each(["/v1/changelog", "/v1/notifications/me/settings", "/v1/mail/messages/counts"])(

@@ -1,10 +1,10 @@
 import type { FastifyInstance } from "fastify";
-import { requireSignedIn } from "../auth/authenticate.js";
+import { MailAttachmentAddresses } from "./attachment-addresses.js";
+import { MailRepository } from "./repository.js";
+import { mailRoutes } from "./routes.js";
 
-/**
- * The mailbox counters the workspace rail shows. Mail itself is not served yet, so every
- * mailbox is empty and nothing is unread.
- */
-export async function mailCountRoutes(app: FastifyInstance): Promise<void> {
-  app.get("/v1/mail/messages/counts", { onRequest: requireSignedIn }, async () => ({ unread: 0 }));
+/** Mail: one repository and the attachment addresses; new mail is told through the notification feed. */
+export async function mailPlugin(app: FastifyInstance): Promise<void> {
+  const db = app.devserver.db;
+  await mailRoutes(app, { mail: new MailRepository(db), addresses: new MailAttachmentAddresses(db), feed: app.notificationFeed });
 }

@@ -1,5 +1,6 @@
 import { randomUUID } from "node:crypto";
 import type { AuthContext } from "../auth/authenticate.js";
+import { plainTextOf } from "../util/html.js";
 import type { NewAlert } from "./repository.js";
 import type { NotificationAction, NotificationEvent, NotificationTarget } from "./model.js";
 
@@ -19,7 +20,6 @@ export interface ChatNotice {
 const EXCERPT_LIMIT = 500;
 const MENTION = /<span\b[^>]*\bdata-type="mention"[^>]*>/g;
 const DATA_ID = /\bdata-id="([^"]+)"/;
-const ENTITIES: Record<string, string> = { "&amp;": "&", "&lt;": "<", "&gt;": ">", "&quot;": '"', "&#39;": "'", "&nbsp;": " " };
 
 /** The people a message mentions, from the composer's mention spans. */
 export function mentionedIds(content: string): Set<string> {
@@ -33,13 +33,7 @@ export function mentionedIds(content: string): Set<string> {
 
 /** Plain text of a message body for a preview: no tags, no control characters, one line. */
 export function excerptOf(content: string): string {
-  const text = content
-    .replace(/<[^>]*>/g, " ")
-    .replace(/&(amp|lt|gt|quot|#39|nbsp);/g, (entity) => ENTITIES[entity] ?? entity)
-    .replace(/[\u0000-\u001f\u007f]/g, " ")
-    .replace(/\s+/g, " ")
-    .trim();
-  const excerpt = Array.from(text).slice(0, EXCERPT_LIMIT).join("");
+  const excerpt = Array.from(plainTextOf(content)).slice(0, EXCERPT_LIMIT).join("");
   return excerpt === "" ? "پیام جدید" : excerpt;
 }
 

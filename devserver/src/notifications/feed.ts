@@ -3,7 +3,7 @@ import type { AuthContext } from "../auth/authenticate.js";
 import type { DevserverContext } from "../context.js";
 import { chatNotice, mentionedIds, type PostedMessage } from "./chat-notices.js";
 import type { NotificationEvent, StreamFrame } from "./model.js";
-import type { NotificationRepository } from "./repository.js";
+import type { NewAlert, NotificationRepository } from "./repository.js";
 
 const OPEN = 1;
 
@@ -81,6 +81,13 @@ export class NotificationFeed {
   /** Sends one event to a person's streams (an incoming call's ring, for one). */
   notify(organizationId: string, userId: string, event: NotificationEvent): void {
     this.#push(organizationId, userId, this.#repository.append(organizationId, userId, "event", event, this.#ctx.nowIso()));
+  }
+
+  /** Sends one event and keeps its alert for the person's notification center. */
+  notifyWithAlert(organizationId: string, userId: string, event: NotificationEvent, alert: NewAlert): void {
+    const now = this.#ctx.nowIso();
+    this.#repository.insertAlert(organizationId, userId, alert, now);
+    this.#push(organizationId, userId, this.#repository.append(organizationId, userId, "event", event, now));
   }
 
   /** Takes events back: the person's clients close what they still show of them. */

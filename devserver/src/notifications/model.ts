@@ -5,6 +5,7 @@ export type NotificationTarget =
   | { type: "chat-message"; conversationId: string; messageId: string }
   | { type: "chat-thread"; conversationId: string; messageId: string; threadRootId: string }
   | { type: "call-room"; roomId: string; conversationId?: string }
+  | { type: "mail-message"; messageId: string }
   | { type: "alert-list" };
 
 export type Preview =

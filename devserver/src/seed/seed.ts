@@ -3,6 +3,7 @@ import { hashPassword } from "../auth/passwords.js";
 import type { DevserverContext } from "../context.js";
 import { seedChatConversations } from "../chat/seed.js";
 import { seedDrives } from "../drive/seed.js";
+import { seedMail } from "../mail/seed.js";
 import { seedGroups } from "../people/seed.js";
 import type { SeedOrganization } from "./demo-data.js";
 
@@ -53,6 +54,7 @@ export async function seedOrganizations(
   seedChatConversations(ctx, organizations);
   seedGroups(ctx, organizations);
   seedDrives(ctx, organizations);
+  seedMail(ctx, organizations);
 
   const created = new Set(missing.map(({ email }) => email));
   return wanted.map(({ org, person, email }) => ({
