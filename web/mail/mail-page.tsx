@@ -22,7 +22,8 @@ import { messageListQuery } from './queries';
 import { SearchBox } from './search-box';
 import './mail.css';
 
-const NARROW = '(max-width: 760px)';
+// Below this width two panels leave too little room for either: one shows at a time.
+const NARROW = '(max-width: 1100px)';
 
 function useNarrow(): boolean {
   return useSyncExternalStore(
