@@ -147,6 +147,8 @@ test('a reminder set with "بعداً" survives a reload', async () => {
 test('a PDF attachment opens in the viewer', async () => {
   const { context, page } = await signedIn(MARYAM);
   await page.goto(mailUrl());
+  // The demo report is older than the first page by now: search finds it.
+  await page.getByRole('searchbox', { name: 'جستجو در پیامها' }).fill('گزارش هفتگی پروژه');
   await row(page, 'پیوست شده است').click();
   await page.getByRole('article').getByRole('button', { name: /^گزارش-هفتگی\.pdf/ }).click();
   await expect(page.getByText('صفحه ۱ از ۱')).toBeVisible();

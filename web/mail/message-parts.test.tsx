@@ -7,7 +7,9 @@ import { encryptBody, generateMessageKey } from '../core/crypto';
 import { bodyCrypto } from './body-crypto';
 import { EncryptedBody } from './encrypted-body';
 import { SearchBox, SEARCH_DELAY_MS } from './search-box';
-import { fakeMailServer } from './test-mail';
+import { mailKeys } from './queries';
+import { ReminderControl } from './reminder-control';
+import { aSummary, fakeMailServer } from './test-mail';
 import { ViewersDialog } from './viewers-dialog';
 
 const toast = vi.hoisted(() => ({ success: vi.fn(), error: vi.fn(), info: vi.fn() }));
@@ -160,5 +162,54 @@ describe('the search box', () => {
     } finally {
       vi.useRealTimers();
     }
+  });
+});
+
+describe('the reminder control', () => {
+  const renderControl = (message = aSummary({ id: 'm1' })) => {
+    const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+    client.setQueryData(mailKeys.message('m1'), message);
+    render(
+      <QueryClientProvider client={client}>
+        <ReminderControl message={message} />
+      </QueryClientProvider>,
+    );
+    return client;
+  };
+
+  it('refuses a custom time without a day, then sets "بعداً" and merges the answer', async () => {
+    const remindAt = '2026-12-15T18:00:00.000Z';
+    const server = fakeMailServer((request) =>
+      request.method === 'PUT' ? { status: 200, body: { remindAt, remindRepeat: 'daily', notifyBeforeMinutes: 15, timezone: 'Asia/Tehran' } } : undefined,
+    );
+    const client = renderControl();
+    await userEvent.click(screen.getByRole('button', { name: 'یادآور' }));
+    await userEvent.click(screen.getByRole('button', { name: 'ثبت یادآور' }));
+    expect(screen.getByRole('alert').textContent).toBe('لطفاً تاریخ را انتخاب کنید');
+    expect(server.requests).toHaveLength(0);
+
+    await userEvent.click(screen.getByRole('button', { name: /^بعداً/ }));
+    await userEvent.click(screen.getByRole('radio', { name: 'روزانه' }));
+    fireEvent.change(screen.getByRole('spinbutton'), { target: { value: '15' } });
+    const before = Date.now();
+    await userEvent.click(screen.getByRole('button', { name: 'ثبت یادآور' }));
+    await waitFor(() => expect(toast.success).toHaveBeenCalledWith('یادآور تنظیم شد'));
+    const sent = server.requests[0]!.body as { remindAt: string; remindRepeat: string; notifyBeforeMinutes: number; timezone: string };
+    expect(Date.parse(sent.remindAt) - before).toBeGreaterThanOrEqual(4 * 3_600_000 - 60_000);
+    expect(Date.parse(sent.remindAt) - before).toBeLessThanOrEqual(4 * 3_600_000 + 60_000);
+    expect(sent).toMatchObject({ remindRepeat: 'daily', notifyBeforeMinutes: 15 });
+    expect(client.getQueryData(mailKeys.message('m1'))).toMatchObject({ remindAt, remindRepeat: 'daily', notifyBeforeMinutes: 15, reminderTimezone: 'Asia/Tehran' });
+  });
+
+  it('deletes a set reminder and clears it from the message', async () => {
+    fakeMailServer((request) => (request.method === 'DELETE' ? { status: 204 } : undefined));
+    const client = renderControl(aSummary({ id: 'm1', remindAt: '2026-12-20T06:30:00.000Z', remindRepeat: 'weekend', notifyBeforeMinutes: 30, reminderTimezone: 'Asia/Tehran' }));
+    await userEvent.click(screen.getByRole('button', { name: 'یادآور' }));
+    const dialog = screen.getByRole('dialog', { name: 'یادآور فعال است' });
+    expect(dialog.textContent).toContain('آخر هفته');
+    expect(dialog.textContent).toContain('اطلاعرسانی: ۳۰ دقیقه پیش از زمان انتخابشده');
+    await userEvent.click(screen.getByRole('button', { name: 'حذف یادآور' }));
+    await waitFor(() => expect(toast.success).toHaveBeenCalledWith('یادآور حذف شد'));
+    expect(client.getQueryData(mailKeys.message('m1'))).toMatchObject({ remindAt: null, remindRepeat: null, notifyBeforeMinutes: 0, reminderTimezone: 'UTC' });
   });
 });
