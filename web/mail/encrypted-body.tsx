@@ -1,5 +1,6 @@
 import * as Dialog from '@radix-ui/react-dialog';
-import { Lock, LockOpen, X } from 'lucide-react';
+import { DialogHead } from './dialog-head';
+import { Lock, LockOpen } from 'lucide-react';
 import { useRef, useState } from 'react';
 import { toast } from 'sonner';
 import { sanitizeMessageHtmlOnce } from '../core/html/sanitize';
@@ -92,12 +93,7 @@ function DecryptDialog({
       <Dialog.Portal>
         <Dialog.Overlay className="dialog-overlay" />
         <Dialog.Content className="dialog-content mail-decrypt" dir="rtl">
-          <div className="mail-dialog-head">
-            <Dialog.Title>رمزگشایی پیام</Dialog.Title>
-            <Dialog.Close className="mail-icon-button" aria-label="بستن">
-              <X size={18} aria-hidden />
-            </Dialog.Close>
-          </div>
+          <DialogHead title="رمزگشایی پیام" />
           <Dialog.Description>کلید عمومی فرستنده را وارد کنید تا محتوای پیام نمایش داده شود. کلید فقط در مرورگر شما استفاده میشود.</Dialog.Description>
           <p className="mail-muted">کلید عمومی را از فرستنده دریافت کنید (از بخش «کلیدهای رمزنگاری» در تنظیمات حساب آنها).</p>
           <label className="mail-field">

@@ -1,5 +1,6 @@
 import * as Dialog from '@radix-ui/react-dialog';
-import { Filter, X } from 'lucide-react';
+import { DialogHead } from './dialog-head';
+import { Filter } from 'lucide-react';
 import { useState } from 'react';
 import type { MailFilters, MailTag } from './api';
 import { JalaliDayField } from './jalali-date-picker';
@@ -49,13 +50,9 @@ export function FilterPanel({ filters, tags, onApply }: { filters: MailFilters; 
       <Dialog.Portal>
         <Dialog.Overlay className="dialog-overlay" />
         <Dialog.Content className="dialog-content mail-filter-panel" dir="rtl" aria-describedby={undefined}>
-          <div className="mail-dialog-head">
-            <Dialog.Title>فیلتر پیامها</Dialog.Title>
+          <DialogHead title="فیلتر پیامها">
             {activeFilterCount(draft) > 0 && <span className="mail-chip">{persianNumber(activeFilterCount(draft))} فیلتر فعال</span>}
-            <Dialog.Close className="mail-icon-button" aria-label="بستن">
-              <X size={18} aria-hidden />
-            </Dialog.Close>
-          </div>
+          </DialogHead>
           <div className="mail-filter-dates">
             <JalaliDayField label="از تاریخ" value={draft.dateFrom} onChange={(dateFrom) => edit({ dateFrom })} />
             <JalaliDayField label="تا تاریخ" value={draft.dateTo} onChange={(dateTo) => edit({ dateTo })} />

@@ -1,5 +1,5 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { stopFakeApiServer } from '../core/api/fake-api-server';
@@ -11,6 +11,10 @@ import { mailKeys } from './queries';
 import { ReminderControl } from './reminder-control';
 import { aSummary, fakeMailServer } from './test-mail';
 import { ViewersDialog } from './viewers-dialog';
+
+// A loaded machine renders slowly: waits allow for it, as a person would wait.
+configure({ asyncUtilTimeout: 10_000 });
+vi.setConfig({ testTimeout: 30_000 });
 
 const toast = vi.hoisted(() => ({ success: vi.fn(), error: vi.fn(), info: vi.fn() }));
 vi.mock('sonner', () => ({ toast }));

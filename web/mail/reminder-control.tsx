@@ -1,6 +1,7 @@
 import * as Dialog from '@radix-ui/react-dialog';
+import { DialogHead } from './dialog-head';
 import { useQueryClient } from '@tanstack/react-query';
-import { AlarmClock, X } from 'lucide-react';
+import { AlarmClock } from 'lucide-react';
 import { useState } from 'react';
 import { toast } from 'sonner';
 import { deleteReminder, setReminder } from './api';
@@ -160,12 +161,7 @@ export function ReminderControl({ message }: { message: CachedMessage }) {
       <Dialog.Portal>
         <Dialog.Overlay className="dialog-overlay" />
         <Dialog.Content className="dialog-content mail-reminder" dir="rtl" aria-describedby={undefined}>
-          <div className="mail-dialog-head">
-            <Dialog.Title>{set && !editing ? 'یادآور فعال است' : 'یادآور'}</Dialog.Title>
-            <Dialog.Close className="mail-icon-button" aria-label="بستن">
-              <X size={18} aria-hidden />
-            </Dialog.Close>
-          </div>
+          <DialogHead title={set && !editing ? 'یادآور فعال است' : 'یادآور'} />
           {set && !editing ? (
             <div className="mail-reminder-summary">
               <p className="mail-muted">زمانبندی پیام شما ثبت شده</p>

@@ -1,6 +1,7 @@
 import * as Dialog from '@radix-ui/react-dialog';
+import { DialogHead } from './dialog-head';
 import { queryOptions, useQuery } from '@tanstack/react-query';
-import { X } from 'lucide-react';
+
 import { listMessageViews, type MessageView } from './api';
 import { failureMessage, headerDateText } from './model';
 import { PersonAvatar } from './person-avatar';
@@ -84,12 +85,7 @@ export function ViewersDialog({ messageId, open, onOpenChange }: { messageId: st
       <Dialog.Portal>
         <Dialog.Overlay className="dialog-overlay" />
         <Dialog.Content className="dialog-content mail-viewers" dir="rtl">
-          <div className="mail-dialog-head">
-            <Dialog.Title>بازدید کنندگان</Dialog.Title>
-            <Dialog.Close className="mail-icon-button" aria-label="بستن">
-              <X size={18} aria-hidden />
-            </Dialog.Close>
-          </div>
+          <DialogHead title="بازدید کنندگان" />
           <Dialog.Description>لیست افرادی که این پیام را بازدید کردهاند</Dialog.Description>
           <table className="mail-table">
             <thead>
