@@ -1,6 +1,8 @@
+import { readdirSync, readFileSync } from 'node:fs';
 import { dirname, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import react from '@vitejs/plugin-react';
+import type { Plugin } from 'vite';
 import { defineConfig } from 'vitest/config';
 import packageJson from './package.json' with { type: 'json' };
 
@@ -26,13 +28,43 @@ const __dirname = dirname(fileURLToPath(import.meta.url));
 
 const pages = ['index', 'notification-service', 'call-mini', 'notification'];
 
+/**
+ * The emoji images (Twemoji, CC-BY 4.0) go into the build under emoji/, one file per emoji, so
+ * the window needs no network for them and asks only for those on screen (web/core/emoji).
+ */
+function emojiImages(): Plugin {
+  const directory = resolve(__dirname, 'node_modules/@twemoji/svg');
+  const files = () => readdirSync(directory).filter((name) => /^[0-9a-f-]+\.svg$/.test(name));
+  return {
+    name: 'braxo-emoji-images',
+    generateBundle() {
+      for (const name of files()) {
+        this.emitFile({ type: 'asset', fileName: `emoji/${name}`, source: readFileSync(resolve(directory, name)) });
+      }
+    },
+    configureServer(server) {
+      server.middlewares.use('/emoji/', (request, response, next) => {
+        const name = (request.url ?? '').replace(/^\//, '').split('?')[0]!;
+        if (!/^[0-9a-f-]+\.svg$/.test(name)) return next();
+        try {
+          response.setHeader('Content-Type', 'image/svg+xml');
+          response.end(readFileSync(resolve(directory, name)));
+        } catch {
+          response.statusCode = 404;
+          response.end();
+        }
+      });
+    },
+  };
+}
+
 export default defineConfig({
   root: resolve(__dirname, 'assets'),
   // Pages live at the root of their origin (braxo://app/ in the desktop, the tenant origin in the
   // browser), so assets are addressed from the root and deep client routes still find them.
   base: '/',
   publicDir: false,
-  plugins: [react()],
+  plugins: [react(), emojiImages()],
   define: {
     'import.meta.env.VITE_BRAXO_VERSION': JSON.stringify(process.env.VITE_BRAXO_VERSION ?? packageJson.version),
   },

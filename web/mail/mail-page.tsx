@@ -1,10 +1,11 @@
 import { useInfiniteQuery } from '@tanstack/react-query';
 
-import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { Group, Panel, Separator, type Layout } from 'react-resizable-panels';
 import { useSearchParams } from 'react-router-dom';
+import { useNarrowLayout } from '../core/shell/layout';
 import { ModuleEmptyState } from '../core/shell/modules/module-empty-state';
-import { emptyMailFilters, MAILBOXES, type Mailbox, type MailFilters, type MailTag } from './api';
+import { emptyMailFilters, type Mailbox, type MailFilters, type MailTag } from './api';
 import { bodyCrypto } from './body-crypto';
 import { FilterPanel } from './filter-panel';
 import { MessageList } from './message-list';
@@ -21,20 +22,6 @@ import {
 import { messageListQuery } from './queries';
 import { SearchBox } from './search-box';
 import './mail.css';
-
-// Below this width two panels leave too little room for either: one shows at a time.
-const NARROW = '(max-width: 1100px)';
-
-function useNarrow(): boolean {
-  return useSyncExternalStore(
-    (notify) => {
-      const query = window.matchMedia?.(NARROW);
-      query?.addEventListener('change', notify);
-      return () => query?.removeEventListener('change', notify);
-    },
-    () => window.matchMedia?.(NARROW).matches ?? false,
-  );
-}
 
 /** The list and message panels' sizes, restored from the last visit and kept 500 ms after the last resize. */
 function usePanelLayout(): { layout: Layout; onLayoutChange(layout: Layout): void } {
@@ -74,7 +61,7 @@ export function MailPage() {
   const selectedId = selectedIdOf(params);
   const [filters, setFilters] = useState<MailFilters>(emptyMailFilters);
   const key = filtersKey(filters);
-  const narrow = useNarrow();
+  const narrow = useNarrowLayout();
   const tags = useLoadedTags(mailbox, key);
   const panels = usePanelLayout();
 
@@ -89,19 +76,11 @@ export function MailPage() {
       },
       { replace: true },
     );
-  const chooseMailbox = (next: Mailbox) => setParams(new URLSearchParams({ type: next }));
 
   const listPanel = (
     <section className="mail-list-panel" aria-label={MAILBOX_LABELS[mailbox]}>
       <div className="mail-list-head">
         <h1>{MAILBOX_LABELS[mailbox]}</h1>
-        <select className="mail-mailbox-select" aria-label="صندوق پیام" value={mailbox} onChange={(event) => chooseMailbox(event.target.value as Mailbox)}>
-          {MAILBOXES.map((box) => (
-            <option key={box} value={box}>
-              {MAILBOX_LABELS[box]}
-            </option>
-          ))}
-        </select>
         <div className="mail-list-tools">
           <SearchBox value={filters.searchQuery} onChange={(searchQuery) => setFilters((current) => ({ ...current, searchQuery }))} />
           <FilterPanel filters={filters} tags={tags} onApply={setFilters} />

@@ -2,7 +2,6 @@ import { useState } from 'react';
 import { useParams } from 'react-router-dom';
 import { ModuleEmptyState } from '../../core/shell/modules/module-empty-state';
 import { ChatProviders, useOptionalChat } from '../chat-context';
-import { ConversationList } from './conversation-list';
 import { ConversationView } from './conversation-view';
 import { withOpened } from './recent-conversations';
 import './chat.css';
@@ -15,9 +14,6 @@ function ChatScreens() {
   if (kept !== recent) setRecent(kept);
   return (
     <div className="chat-page" dir="rtl">
-      <aside className="chat-sidebar">
-        <ConversationList selectedId={conversationId ?? null} />
-      </aside>
       <main className="chat-main">
         {kept.map((id) => (
           <div key={id} className="chat-kept" data-active={id === conversationId} inert={id === conversationId ? undefined : true}>
@@ -32,7 +28,7 @@ function ChatScreens() {
   );
 }
 
-/** The chat route: conversation list and the open conversation. */
+/** The chat route: the open conversation (the conversation list is chat's panel sidebar). */
 export function ChatPage() {
   // The protected frame may already hold the chat connection; otherwise the page brings its own.
   return useOptionalChat() ? (

@@ -25,6 +25,7 @@ import { ForwardDialog } from '../tools/forward-dialog';
 import { InfoPanel } from '../tools/info-panel';
 import { PinnedBar, PinsPanel, usePinnedMessages } from '../tools/pins';
 import { SelectionBar } from '../tools/selection-bar';
+import { PanelMenuButton } from '../../core/shell/panel/panel-menu';
 import { ConnectionMark } from './connection-mark';
 import type { MessageActions } from './message-item';
 import { MessageList } from './message-list';
@@ -180,6 +181,7 @@ export function ConversationView({ conversationId, active = true }: { conversati
   return (
     <section className="chat-conversation" aria-label={title}>
       <header className="chat-header">
+        <PanelMenuButton className="chat-header-button" />
         <h2>{title}</h2>
         <span className="chat-status-line">{typingLine(typingNames) ?? statusLine(conversation, peerPresence)}</span>
         <ConnectionMark />

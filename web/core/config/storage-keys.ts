@@ -6,6 +6,7 @@ export const ACTIVE_SERVER_ID_KEY = 'braxo-desk:active-server-id';
 export const PENDING_TARGET_KEY_PREFIX = 'braxo-desk:pending-organization-target:';
 export const THEME_KEY = 'tarnwell-theme';
 export const RAIL_DENSITY_KEY = 'app-rail-density';
+export const SIDEBAR_COLLAPSED_KEY = 'braxo-desk:panel-sidebar-collapsed';
 export const SESSION_KEY = 'braxo-desk.session';
 export const SESSION_KEY_PREFIX = 'braxo-desk.session:';
 export const LEGACY_SESSION_KEYS = ['sb-vorlan-auth-token', 'sb-vorlan-demo-auth-token'] as const;

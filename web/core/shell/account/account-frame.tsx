@@ -1,22 +1,28 @@
-import { NavLink, Outlet } from 'react-router-dom';
+import { Menu } from 'lucide-react';
+import { useEffect, useState } from 'react';
+import { NavLink, Outlet, useLocation } from 'react-router-dom';
 import { useAuth } from '../../session/auth-provider';
 import { ACCOUNT_PAGES, pageHeading } from '../account-pages';
+import { useNarrowLayout } from '../layout';
 import { UserMenu } from '../user-menu/user-menu';
-import { useLocation } from 'react-router-dom';
 
 /** The account pages with their menu; administration entries only for administrators. */
 export function AccountFrame() {
   const { profile } = useAuth();
   const { pathname } = useLocation();
+  const narrow = useNarrowLayout();
+  const [menuOpen, setMenuOpen] = useState(false);
   const isAdmin = profile?.role === 'admin';
   const heading = pageHeading(pathname);
+  // On narrow windows the menu is a sheet that closes after a choice.
+  useEffect(() => setMenuOpen(false), [pathname, narrow]);
   const link = (page: (typeof ACCOUNT_PAGES)[number]) => (
     <NavLink key={page.path} to={page.path}>
       {page.title}
     </NavLink>
   );
   return (
-    <div className="account">
+    <div className={`account ${menuOpen ? 'menu-open' : ''}`}>
       <aside className="account-menu">
         <NavLink to="/panel" end>
           بازگشت به پنل
@@ -34,7 +40,14 @@ export function AccountFrame() {
           <UserMenu withNotificationControls={false} />
         </div>
       </aside>
+      {narrow && menuOpen && <div className="panel-scrim" aria-hidden="true" onClick={() => setMenuOpen(false)} />}
       <div className="content">
+        <div className="topbar">
+          <button type="button" className="btn icon-btn" aria-label="باز کردن منو" title="باز کردن منو" onClick={() => setMenuOpen(true)}>
+            <Menu size={20} aria-hidden />
+          </button>
+          <strong>حساب کاربری</strong>
+        </div>
         {heading && (
           <header className="page-heading">
             <h1>{heading.title}</h1>

@@ -1,4 +1,17 @@
-import { Bot, CalendarDays, FolderOpen, Highlighter, Mail, MessageCircle, PanelRightClose, PanelRightOpen, PenTool, StickyNote } from 'lucide-react';
+import {
+  Bot,
+  CalendarDays,
+  FolderOpen,
+  Highlighter,
+  Mail,
+  MessageCircle,
+  PanelLeftClose,
+  PanelLeftOpen,
+  PanelRightClose,
+  PanelRightOpen,
+  PenTool,
+  StickyNote,
+} from 'lucide-react';
 import { useLayoutEffect, useRef, useState, type ComponentType } from 'react';
 import { useLocation, useNavigate } from 'react-router-dom';
 import { readItem, writeItem } from '../../config/local-store';
@@ -26,7 +39,14 @@ const ICONS: Record<WorkspaceModule['key'], ComponentType<{ size?: number; 'aria
 };
 
 /** The fixed module rail on the right, with the user menu at its foot. */
-export function ModuleRail({ onNavigate }: { onNavigate?: () => void }) {
+export function ModuleRail({
+  onNavigate,
+  sidebar,
+}: {
+  onNavigate?: () => void;
+  /** The module sidebar's collapse switch, when the current module has a sidebar. */
+  sidebar?: { collapsed: boolean; toggle: () => void };
+}) {
   const { pathname } = useLocation();
   const navigate = useNavigate();
   const [density, setDensity] = useState<RailDensity>(readRailDensity);
@@ -75,6 +95,13 @@ export function ModuleRail({ onNavigate }: { onNavigate?: () => void }) {
         })}
       </nav>
       <div className="rail-footer">
+        {sidebar && (
+          <button type="button" className="rail-item" onClick={sidebar.toggle} aria-expanded={!sidebar.collapsed} title={sidebar.collapsed ? 'نمایش نوار کناری' : 'بستن نوار کناری'}>
+            {sidebar.collapsed ? <PanelLeftOpen size={20} aria-hidden /> : <PanelLeftClose size={20} aria-hidden />}
+            <span className="label">{sidebar.collapsed ? 'نمایش نوار کناری' : 'بستن نوار کناری'}</span>
+            {density === 'compact' && <span className="visually-hidden">{sidebar.collapsed ? 'نمایش نوار کناری' : 'بستن نوار کناری'}</span>}
+          </button>
+        )}
         <button type="button" className="rail-item" onClick={toggle}>
           {density === 'expanded' ? <PanelRightClose size={20} aria-hidden /> : <PanelRightOpen size={20} aria-hidden />}
           <span className="label">{density === 'expanded' ? 'فشرده' : 'گسترده'}</span>

@@ -1,59 +1,80 @@
 import { Menu } from 'lucide-react';
-import { lazy, Suspense, useState } from 'react';
+import { useCallback, useEffect, useState } from 'react';
 import { Outlet, useLocation } from 'react-router-dom';
 import { CallHeaderActions, CallLayer } from '../../../calls';
 import { ChatProviders } from '../../../chat/chat-context';
-import { ErrorBoundary } from '../page-error';
-import { currentModule } from '../workspace-modules';
+import { readItem, writeItem } from '../../config/local-store';
+import { EmojiProvider } from '../../emoji';
+import { SIDEBAR_COLLAPSED_KEY } from '../../config/storage-keys';
+import { useNarrowLayout } from '../layout';
+import { currentModule, sidebarModule } from '../workspace-modules';
 import { ModuleRail } from './module-rail';
-
-const ModuleSidebar = lazy(() => import('../modules/module-sidebar').then((module) => ({ default: module.ModuleSidebar })));
-
-function SidebarSkeleton() {
-  return (
-    <div aria-hidden="true">
-      <div className="skeleton" style={{ width: '60%' }} />
-      <div className="skeleton" />
-      <div className="skeleton" style={{ width: '80%' }} />
-    </div>
-  );
-}
+import { ModuleSidebarSlot } from './module-sidebar-slot';
+import { PanelMenuContext } from './panel-menu';
 
 /** The panel: module rail, the current module's sidebar and the page. */
 export function PanelFrame() {
-  const { pathname } = useLocation();
+  const { pathname, search } = useLocation();
+  const narrow = useNarrowLayout();
   const [menuOpen, setMenuOpen] = useState(false);
+  const [collapsed, setCollapsed] = useState(() => readItem(SIDEBAR_COLLAPSED_KEY) === 'true');
   const module = currentModule(pathname);
+  const sidebar = sidebarModule(pathname);
   const onConversation = /^\/panel\/chat\/[^/]+/.test(pathname);
   const conversationId = onConversation ? decodeURIComponent(pathname.split('/')[3]!) : null;
+  const openMenu = useCallback(() => setMenuOpen(true), []);
+
+  // The sheet closes after a choice (any navigation), and when the window grows past the breakpoint.
+  useEffect(() => setMenuOpen(false), [pathname, search, narrow]);
+  useEffect(() => {
+    if (!menuOpen) return;
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key === 'Escape') setMenuOpen(false);
+    };
+    document.addEventListener('keydown', onKey);
+    return () => document.removeEventListener('keydown', onKey);
+  }, [menuOpen]);
+
+  const toggleSidebar = () => {
+    writeItem(SIDEBAR_COLLAPSED_KEY, String(!collapsed));
+    setCollapsed(!collapsed);
+  };
+  const showSidebar = Boolean(sidebar.sidebar) && (narrow ? menuOpen : !collapsed);
+
   // The chat live channel and calls outlive any one page: a call goes on while the user moves around.
   return (
-    <ChatProviders>
-      <CallLayer>
-        <div className={`panel ${menuOpen ? 'menu-open' : ''}`}>
-          <ModuleRail onNavigate={() => setMenuOpen(false)} />
-          <aside className="sidebar">
-            <ErrorBoundary>
-              <Suspense fallback={<SidebarSkeleton />}>
-                <ModuleSidebar pathname={pathname} />
-              </Suspense>
-            </ErrorBoundary>
-          </aside>
-          <div className="content">
-            {!onConversation && (
-              <div className="topbar">
-                <button type="button" className="btn" aria-label="باز کردن منو" onClick={() => setMenuOpen((open) => !open)}>
-                  <Menu size={20} aria-hidden />
-                </button>
-                <strong>{module?.label ?? 'BraxoDesk'}</strong>
+    <EmojiProvider>
+      <ChatProviders>
+        <CallLayer>
+          <PanelMenuContext.Provider value={openMenu}>
+            <div className={`panel ${menuOpen ? 'menu-open' : ''}`}>
+              <ModuleRail
+                onNavigate={() => setMenuOpen(false)}
+                sidebar={sidebar.sidebar && !narrow ? { collapsed, toggle: toggleSidebar } : undefined}
+              />
+              {sidebar.sidebar && (
+                <aside className="sidebar" aria-label={sidebar.label} hidden={!showSidebar}>
+                  <ModuleSidebarSlot module={sidebar} />
+                </aside>
+              )}
+              {narrow && menuOpen && <div className="panel-scrim" aria-hidden="true" onClick={() => setMenuOpen(false)} />}
+              <div className="content">
+                {!onConversation && (
+                  <div className="topbar">
+                    <button type="button" className="btn icon-btn" aria-label="باز کردن منو" title="باز کردن منو" onClick={openMenu}>
+                      <Menu size={20} aria-hidden />
+                    </button>
+                    <strong>{module?.label ?? 'BraxoDesk'}</strong>
+                  </div>
+                )}
+                {conversationId && <CallHeaderActions conversationId={conversationId} />}
+                <Outlet />
               </div>
-            )}
-            {conversationId && <CallHeaderActions conversationId={conversationId} />}
-            <Outlet />
-          </div>
-        </div>
-      </CallLayer>
-    </ChatProviders>
+            </div>
+          </PanelMenuContext.Provider>
+        </CallLayer>
+      </ChatProviders>
+    </EmojiProvider>
   );
 }
 

@@ -1,3 +1,4 @@
+import { Check } from 'lucide-react';
 import * as Menu from '@radix-ui/react-dropdown-menu';
 import { useState } from 'react';
 import { useNavigate } from 'react-router-dom';
@@ -36,7 +37,9 @@ function DoNotDisturbItem() {
   return (
     <Menu.CheckboxItem className="menu-item" checked={dnd.enabled} onCheckedChange={(value) => dnd.setEnabled(value === true)}>
       خاموشی اعلانها
-      <Menu.ItemIndicator className="menu-badge">✓</Menu.ItemIndicator>
+      <Menu.ItemIndicator className="menu-badge">
+        <Check size={16} aria-hidden />
+      </Menu.ItemIndicator>
     </Menu.CheckboxItem>
   );
 }
@@ -51,7 +54,9 @@ function LaunchAtLoginItem() {
       onCheckedChange={() => void toggle()}
     >
       اجرای خودکار
-      <Menu.ItemIndicator className="menu-badge">✓</Menu.ItemIndicator>
+      <Menu.ItemIndicator className="menu-badge">
+        <Check size={16} aria-hidden />
+      </Menu.ItemIndicator>
     </Menu.CheckboxItem>
   );
 }
@@ -122,7 +127,9 @@ export function UserMenu({ withNotificationControls = true }: { withNotification
                     ).map(([value, label]) => (
                       <Menu.RadioItem key={value} value={value} className="menu-item">
                         {label}
-                        <Menu.ItemIndicator className="menu-badge">✓</Menu.ItemIndicator>
+                        <Menu.ItemIndicator className="menu-badge">
+        <Check size={16} aria-hidden />
+      </Menu.ItemIndicator>
                       </Menu.RadioItem>
                     ))}
                   </Menu.RadioGroup>
@@ -152,7 +159,11 @@ export function UserMenu({ withNotificationControls = true }: { withNotification
                   <Menu.Item key={entry.id} className="menu-item" onSelect={() => switchTo(entry)}>
                     <OrganizationAvatar title={entry.appEnvTitle} logoUrl={logoOf(entry.runtimeConfig)} size={24} />
                     <span>{entry.appEnvTitle}</span>
-                    {entry.id === activeId && <span className="menu-badge">✓</span>}
+                    {entry.id === activeId && (
+                      <span className="menu-badge">
+                        <Check size={16} aria-hidden />
+                      </span>
+                    )}
                     {canDeleteProfile(entry.id) && (
                       <button
                         type="button"
