@@ -6,10 +6,10 @@ import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { DesktopApp, ensureDisplay, waitFor } from './desktop-app.mjs';
+import { waitFor } from './desktop-app.mjs';
 import { signInAs } from './devserver-api.mjs';
-import { startDevserver } from './devserver-process.mjs';
 import { connectAndSignIn } from './first-sign-in.mjs';
+import { startNotificationRig } from './notification-rig.mjs';
 
 const ALBORZ = 'alborz.localhost';
 // The demo report's notes, as the devserver seeds them.
@@ -19,25 +19,20 @@ const NOTES = Buffer.from('یادداشت‌های جلسه\nمرور برنام
 describe('mail in the real app', () => {
   const dataDir = mkdtempSync(join(tmpdir(), 'braxo-desk-mail-'));
   const downloads = join(dataDir, 'downloads');
-  let devserver;
-  let display;
+  let rig;
   let app;
   let main;
   let toast;
 
   before(async () => {
-    devserver = await startDevserver();
-    display = await ensureDisplay();
-    app = await DesktopApp.start({ display: display.display, dataDir, env: { BRAXO_DEV_TRUSTED_CERT: devserver.trustedCertificate, XDG_DOWNLOAD_DIR: downloads } });
-    main = await app.page('index.html');
+    // The screen reads as unlocked, so toasts are not held back.
+    rig = await startNotificationRig({ dataDir, env: { XDG_DOWNLOAD_DIR: downloads } });
+    ({ app, main } = rig);
   });
 
   after(async () => {
     toast?.close();
-    main?.close();
-    await app?.stop();
-    display?.stop();
-    await devserver?.stop();
+    await rig?.stop();
     rmSync(dataDir, { recursive: true, force: true });
   });
 
