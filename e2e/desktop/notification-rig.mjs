@@ -4,7 +4,7 @@ import { DesktopApp, ensureDisplay } from './desktop-app.mjs';
 import { startDevserver } from './devserver-process.mjs';
 import { startScreenLock } from './screen-lock.mjs';
 
-export async function startNotificationRig({ devserverOptions = {}, lockState = 'unlocked' } = {}) {
+export async function startNotificationRig({ devserverOptions = {}, lockState = 'unlocked', dataDir, env = {} } = {}) {
   const parts = {};
   const stop = async () => {
     parts.main?.close();
@@ -19,7 +19,8 @@ export async function startNotificationRig({ devserverOptions = {}, lockState = 
     parts.display = await ensureDisplay();
     parts.app = await DesktopApp.start({
       display: parts.display.display,
-      env: { BRAXO_DEV_TRUSTED_CERT: parts.devserver.trustedCertificate, ...parts.screenLock.env },
+      ...(dataDir ? { dataDir } : {}),
+      env: { BRAXO_DEV_TRUSTED_CERT: parts.devserver.trustedCertificate, ...parts.screenLock.env, ...env },
     });
     parts.main = await parts.app.page('index.html');
   } catch (error) {

@@ -7,7 +7,7 @@ import type { Message } from '../model';
 import { attachmentsOf } from '../attachments/model';
 import { downloadAttachments, isDownloadable } from '../attachments/downloads';
 import { aggregateReactions, callSystemText, hasText, isEditedMessage, isLoneEmojiMessage, messagePreview, plainText, reactionOf, reactionPeople } from '../presentation';
-import { sanitizeMessageHtml } from '../sanitize';
+import { sanitizeMessageHtml } from '../../core/html/sanitize';
 import { markQueryInHtml } from '../search-marks';
 import { drawEmojiInHtml, EmojiImage } from '../../core/emoji';
 import { copySnippetOnClick } from './copy-snippet';

@@ -1,7 +1,1 @@
-import { ModuleEmptyState } from './module-empty-state';
-
-export function MessagesPage() {
-  return <ModuleEmptyState title="پیامها" />;
-}
-
-export const Component = MessagesPage;
+export { MailPage as MessagesPage, Component } from '../../../mail';

@@ -110,6 +110,14 @@ export function sanitizeMessageHtml(html: string): string {
   return safe;
 }
 
+/**
+ * The same allow-list without the cache: for text that must not outlive its screen, such as a
+ * decrypted body.
+ */
+export function sanitizeMessageHtmlOnce(html: string): string {
+  return sanitizeUncached(html);
+}
+
 function sanitizeUncached(html: string): string {
   const fragment = getPurifier().sanitize(html, {
     ALLOWED_TAGS,
