@@ -20,6 +20,7 @@ function portIsFree(port) {
 }
 
 let chosenPorts = null;
+let knownPorts = null;
 
 /**
  * The devserver ports of this test process: two free neighbours (plain, then TLS), picked once,
@@ -39,8 +40,6 @@ export function devserverPorts() {
   });
   return chosenPorts;
 }
-
-let knownPorts = null;
 
 function portsPicked() {
   if (!knownPorts) throw new Error('the devserver ports are picked when the devserver or the app starts');
