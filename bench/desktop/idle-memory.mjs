@@ -1,7 +1,7 @@
 // Resident memory of the whole desktop app — braxo-desk and every QtWebEngineProcess under it —
 // with 20 organizations connected in the background, the main window hidden, left idle.
 // Run: node --experimental-websocket bench/desktop/idle-memory.mjs [--minutes 5]
-// Needs builds of the host and the devserver; starts its own devserver (ports 8787/8788), screen
+// Needs builds of the host and the devserver; starts its own devserver (on free ports), screen
 // lock and display. Reports per process at the end: resident set (RSS) and proportional set
 // (PSS, shared pages divided among the processes that share them), and the totals.
 import { readFileSync, readdirSync } from 'node:fs';

@@ -5,16 +5,17 @@
 import assert from 'node:assert/strict';
 import { waitFor } from './desktop-app.mjs';
 import { signInAs } from './devserver-api.mjs';
+import { devserverOrigin } from './devserver-process.mjs';
 
-/** The profile the app keeps for an organization of the devserver (all of it on port 8788). */
+/** The profile the app keeps for an organization of the devserver (all of it on its TLS port). */
 export function profileOf(organizationId, title, { backgroundEnabled = true } = {}) {
-  const origin = `https://${organizationId}:8788`;
+  const origin = devserverOrigin(organizationId);
   return {
     organizationId,
     title,
     apiOrigin: origin,
     chatApiOrigin: origin,
-    notificationSocketOrigin: `wss://${organizationId}:8788`,
+    notificationSocketOrigin: devserverOrigin(organizationId, 'wss'),
     logoUrl: null,
     backgroundEnabled,
     connectionLabel: organizationId,

@@ -9,7 +9,7 @@ import { after, before, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { DesktopApp, ensureDisplay, freePort, waitFor } from './desktop-app.mjs';
-import { startDevserver } from './devserver-process.mjs';
+import { devserverOrigin, startDevserver } from './devserver-process.mjs';
 import { connectAndSignIn } from './first-sign-in.mjs';
 
 const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
@@ -87,7 +87,7 @@ describe('the call pop-out in the real app', { skip }, () => {
 
     const context = await browser.newContext({ locale: 'fa-IR', ignoreHTTPSErrors: true });
     colleague = await context.newPage();
-    await colleague.goto(`https://${ALBORZ}:8788/panel`);
+    await colleague.goto(`${devserverOrigin(ALBORZ)}/panel`);
     await colleague.getByLabel('نام کاربری').fill(`user2@${ALBORZ}`);
     await colleague.getByLabel('رمز عبور', { exact: true }).fill('braxo-demo');
     await colleague.getByRole('button', { name: 'ورود', exact: true }).click();

@@ -7,6 +7,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { listTargets, PageSession } from './cdp-client.mjs';
+import { developmentDirectoryUrl } from './devserver-process.mjs';
 
 export const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 export const appBinary = process.env.BRAXO_DESK_BINARY ?? join(root, 'build/host/app/shell/braxo-desk');
@@ -39,11 +40,25 @@ export async function waitFor(check, { timeoutMs = 20000, intervalMs = 100, what
   throw new Error(`timed out waiting for ${what} (last: ${last})`);
 }
 
-/** One X display for the whole run: the one given, or a private Xvfb. */
+/**
+ * One X display for the whole run: the one given, or a private Xvfb on a display number it
+ * picks itself (-displayfd), so test runs side by side never share or take each other's display.
+ */
 export async function ensureDisplay() {
   if (process.env.DISPLAY) return { display: process.env.DISPLAY, stop: () => {} };
-  const number = 90 + Math.floor(Math.random() * 400);
-  const xvfb = spawn('Xvfb', [`:${number}`, '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], { stdio: 'ignore' });
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
+  });
+  let errors = '';
+  xvfb.stderr.on('data', (chunk) => (errors += chunk));
+  const number = await new Promise((resolveNumber, reject) => {
+    let text = '';
+    xvfb.stdio[3].on('data', (chunk) => {
+      text += chunk;
+      if (text.includes('\n')) resolveNumber(text.trim());
+    });
+    xvfb.on('exit', (code) => reject(new Error(`Xvfb exited with ${code}: ${errors}`)));
+  });
   await waitFor(() => existsSync(`/tmp/.X11-unix/X${number}`), { what: 'Xvfb' });
   return { display: `:${number}`, stop: () => xvfb.kill() };
 }
@@ -51,11 +66,14 @@ export async function ensureDisplay() {
 export class DesktopApp {
   static async start({ display, dataDir, env = {}, chromiumFlags = [] } = {}) {
     const port = await freePort();
+    const directoryUrl = await developmentDirectoryUrl();
     const dir = dataDir ?? mkdtempSync(join(tmpdir(), 'braxo-desk-e2e-'));
     const startedAt = Date.now();
     const child = spawn(appBinary, ['--data-dir', dir], {
       env: {
         ...process.env,
+        // The directory of this run's devserver, wherever the test starts it (development builds).
+        BRAXO_DEV_DIRECTORY_URL: directoryUrl,
         ...env,
         DISPLAY: display,
         QTWEBENGINE_REMOTE_DEBUGGING: String(port),

@@ -1,18 +1,20 @@
 // Calls the devserver's HTTP API as another user of an organization, the way a colleague's
 // client would, so a desktop test can make things happen on the server side.
 import { request } from 'node:http';
+import { devserverPlainPort } from './devserver-process.mjs';
 
 function call(organizationId, method, path, { body, token } = {}) {
+  const port = devserverPlainPort();
   return new Promise((resolveCall, reject) => {
     const req = request(
       {
         host: '127.0.0.1',
-        port: 8787,
+        port,
         method,
         path,
         // The devserver picks the organization by the host name, which fetch does not let us set.
         headers: {
-          host: `${organizationId}:8787`,
+          host: `${organizationId}:${port}`,
           'content-type': 'application/json',
           ...(token ? { authorization: `Bearer ${token}` } : {}),
         },

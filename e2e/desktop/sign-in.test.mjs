@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { DesktopApp, ensureDisplay, waitFor } from './desktop-app.mjs';
-import { startDevserver } from './devserver-process.mjs';
+import { devserverOrigin, startDevserver } from './devserver-process.mjs';
 import { connectAndSignIn, waitForOrganizationPage } from './first-sign-in.mjs';
 
 describe('signing in to the real app', () => {
@@ -46,7 +46,7 @@ describe('signing in to the real app', () => {
     assert.equal(await activeOrganization(), 'alborz.localhost');
     const profiles = (await main.invoke('list_notification_profiles')).ok;
     assert.deepEqual(profiles.map((p) => [p.organizationId, p.title, p.apiOrigin]), [
-      ['alborz.localhost', 'آلبرز', 'https://alborz.localhost:8788'],
+      ['alborz.localhost', 'آلبرز', devserverOrigin('alborz.localhost')],
     ]);
   });
 

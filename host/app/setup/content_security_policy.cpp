@@ -1,5 +1,7 @@
 #include "app/setup/content_security_policy.h"
 
+#include "app/setup/loopback_address.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -7,24 +9,10 @@ namespace braxo {
 
 std::string developmentMediaSources(std::string_view mediaUrl)
 {
-    constexpr std::string_view kScheme = "ws://";
-    if (!mediaUrl.starts_with(kScheme))
+    const auto authority = loopbackAuthority(mediaUrl, "ws://");
+    if (!authority)
         return {};
-    std::string_view rest = mediaUrl.substr(kScheme.size());
-    if (rest.ends_with('/'))
-        rest.remove_suffix(1);
-    const auto colon = rest.rfind(':');
-    if (colon == std::string_view::npos)
-        return {};
-    const std::string_view host = rest.substr(0, colon);
-    const std::string_view port = rest.substr(colon + 1);
-    const bool loopback = host == "127.0.0.1" || host == "localhost" || host == "[::1]";
-    const bool digits = !port.empty() && port.size() <= 5
-        && std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
-    if (!loopback || !digits)
-        return {};
-    const std::string origin = std::string(host) + ":" + std::string(port);
-    return "ws://" + origin + " http://" + origin;
+    return "ws://" + *authority + " http://" + *authority;
 }
 
 std::string contentSecurityPolicy(std::string_view extraConnectSources)

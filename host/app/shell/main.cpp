@@ -14,11 +14,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string_view>
 
 #include "app/setup/app_identity.h"
 #include "app/setup/content_security_policy.h"
+#include "app/setup/development_directory.h"
 #include "app/setup/host_setup.h"
 #include "app/setup/main_window_size.h"
+#include "app/setup/version_text.h"
 #include "app/shell/asset_scheme_handler.h"
 #include "app/shell/development_certificate.h"
 #include "platform/http/extra_trust.h"
@@ -31,6 +36,7 @@
 #include "app/shell/window_registry.h"
 #include "commands/command_dispatcher.h"
 #include "common/quit_signal.h"
+#include "updater/updater_settings.h"
 
 namespace {
 
@@ -48,16 +54,23 @@ QString readResource(const QString& path)
     return QString::fromUtf8(file.readAll());
 }
 
-// The host bridge is published to every page of the profile before the page's own scripts run.
-void installBridgeScript(QWebEngineProfile* profile)
+// Runs `source` in every page of the profile before the page's own scripts.
+void installPageScript(QWebEngineProfile* profile, const QString& name, const QString& source)
 {
     QWebEngineScript script;
-    script.setName(QStringLiteral("braxo-host-bridge"));
+    script.setName(name);
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(QWebEngineScript::MainWorld);
     script.setRunsOnSubFrames(false);
-    script.setSourceCode(readResource(":/qtwebchannel/qwebchannel.js") + "\n" + readResource(":/shell/bridge_shim.js"));
+    script.setSourceCode(source);
     profile->scripts()->insert(script);
+}
+
+// The host bridge is published to every page of the profile before the page's own scripts run.
+void installBridgeScript(QWebEngineProfile* profile)
+{
+    installPageScript(profile, QStringLiteral("braxo-host-bridge"),
+        readResource(":/qtwebchannel/qwebchannel.js") + "\n" + readResource(":/shell/bridge_shim.js"));
 }
 
 std::optional<braxo::MonitorWorkArea> workAreaOf(const QScreen* screen)
@@ -80,10 +93,59 @@ void sizeAndCenterMainWindow(braxo::WebWindow* window)
     }
 }
 
+constexpr const char* kHelpText =
+    "Usage: braxo-desk [--data-dir DIR]\n"
+    "BraxoDesk desktop client: chat with calls, mail, drive and calendar of your organizations.\n"
+    "\n"
+    "Options:\n"
+    "  --data-dir DIR   keep the application's data in DIR (default: $XDG_DATA_HOME/com.braxo.desk);\n"
+    "                   a separate data directory is a separate instance\n"
+    "  -h, --help       show this text and exit\n"
+    "  -v, --version    show the version and how this copy is updated, and exit\n"
+    "\n"
+    "Environment:\n"
+    "  QTWEBENGINE_REMOTE_DEBUGGING=PORT  open the pages to DevTools on PORT\n"
+    "  QTWEBENGINE_DISABLE_SANDBOX=1      run the web engine without its sandbox (needed as root)\n"
+    "\n"
+    "Starting it while it runs brings the running window forward. Closing the window keeps it in the\n"
+    "tray; the tray menu quits it. See braxo-desk(1).\n";
+
+// The program's own path, as the updater and the start-at-login entry see it.
+std::filesystem::path runningExecutable(const char* argv0)
+{
+    std::error_code error;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error)
+        return path;
+    return std::filesystem::absolute(argv0, error);
+}
+
+// --help and --version answer before anything needs a display, so they work in any terminal.
+std::optional<int> answerInformationOptions(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "-h" || argument == "--help") {
+            std::fputs(kHelpText, stdout);
+            return 0;
+        }
+        if (argument == "-v" || argument == "--version") {
+            std::fputs(braxo::versionText(braxo::compiledUpdaterSettings(), runningExecutable(argv[0]),
+                           BRAXO_DEVELOPMENT_SETTINGS != 0)
+                           .c_str(),
+                stdout);
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (const auto status = answerInformationOptions(argc, argv))
+        return *status;
     // Hidden windows keep their scripts running at full speed: the service window never shows.
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
         qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --disable-background-timer-throttling --disable-renderer-backgrounding");
@@ -93,6 +155,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QString::fromLatin1(braxo::kPackageName.data(), braxo::kPackageName.size()));
     QApplication::setApplicationDisplayName(QString::fromLatin1(braxo::kProductName.data(), braxo::kProductName.size()));
     QApplication::setApplicationVersion(QString::fromLatin1(braxo::kAppVersion.data(), braxo::kAppVersion.size()));
+    // Matches the installed desktop entry (braxo-desk.desktop), so desktops group the windows under it.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(braxo::kPackageName.data(), braxo::kPackageName.size()));
     QApplication::setOrganizationDomain("braxo.com");
     QApplication::setLayoutDirection(Qt::RightToLeft);  // native controls follow the Persian interface
     QApplication::setQuitOnLastWindowClosed(false);
@@ -103,8 +167,6 @@ int main(int argc, char** argv)
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(braxo::kAppDescription.data(), braxo::kAppDescription.size()));
-    parser.addHelpOption();
-    parser.addVersionOption();
     QCommandLineOption dataDirOption("data-dir", "Where the application keeps its data (default: the platform's).", "dir");
     parser.addOption(dataDirOption);
     parser.process(app);
@@ -158,6 +220,18 @@ int main(int argc, char** argv)
     profile->installUrlSchemeHandler(QByteArray(braxo::kAssetScheme.data(), braxo::kAssetScheme.size()),
         new braxo::AssetSchemeHandler(profile, mediaSources));
     installBridgeScript(profile);
+#if BRAXO_DEVELOPMENT_SETTINGS
+    // A development build asks the directory named at run time, so the devserver may listen on
+    // any port (the built-in address is the default).
+    if (const QString url = qEnvironmentVariable("BRAXO_DEV_DIRECTORY_URL"); !url.isEmpty()) {
+        const std::string origin = braxo::developmentDirectoryOrigin(url.toStdString());
+        if (origin.empty())
+            std::fprintf(stderr, "braxo-desk: BRAXO_DEV_DIRECTORY_URL must be https://localhost:<port>; ignored\n");
+        else
+            installPageScript(profile, QStringLiteral("braxo-development-directory"),
+                QString::fromStdString(braxo::developmentDirectoryScript(origin)));
+    }
+#endif
 
     auto* windows = new braxo::WindowRegistry(profile);
     std::shared_ptr<braxo::HostEventSink> events(windows, [](braxo::HostEventSink*) {});

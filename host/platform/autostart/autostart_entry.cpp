@@ -91,6 +91,7 @@ Status AutostartEntry::enable() const
                "Name=BraxoDesk\n"
                "Comment=BraxoDesk desktop client\n"
                "Exec=" << quotedExec(m_executable) << "\n"
+               "Icon=braxo-desk\n"
                "X-GNOME-Autostart-enabled=true\n"
                "Terminal=false\n";
 #endif
