@@ -128,6 +128,8 @@ export function VoiceRecorder({ disabled, onRecorded }: { disabled: boolean; onR
         disabled={disabled}
         title="ضبط پیام صوتی"
         onPointerDown={() => void start()}
+        // Enter or Space (a click without a pointer) starts recording from the keyboard too.
+        onClick={(event) => event.detail === 0 && void start()}
       >
         <Mic size={20} aria-hidden />
       </button>
