@@ -1,3 +1,4 @@
+import { MicOff } from 'lucide-react';
 import type { Track } from 'livekit-client';
 import { useEffect, useRef } from 'react';
 import { colourOf } from '../chat/ui/person-avatar';
@@ -58,7 +59,11 @@ export function ParticipantTile({ identity, avatarUrl, height, name, speaking, m
       )}
       <figcaption className="call-tile-name">
         {name}
-        {microphoneMuted && <span aria-label="میکروفون خاموش"> 🔇</span>}
+        {microphoneMuted && (
+          <span className="call-muted-mark" role="img" aria-label="میکروفون خاموش" title="میکروفون خاموش">
+            <MicOff size={14} aria-hidden />
+          </span>
+        )}
       </figcaption>
       {hand}
       <button type="button" className="call-pin" onClick={onPin}>

@@ -1,3 +1,4 @@
+import { Bookmark } from 'lucide-react';
 import type { AvatarIdentity } from '../presentation';
 import { colourOf, PresenceDot, type PresenceMark } from '../ui/person-avatar';
 
@@ -5,7 +6,7 @@ import { colourOf, PresenceDot, type PresenceMark } from '../ui/person-avatar';
 export function ConversationAvatar({ identity, presence = null }: { identity: AvatarIdentity; presence?: PresenceMark }) {
   return (
     <span className={`chat-avatar chat-avatar-${identity.shape}`} style={{ background: identity.avatarUrl ? undefined : colourOf(identity.id) }} aria-hidden="true">
-      {identity.shape === 'bookmark' ? '🔖' : identity.avatarUrl ? <img src={identity.avatarUrl} alt="" /> : identity.name.trim().charAt(0)}
+      {identity.shape === 'bookmark' ? <Bookmark size={18} aria-hidden /> : identity.avatarUrl ? <img src={identity.avatarUrl} alt="" /> : identity.name.trim().charAt(0)}
       <PresenceDot mark={presence} />
     </span>
   );

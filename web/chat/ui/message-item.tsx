@@ -1,4 +1,5 @@
 import * as ContextMenu from '@radix-ui/react-context-menu';
+import { AlertTriangle, Check, CheckCheck, Clock, Loader, Pin } from 'lucide-react';
 import { memo, useMemo, useState, type ReactNode } from 'react';
 import { toast } from 'sonner';
 import { AttachmentGallery } from '../attachments/attachment-gallery';
@@ -9,7 +10,7 @@ import { downloadAttachments, isDownloadable } from '../attachments/downloads';
 import { aggregateReactions, callSystemText, hasText, isEditedMessage, isLoneEmojiMessage, messagePreview, plainText, reactionOf, reactionPeople } from '../presentation';
 import { sanitizeMessageHtml } from '../../core/html/sanitize';
 import { markQueryInHtml } from '../search-marks';
-import { drawEmojiInHtml, EmojiImage } from '../../core/emoji';
+import { drawEmojiInHtml, EmojiImage, EmojiText } from '../../core/emoji';
 import { copySnippetOnClick } from './copy-snippet';
 import { mentionedPersonOf, type MentionedPerson } from './person-card';
 import { PersonAvatar, usePresenceMark } from './person-avatar';
@@ -51,9 +52,9 @@ export const forwardOrigin = (origin: NonNullable<Message['forwardedFrom']>): st
   origin.user?.fullName?.trim() || origin.name?.trim() || 'کاربر';
 
 const STATUS_MARKS = {
-  pending: { icon: '🕓', label: 'در صف ارسال' },
-  sending: { icon: '⏳', label: 'در حال ارسال' },
-  failed: { icon: '⚠️', label: 'ارسال ناموفق' },
+  pending: { Icon: Clock, label: 'در صف ارسال' },
+  sending: { Icon: Loader, label: 'در حال ارسال' },
+  failed: { Icon: AlertTriangle, label: 'ارسال ناموفق' },
 } as const;
 
 /** Where a message sits in the list: the first of its day and of its sender group show more. */
@@ -136,12 +137,16 @@ function UserMessage({ message, userId, senderName, mayPin, readByOthers, action
         {groupStart && (
           <header className="chat-message-sender">
             {senderName}
-            {message.isPinned && <span aria-label="پینشده"> 📌</span>}
+            {message.isPinned && (
+              <span className="chat-pinned-mark" role="img" aria-label="پینشده" title="پینشده">
+                <Pin size={14} aria-hidden />
+              </span>
+            )}
           </header>
         )}
-        {!groupStart && message.isPinned && <span className="chat-message-pinned" aria-label="پینشده">📌</span>}
+        {!groupStart && message.isPinned && <span className="chat-message-pinned chat-pinned-mark" role="img" aria-label="پینشده" title="پینشده"><Pin size={14} aria-hidden /></span>}
         {message.forwardedFrom && <p className="chat-forwarded-from">{`هدایتشده از ${forwardOrigin(message.forwardedFrom)}`}</p>}
-        {message.replyTo && <blockquote className="chat-reply-quote">{messagePreview(message.replyTo)}</blockquote>}
+        {message.replyTo && <blockquote className="chat-reply-quote"><EmojiText text={messagePreview(message.replyTo)} size={16} /></blockquote>}
         <div
           className="chat-message-body"
           onClick={(event) => {
@@ -156,12 +161,12 @@ function UserMessage({ message, userId, senderName, mayPin, readByOthers, action
           {isEditedMessage(message) && !message._status && <span className="chat-edited">ویرایش‌شده</span>}
           {mark && (
             <span className={`chat-status chat-status-${message._status}`} role="status" aria-label={mark.label} title={mark.label}>
-              {mark.icon}
+              <mark.Icon size={14} aria-hidden />
             </span>
           )}
           {own && !message._status && (
             <span className="chat-receipt" aria-label={readByOthers ? 'خوانده شده' : 'ارسال شده'} title={readByOthers ? 'خوانده شده' : 'ارسال شده'}>
-              {readByOthers ? '✓✓' : '✓'}
+              {readByOthers ? <CheckCheck size={14} aria-hidden /> : <Check size={14} aria-hidden />}
             </span>
           )}
         </span>
@@ -197,7 +202,7 @@ function UserMessage({ message, userId, senderName, mayPin, readByOthers, action
             <span className="chat-reaction-strip" role="group" aria-label="واکنش">
               {reactionStrip(reactionOf(message, userId)).map((emoji) => (
                 <button key={emoji} type="button" className={emoji === '❤️' ? 'emphasis' : undefined} aria-label={`واکنش ${emoji}`} onClick={() => actions.react(message, emoji)}>
-                  {emoji}
+                  <EmojiImage emoji={emoji} />
                 </button>
               ))}
               <button type="button" aria-expanded={moreReactions} onClick={() => setMoreReactions((open) => !open)}>
