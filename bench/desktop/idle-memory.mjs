@@ -2,8 +2,10 @@
 // with 20 organizations connected in the background, the main window hidden, left idle.
 // Run: node --experimental-websocket bench/desktop/idle-memory.mjs [--minutes 5]
 // Needs builds of the host and the devserver; starts its own devserver (on free ports), screen
-// lock and display. Reports per process at the end: resident set (RSS) and proportional set
-// (PSS, shared pages divided among the processes that share them), and the totals.
+// lock and display. Reports per process at the end: resident set (RSS), proportional set
+// (PSS, shared pages divided among the processes that share them — also with processes outside
+// the app that map the same libraries, so it moves with what else runs), unique set (USS, the
+// pages no other process maps) and the totals.
 import { readFileSync, readdirSync } from 'node:fs';
 import { setTimeout as sleep } from 'node:timers/promises';
 import {
@@ -49,7 +51,9 @@ function memoryOf(pid) {
     const cmdline = readFileSync(`/proc/${pid}/cmdline`, 'utf8').replaceAll('\0', ' ');
     const type = /--type=(\S+)/.exec(cmdline)?.[1];
     const name = cmdline.split(' ')[0].split('/').at(-1);
-    return { pid, name: type ? `${name} (${type})` : name, rss: field('Rss'), pss: field('Pss') };
+    // USS: the pages only this process maps, which no other process on the machine can share.
+    const uss = field('Private_Clean') + field('Private_Dirty');
+    return { pid, name: type ? `${name} (${type})` : name, rss: field('Rss'), pss: field('Pss'), uss };
   } catch {
     return null;
   }
@@ -84,12 +88,16 @@ try {
     'connected',
   );
   console.log(`still connected after the idle time: ${tray.organizations.filter((o) => o.connectionState === 'connected').length}`);
-  console.log('process                                   RSS MB   PSS MB  peak RSS MB');
+  console.log('process                                   RSS MB   PSS MB   USS MB  peak RSS MB');
   for (const entry of last) {
-    console.log(`${`${entry.pid} ${entry.name}`.padEnd(40)} ${mb(entry.rss).padStart(7)} ${mb(entry.pss).padStart(8)} ${mb(peaks.get(entry.pid)).padStart(12)}`);
+    console.log(
+      `${`${entry.pid} ${entry.name}`.padEnd(40)} ${mb(entry.rss).padStart(7)} ${mb(entry.pss).padStart(8)} ${mb(entry.uss).padStart(8)} ${mb(peaks.get(entry.pid)).padStart(12)}`,
+    );
   }
   const total = (key) => last.reduce((sum, entry) => sum + entry[key], 0);
-  console.log(`total: RSS ${mb(total('rss'))} MB, PSS ${mb(total('pss'))} MB over ${last.length} processes (target ≤ 350 MB)`);
+  console.log(
+    `total: RSS ${mb(total('rss'))} MB, PSS ${mb(total('pss'))} MB, USS ${mb(total('uss'))} MB over ${last.length} processes (target ≤ 300 MB PSS)`,
+  );
   service.close();
 } finally {
   await rig.stop();

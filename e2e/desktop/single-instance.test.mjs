@@ -2,6 +2,7 @@
 // one is quitting.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
+import { createServer } from 'node:net';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -23,7 +24,7 @@ function launch(dataDir, display, port) {
   let errors = '';
   child.stderr.on('data', (chunk) => (errors += chunk));
   const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal, errors })));
-  return { child, exited, running: () => child.exitCode === null && child.signalCode === null };
+  return { child, port, exited, running: () => child.exitCode === null && child.signalCode === null };
 }
 
 async function mainPage(port) {
@@ -96,5 +97,29 @@ describe('desktop app single instance', () => {
     assert.deepEqual(await page.invoke('shell:window.is_visible'), { ok: true });
     page.close();
     assert.equal(relaunch.running(), true, 'the relaunch became the instance');
+  });
+
+  it('quits at once while a download waits on a server that never answers', async () => {
+    const running = started.find((instance) => instance.running());
+    assert.ok(running, 'the instance of the previous case');
+    const accepted = [];
+    const silent = createServer((socket) => accepted.push(socket));
+    await new Promise((resolve) => silent.listen(0, '127.0.0.1', resolve));
+    try {
+      const page = await mainPage(running.port);
+      const url = `http://127.0.0.1:${silent.address().port}/never`;
+      void page.evaluate(`window.braxoHost.invoke('save_download', { url: ${JSON.stringify(url)}, fileName: 'stuck.pdf' })`).catch(() => {});
+      await waitFor(() => accepted.length > 0, { what: 'the download to reach the server' });
+      page.close();
+      running.child.kill('SIGTERM');
+      // A quit that hangs on the download is ended by force, and the test then fails.
+      const guard = setTimeout(() => running.child.kill('SIGKILL'), 20000);
+      const quit = await running.exited;
+      clearTimeout(guard);
+      assert.deepEqual({ code: quit.code, signal: quit.signal }, { code: 0, signal: null }, quit.errors);
+    } finally {
+      accepted.forEach((socket) => socket.destroy());
+      silent.close();
+    }
   });
 });

@@ -7,10 +7,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QScreen>
+#include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -146,9 +149,18 @@ int main(int argc, char** argv)
 {
     if (const auto status = answerInformationOptions(argc, argv))
         return *status;
+    // glibc gives every thread that allocates its own heap arena and keeps what is freed in it;
+    // the web engine's many threads then hold tens of megabytes they no longer use. Two arenas
+    // for this process and the engine's processes it starts, and freed memory handed back below.
+    mallopt(M_ARENA_MAX, 2);
+    qputenv("MALLOC_ARENA_MAX", "2");
     // Hidden windows keep their scripts running at full speed: the service window never shows.
+    // Every window shows a page of the one embedded origin: they share one renderer process
+    // instead of one each, which is most of the memory a window costs.
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
-        qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --disable-background-timer-throttling --disable-renderer-backgrounding");
+        qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")
+            + " --disable-background-timer-throttling --disable-renderer-backgrounding --process-per-site"
+              " --enable-low-end-device-mode");
     braxo::AssetSchemeHandler::registerScheme();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
@@ -309,6 +321,11 @@ int main(int argc, char** argv)
     QObject::connect(&termination, &braxo::TerminationSignals::terminationRequested, &app, [] { QApplication::exit(0); });
 
     braxo::ResumeWatcher resumeWatcher([&] { braxo::applicationResumed(services, mainWindowHandle.get()); });
+
+    // An idle application hands the heap memory it has freed back to the system once a minute.
+    QTimer trimHeap;
+    QObject::connect(&trimHeap, &QTimer::timeout, [] { malloc_trim(0); });
+    trimHeap.start(60000);
 
     sizeAndCenterMainWindow(mainWindow);
     mainWindow->show();
