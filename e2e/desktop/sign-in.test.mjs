@@ -36,8 +36,15 @@ describe('signing in to the real app', () => {
   }
 
   it('connects to the organization and signs in to the right-to-left workspace', async () => {
+    // What the page reports as errors on the way in: a first sign-in leaves none.
+    await main.evaluate(`(() => {
+      window.braxoTestErrors = [];
+      const report = console.error.bind(console);
+      console.error = (...parts) => { window.braxoTestErrors.push(parts.map(String).join(' ')); report(...parts); };
+    })()`);
     await connectAndSignIn(main, 'alborz.localhost', 'admin@alborz.localhost');
     await sees('دسترسی سریع', 'the workspace panel');
+    assert.deepEqual(await main.evaluate('window.braxoTestErrors'), []);
 
     assert.match(await main.evaluate('location.hash'), /^#\/panel/);
     assert.equal(await main.evaluate('document.documentElement.dir'), 'rtl');
