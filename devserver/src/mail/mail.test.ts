@@ -329,7 +329,9 @@ describe("attachments", () => {
 
     const { url } = (await user2.as("GET", `/v1/mail/attachments/${attachment.id}/url`)).json() as { url: string };
     expect((await fetchAddress(url, ZAGROS)).statusCode).toBe(404);
-    expect((await fetchAddress(url.replace(/sig=./, "sig=A"))).statusCode).toBe(404);
+    // One character of the signature changed to another one.
+    const altered = url.replace(/sig=(.)/, (_match, first: string) => `sig=${first === "A" ? "B" : "A"}`);
+    expect((await fetchAddress(altered)).statusCode).toBe(404);
     clock.advanceSeconds(MAIL_ADDRESS_TTL_MS / 1000 + 1);
     expect((await fetchAddress(url)).statusCode).toBe(410);
   });
