@@ -3,6 +3,7 @@
 // recorded; the same encode done on the page is measured too, for comparison.
 import { encodeImage } from '../../web/chat/attachments/image-encoding';
 import { prepare } from '../../web/chat/attachments/prepare';
+import { watchLongTasks } from './long-tasks';
 
 export async function makePhoto(width: number, height: number): Promise<number> {
   const canvas = Object.assign(document.createElement('canvas'), { width, height });
@@ -26,19 +27,6 @@ export async function makePhoto(width: number, height: number): Promise<number> 
   const blob = await new Promise<Blob>((resolve) => canvas.toBlob((b) => resolve(b!), 'image/jpeg', 0.92));
   (window as unknown as { photo: File }).photo = new File([blob], 'photo.jpg', { type: 'image/jpeg' });
   return blob.size;
-}
-
-function watchLongTasks(): () => number[] {
-  const durations: number[] = [];
-  const observer = new PerformanceObserver((list) => {
-    for (const entry of list.getEntries()) durations.push(entry.duration);
-  });
-  observer.observe({ type: 'longtask' });
-  return () => {
-    for (const entry of observer.takeRecords()) durations.push(entry.duration);
-    observer.disconnect();
-    return durations;
-  };
 }
 
 /** Waits two frames so that long tasks of what came before are reported before watching starts. */

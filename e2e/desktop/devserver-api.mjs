@@ -82,5 +82,13 @@ export async function signInAs(organizationId, email) {
     callOf(conversationId) {
       return as('GET', `/v1/chat/conversations/${conversationId}/live-room`);
     },
+    /** Sends a mail to the given people (ids). */
+    sendMail(to, subject, body) {
+      return as('POST', '/v1/mail/messages', { subject, body, to });
+    },
+    /** The message key this user registered, or null. */
+    async encryptionKey() {
+      return (await as('GET', '/v1/me/encryption-key')).encryptionPublicKey;
+    },
   };
 }

@@ -29,6 +29,7 @@ Result<Json> checkDesktopUpdate(const CallContext&, const Json& args);
 Result<Json> installDesktopUpdate(const CallContext&, const Json& args);
 
 Result<Json> saveDownload(const CallContext&, const Json& args);
+Result<Json> saveTextDownload(const CallContext&, const Json& args);
 Result<Json> openDownloadedFile(const CallContext&, const Json& args);
 
 // The answer of a command whose facility this build does not carry.

@@ -56,6 +56,8 @@ std::vector<CommandSpec> buildTable()
         {"install_desktop_update", {}, Any, {}, Async, "update install task failed", bodies::installDesktopUpdate},
         {"save_download", {{"url", String}, {"fileName", String}}, Any, {}, Async, "download task failed",
             bodies::saveDownload},
+        {"save_text_download", {{"text", String}, {"fileName", String}}, Any, {}, AsyncBlocking, "download task failed",
+            bodies::saveTextDownload},
         {"open_downloaded_file", {{"path", String}}, Any, {}, Async, "open file task failed",
             bodies::openDownloadedFile},
     };

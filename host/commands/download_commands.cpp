@@ -14,6 +14,17 @@ Result<Json> saveDownload(const CallContext& context, const Json& args)
     return Json(std::move(saved).value());
 }
 
+Result<Json> saveTextDownload(const CallContext& context, const Json& args)
+{
+    if (!context.services.downloads)
+        return notAvailable("save_text_download");
+    auto saved = context.services.downloads->saveText(
+        args.at("text").get_ref<const std::string&>(), args.at("fileName").get_ref<const std::string&>());
+    if (!saved)
+        return saved.error();
+    return Json(std::move(saved).value());
+}
+
 Result<Json> openDownloadedFile(const CallContext& context, const Json& args)
 {
     if (!context.services.downloads)

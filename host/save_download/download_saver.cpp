@@ -1,6 +1,7 @@
 #include "save_download/download_saver.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -79,6 +80,21 @@ private:
     int m_fd = -1;
 };
 
+// Writes every byte, going on after partial writes and interruptions.
+Status writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const auto written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return Error{osErrorText(errno)};
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return ok();
+}
+
 Status fetchInto(const std::string& url, const std::filesystem::path& folder, const std::filesystem::path& destination)
 {
     auto partial = PartialFile::create(folder);
@@ -131,6 +147,37 @@ Result<std::string> DownloadSaver::save(std::string_view url, std::string_view f
     if (auto fetched = fetchInto(parsed->href, folder.value(), destination.value()); !fetched) {
         ::unlink(destination.value().c_str());  // give the claimed name back
         return fetched.error();
+    }
+    return lossyUtf8(destination.value().string());
+}
+
+Result<std::string> DownloadSaver::saveText(std::string_view text, std::string_view fileName) const
+{
+    auto folder = downloadFolder();
+    if (!folder)
+        return folder.error();
+    std::error_code error;
+    std::filesystem::create_directories(folder.value(), error);
+    if (error)
+        return Error{error.message()};
+
+    auto destination = reserveUniqueDestination(folder.value(), sanitizeFileName(fileName));
+    if (!destination)
+        return destination.error();
+    auto written = [&]() -> Status {
+        auto partial = PartialFile::create(folder.value());
+        if (!partial)
+            return partial.error();
+        // A key file is a secret: only its owner may read it.
+        if (::fchmod(partial.value().fd(), 0600) != 0)
+            return Error{osErrorText(errno)};
+        if (auto status = writeAll(partial.value().fd(), text); !status)
+            return status;
+        return partial.value().moveTo(destination.value());
+    }();
+    if (!written) {
+        ::unlink(destination.value().c_str());  // give the claimed name back
+        return written.error();
     }
     return lossyUtf8(destination.value().string());
 }

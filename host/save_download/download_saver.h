@@ -31,6 +31,11 @@ public:
     // Answers the saved file's full path (invalid UTF-8 replaced) or the failure's text.
     [[nodiscard]] Result<std::string> save(std::string_view url, std::string_view fileName) const;
 
+    // Writes `text` (a file the page made itself, such as a key file) into the download folder
+    // under the sanitized `fileName`, with the same naming and hidden-file rename as `save`, and
+    // readable by its owner only. Answers the saved file's full path or the failure's text.
+    [[nodiscard]] Result<std::string> saveText(std::string_view text, std::string_view fileName) const;
+
     // Opens `path` with the system when it resolves (links and ".." followed) to a file inside
     // the download folder; else "path is outside the download folder".
     [[nodiscard]] Status open(std::string_view path) const;

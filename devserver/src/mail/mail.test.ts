@@ -5,7 +5,7 @@ import { person, type Person } from "../chat/chat-test-kit.js";
 import { ALBORZ, hostHeader, testServer, ZAGROS } from "../testing/harness.js";
 import type { FakeClock } from "../testing/fake-clock.js";
 import { MAIL_ADDRESS_TTL_MS } from "./attachment-addresses.js";
-import { encryptForDemo } from "./seed.js";
+import { encryptForDemo, seedBulkMail } from "./seed.js";
 
 let app: FastifyInstance;
 let clock: FakeClock;
@@ -329,7 +329,9 @@ describe("attachments", () => {
 
     const { url } = (await user2.as("GET", `/v1/mail/attachments/${attachment.id}/url`)).json() as { url: string };
     expect((await fetchAddress(url, ZAGROS)).statusCode).toBe(404);
-    expect((await fetchAddress(url.replace(/sig=./, "sig=A"))).statusCode).toBe(404);
+    // One character of the signature changed to another one.
+    const altered = url.replace(/sig=(.)/, (_match, first: string) => `sig=${first === "A" ? "B" : "A"}`);
+    expect((await fetchAddress(altered)).statusCode).toBe(404);
     clock.advanceSeconds(MAIL_ADDRESS_TTL_MS / 1000 + 1);
     expect((await fetchAddress(url)).statusCode).toBe(410);
   });
@@ -413,5 +415,22 @@ describe("demo mail", () => {
     const sender = encrypted.sender.id === admin.id ? admin : user1;
     const key = Buffer.from((await sender.as("GET", "/v1/me/encryption-key")).json().encryptionPublicKey, "base64");
     expect(decrypt((await user2.as("GET", `/v1/mail/messages/${encrypted.id}`)).json().body, key)).toContain("قرارداد");
+  });
+});
+
+describe("a long inbox", () => {
+  it("pages 10,000 messages newest first by cursor", async () => {
+    const { app: bulkApp } = await testServer({ settings: { accessTokenTtlSeconds: 24 * 3600 } });
+    try {
+      const reader = await person(bulkApp, ZAGROS, "user3");
+      seedBulkMail(bulkApp.devserver, ZAGROS, reader.id, 10_000);
+      const first = (await reader.as("GET", "/v1/mail/messages?mailbox=inbox&limit=20")).json() as { items: Summary[]; pageInfo: { nextCursor: string } };
+      expect(first.items.map((m) => m.subject).slice(0, 2)).toEqual(["پیام شمارهٔ 10000", "پیام شمارهٔ 9999"]);
+      const second = (await reader.as("GET", `/v1/mail/messages?mailbox=inbox&limit=20&cursor=${first.pageInfo.nextCursor}`)).json() as { items: Summary[] };
+      expect(second.items[0]!.subject).toBe("پیام شمارهٔ 9980");
+      expect((await reader.as("GET", "/v1/mail/messages/counts")).json().unread).toBeGreaterThanOrEqual(10_000);
+    } finally {
+      await bulkApp.close();
+    }
   });
 });

@@ -287,10 +287,13 @@ export class MailRepository {
     if (after) {
       values.afterAt = after.createdAt;
       values.afterId = after.id;
-      conditions.push("(m.created_at < @afterAt OR (m.created_at = @afterAt AND m.id < @afterId))");
+      conditions.push("(s.created_at < @afterAt OR (s.created_at = @afterAt AND s.message_id < @afterId))");
     }
+    // A person's states carry the sending time, so the newest-first walk follows the state index
+    // (person, time, message) and stops after one page instead of sorting the whole mailbox.
     return this.#all<SeenMessageRow>(
-      `SELECT ${SEEN_COLUMNS} FROM ${SEEN_FROM} WHERE ${conditions.join(" AND ")} ORDER BY m.created_at DESC, m.id DESC LIMIT @limit`,
+      `SELECT ${SEEN_COLUMNS} FROM ${SEEN_FROM} WHERE ${conditions.join(" AND ")}
+        ORDER BY s.created_at DESC, s.message_id DESC LIMIT @limit`,
       values,
     );
   }

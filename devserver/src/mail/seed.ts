@@ -123,3 +123,28 @@ export function seedMail(ctx: DevserverContext, organizations: readonly SeedOrga
     })();
   }
 }
+
+/**
+ * Fills a person's inbox with `count` numbered Persian messages from the organization's other
+ * people in turn, one minute apart and ending now — the long inbox the mail benchmark opens.
+ */
+export function seedBulkMail(ctx: DevserverContext, organizationId: string, recipientId: string, count: number): void {
+  const mail = new MailRepository(ctx.db);
+  const senders = ctx.db
+    .prepare("SELECT id FROM users WHERE organization_id = ? AND id <> ? ORDER BY email")
+    .all(organizationId, recipientId) as Person[];
+  const end = ctx.clock.now();
+  ctx.db.transaction(() => {
+    for (let i = 0; i < count; i += 1) {
+      const ms = end - (count - i) * 60_000;
+      const id = uuidV7(ms);
+      const now = isoTimestamp(ms);
+      const sender = senders[i % senders.length]!;
+      const body = `<p>متن پیام شمارهٔ ${i + 1} برای آزمون صندوق ورودی پرحجم.</p>`;
+      mail.insertMessage({ id, organizationId, senderId: sender.id, subject: `پیام شمارهٔ ${i + 1}`, body, snippet: snippetOf(body, false), status: "sent", isEncrypted: false, parentId: null, createdAt: now });
+      mail.insertRecipients(id, [{ userId: recipientId, type: "to" }]);
+      mail.insertState(id, sender.id, now, true);
+      mail.insertState(id, recipientId, now, false);
+    }
+  })();
+}

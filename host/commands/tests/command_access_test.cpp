@@ -55,6 +55,7 @@ std::vector<AccessRow> accessTable()
         {"check_desktop_update", Json::object(), kEveryLabel, ""},
         {"install_desktop_update", Json::object(), kEveryLabel, ""},
         {"save_download", {{"url", "https://downloads.invalid/a.txt"}, {"fileName", "a.txt"}}, kEveryLabel, ""},
+        {"save_text_download", {{"text", "key"}, {"fileName", "a.key"}}, kEveryLabel, ""},
         {"open_downloaded_file", {{"path", "/nonexistent/a.txt"}}, kEveryLabel, ""},
     };
 }
@@ -128,6 +129,7 @@ TEST(HostCommandTable, ListsEveryHostCommandOnceWithTheDocumentedWayOfRunning)
         {"check_desktop_update", braxo::RunsOn::Async},
         {"install_desktop_update", braxo::RunsOn::Async},
         {"save_download", braxo::RunsOn::Async},
+        {"save_text_download", braxo::RunsOn::AsyncBlocking},
         {"open_downloaded_file", braxo::RunsOn::Async},
     };
     std::map<std::string, braxo::RunsOn> actual;

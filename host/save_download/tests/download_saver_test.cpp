@@ -163,6 +163,7 @@ TEST_F(DownloadSaverTest, UnknownDownloadsFolderIsReported)
     const DownloadSaver nowhere([] { return std::optional<std::filesystem::path>{}; }, m_opener);
     EXPECT_EQ(nowhere.save(m_server.url("/f"), "a.txt").error().message, "unknown path");
     EXPECT_EQ(nowhere.open("/tmp/a.txt").error().message, "unknown path");
+    EXPECT_EQ(nowhere.saveText("key", "a.key").error().message, "unknown path");
 }
 
 TEST_F(DownloadSaverTest, TenConcurrentSavesOfOneNameGetTenFiles)
@@ -239,6 +240,24 @@ TEST_F(DownloadSaverTest, OpeningOutsideTheFolderIsRefused)
         EXPECT_EQ(opened.error().message, "path is outside the download folder") << path;
     }
     EXPECT_TRUE(m_opener->opened().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DownloadSaverTest, TextIsSavedForItsOwnerOnlyUnderAFreeSanitizedName)
+{
+    const std::string key = "MDEyMzQ1Njc4OWFiY2RlZjAxMjM0NTY3ODlhYmNkZWY=";
+    for (const auto* expected : {"encryption-private-key.key", "encryption-private-key (1).key"}) {
+        const auto saved = saver().saveText(key, "../encryption-private-key.key");
+        ASSERT_TRUE(saved.ok()) << saved.error().message;
+        EXPECT_EQ(saved.value(), (folder() / expected).string());
+        EXPECT_EQ(contentsOf(saved.value()), key);
+        const auto permissions = std::filesystem::status(saved.value()).permissions();
+        EXPECT_EQ(permissions & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+    EXPECT_EQ(namesIn(folder()), (std::set<std::string>{"encryption-private-key.key", "encryption-private-key (1).key"}));
 }
 
 }  // namespace

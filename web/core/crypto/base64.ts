@@ -42,7 +42,7 @@ export function yieldToPage(): Promise<void> {
  * Bytes (and base64 characters) handled between two yields for large bodies; a multiple of 3 bytes
  * (4 characters) so the slices' encodings join into the encoding of the whole.
  */
-const LARGE_SLICE_BYTES = 3 * 64 * 1024;
+const LARGE_SLICE_BYTES = 3 * 32 * 1024;
 const LARGE_SLICE_CHARS = (LARGE_SLICE_BYTES / 3) * 4;
 
 /** `bytesToBase64` for large buffers, yielding to the page between slices. */
@@ -72,4 +72,47 @@ export async function base64ToBytesYielding(text: string): Promise<Uint8Array<Ar
     bytes.set(slice, (start / 4) * 3);
   }
   return bytes;
+}
+
+/** UTF-16 code units of text turned into UTF-8 between two yields. */
+const TEXT_SLICE_UNITS = 128 * 1024;
+/** UTF-8 bytes turned back into text between two yields. */
+const BYTES_SLICE = 256 * 1024;
+
+/** The UTF-8 bytes of a text of any length, yielding to the page between slices. */
+export async function utf8BytesYielding(text: string): Promise<Uint8Array<ArrayBuffer>> {
+  const encoder = new TextEncoder();
+  if (text.length <= TEXT_SLICE_UNITS) return encoder.encode(text);
+  const parts: Uint8Array[] = [];
+  let total = 0;
+  for (let start = 0; start < text.length; ) {
+    if (start > 0) await yieldToPage();
+    let end = Math.min(start + TEXT_SLICE_UNITS, text.length);
+    // Never split a surrogate pair: its halves would each become a replacement character.
+    const last = text.charCodeAt(end - 1);
+    if (end < text.length && last >= 0xd800 && last <= 0xdbff) end -= 1;
+    const part = encoder.encode(text.slice(start, end));
+    parts.push(part);
+    total += part.length;
+    start = end;
+  }
+  const bytes = new Uint8Array(total);
+  let offset = 0;
+  for (const part of parts) {
+    bytes.set(part, offset);
+    offset += part.length;
+  }
+  return bytes;
+}
+
+/** The text of strict UTF-8 bytes (a malformed sequence throws), yielding to the page between slices. */
+export async function utf8TextYielding(bytes: Uint8Array): Promise<string> {
+  const decoder = new TextDecoder('utf-8', { fatal: true });
+  if (bytes.length <= BYTES_SLICE) return decoder.decode(bytes);
+  const parts: string[] = [];
+  for (let start = 0; start < bytes.length; start += BYTES_SLICE) {
+    if (start > 0) await yieldToPage();
+    parts.push(decoder.decode(bytes.subarray(start, start + BYTES_SLICE), { stream: start + BYTES_SLICE < bytes.length }));
+  }
+  return parts.join('');
 }

@@ -64,6 +64,14 @@ describe('encrypting and decrypting bodies', () => {
     await expect(encryptBody('متن', bytesToBase64(bytes(31)))).rejects.toBeInstanceOf(InvalidMessageKeyError);
   });
 
+  it.each([
+    // After one letter every pair starts at an odd index, so each (even) slice boundary splits one.
+    ['emoji across the slice boundaries', `a${'😀'.repeat(200_000)}`],
+    ['Persian text across slice boundaries of the bytes', 'سلام دنیا '.repeat(30_000)],
+  ])('round-trips %s in a large body', async (_name, plain) => {
+    await expect(decryptBody(await encryptBody(plain, key32), key32)).resolves.toEqual({ ok: true, text: plain });
+  });
+
   it('round-trips a body of 2 MiB', async () => {
     const plain = 'ب'.repeat(1024 * 1024); // two bytes each in UTF-8
     const body = await encryptBody(plain, key32);

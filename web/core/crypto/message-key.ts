@@ -1,4 +1,4 @@
-import { base64ToBytes, base64ToBytesYielding, bytesToBase64, bytesToBase64Yielding } from './base64';
+import { base64ToBytes, base64ToBytesYielding, bytesToBase64, bytesToBase64Yielding, utf8BytesYielding, utf8TextYielding } from './base64';
 
 /**
  * The message key: one AES-GCM 256 key per person, written as the base64 of its 32 raw bytes. The
@@ -60,14 +60,46 @@ export async function encryptBody(plainText: string, keyText: string): Promise<s
   const key = await importKey(keyText, 'encrypt');
   if (!key) throw new InvalidMessageKeyError();
   const iv = crypto.getRandomValues(new Uint8Array(IV_BYTES));
-  const sealed = await crypto.subtle.encrypt({ name: 'AES-GCM', iv }, key, new TextEncoder().encode(plainText));
+  const sealed = await crypto.subtle.encrypt({ name: 'AES-GCM', iv }, key, await utf8BytesYielding(plainText));
   const ciphertext = await bytesToBase64Yielding(new Uint8Array(sealed));
-  return JSON.stringify({ iv: bytesToBase64(iv), ciphertext });
+  // Base64 needs no JSON escapes, so joining the parts gives JSON.stringify's text without
+  // copying megabytes in one task.
+  return `{"iv":"${bytesToBase64(iv)}","ciphertext":"${ciphertext}"}`;
 }
 
 export interface EncryptedBodyParts {
   iv: Uint8Array<ArrayBuffer>;
   ciphertext: Uint8Array<ArrayBuffer>;
+}
+
+const COMPACT_START = '{"iv":"';
+const COMPACT_MIDDLE = '","ciphertext":"';
+const COMPACT_END = '"}';
+
+/**
+ * The two members of a body written as `encryptBody` writes it, found without parsing the whole
+ * text in one task; null for any other spelling (which the JSON reader then takes).
+ */
+function compactMembers(text: string): { iv: string; ciphertext: string } | null {
+  if (!text.startsWith(COMPACT_START) || !text.endsWith(COMPACT_END)) return null;
+  const middle = text.indexOf(COMPACT_MIDDLE, COMPACT_START.length);
+  if (middle < 0) return null;
+  const iv = text.slice(COMPACT_START.length, middle);
+  const ciphertext = text.slice(middle + COMPACT_MIDDLE.length, text.length - COMPACT_END.length);
+  // Base64 has no quotes or backslashes: any here means another shape, left to the JSON reader.
+  return /["\\]/.test(iv) || ciphertext.includes('"') || ciphertext.includes('\\') ? null : { iv, ciphertext };
+}
+
+function parsedMembers(text: string): { iv: unknown; ciphertext: unknown } | null {
+  let value: unknown;
+  try {
+    value = JSON.parse(text);
+  } catch {
+    return null;
+  }
+  if (typeof value !== 'object' || value === null || Array.isArray(value)) return null;
+  const { iv, ciphertext } = value as Record<string, unknown>;
+  return { iv, ciphertext };
 }
 
 export type ReadEncryptedBody = { ok: true; parts: EncryptedBodyParts } | { ok: false; error: string };
@@ -79,14 +111,9 @@ const malformed: ReadEncryptedBody = { ok: false, error: MALFORMED_ENCRYPTED_BOD
  * `ciphertext` is the base64 of at least the tag. Anything else reads as malformed; never throws.
  */
 export async function readEncryptedBody(bodyText: string): Promise<ReadEncryptedBody> {
-  let value: unknown;
-  try {
-    value = JSON.parse(bodyText);
-  } catch {
-    return malformed;
-  }
-  if (typeof value !== 'object' || value === null || Array.isArray(value)) return malformed;
-  const { iv, ciphertext } = value as Record<string, unknown>;
+  const members = compactMembers(bodyText) ?? parsedMembers(bodyText);
+  if (!members) return malformed;
+  const { iv, ciphertext } = members;
   if (typeof iv !== 'string' || typeof ciphertext !== 'string') return malformed;
   const ivBytes = base64ToBytes(iv);
   if (!ivBytes || ivBytes.length !== IV_BYTES) return malformed;
@@ -108,7 +135,7 @@ export async function decryptBody(bodyText: string, keyText: string): Promise<De
     const key = await importKey(keyText, 'decrypt');
     if (!key) return { ok: false, error: DECRYPTION_FAILED };
     const plain = await crypto.subtle.decrypt({ name: 'AES-GCM', iv: read.parts.iv }, key, read.parts.ciphertext);
-    return { ok: true, text: new TextDecoder('utf-8', { fatal: true }).decode(plain) };
+    return { ok: true, text: await utf8TextYielding(new Uint8Array(plain)) };
   } catch {
     return { ok: false, error: DECRYPTION_FAILED };
   }

@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { HostBridge } from '../host/host-bridge';
-import { DOWNLOAD_DONE_MS, DOWNLOAD_FAILED, downloadFile, OPEN_FAILED, type DownloadToasts } from './download-file';
+import { DOWNLOAD_DONE_MS, DOWNLOAD_FAILED, downloadFile, downloadText, OPEN_FAILED, type DownloadToasts } from './download-file';
 
 const URL_ = 'https://alborz.localhost/v1/chat/attachments/a1/content?sig=x';
 const SAVED = '/home/u/Downloads/BraxoDesk/گزارش.pdf';
@@ -13,7 +13,7 @@ function fakeHost(save: Outcome, open: Outcome = { resolve: null }) {
   const host: HostBridge = {
     invoke: async (command, args) => {
       calls.push([command, args]);
-      const outcome = command === 'save_download' ? save : open;
+      const outcome = command === 'open_downloaded_file' ? open : save;
       if ('reject' in outcome) throw outcome.reject;
       return outcome.resolve;
     },
@@ -108,5 +108,49 @@ describe('downloadFile in a browser', () => {
     expect(clicked).toEqual([{ href: URL_, download: 'گزارش.pdf', target: '_blank', attached: true }]);
     expect(document.querySelectorAll('a')).toHaveLength(0);
     expect(shown).toEqual([]);
+  });
+});
+
+describe('downloadText', () => {
+  const KEY = 'a2V5LXRleHQtb2YtMzItYnl0ZXMtZm9yLXRoZS10ZXN0IQ==';
+
+  it('in the desktop hands the text to the host, never an address, and reports the saved file', async () => {
+    const { host, calls } = fakeHost({ resolve: '/home/u/Downloads/BraxoDesk/encryption-private-key.key' });
+    const { toasts, shown } = fakeToasts();
+    await downloadText(KEY, 'encryption-private-key.key', { host, toasts, document });
+    expect(calls).toEqual([['save_text_download', { text: KEY, fileName: 'encryption-private-key.key' }]]);
+    expect(shown.at(-1)).toEqual(['success', 'دانلود تمام شد', 'encryption-private-key.key', 'toast-1']);
+  });
+
+  it('in the desktop says so when the host cannot save it', async () => {
+    const { host } = fakeHost({ reject: 'unknown command' });
+    const { toasts, shown } = fakeToasts();
+    await downloadText(KEY, 'encryption-private-key.key', { host, toasts, document });
+    expect(shown.at(-1)).toEqual(['error', DOWNLOAD_FAILED, 'unknown command', 'toast-1']);
+  });
+
+  it('in a browser saves a plain-text object URL under the name and revokes it afterwards', async () => {
+    const made: Blob[] = [];
+    const revoked: string[] = [];
+    const create = vi.spyOn(URL, 'createObjectURL').mockImplementation((blob) => {
+      made.push(blob as Blob);
+      return 'blob:key-1';
+    });
+    const revoke = vi.spyOn(URL, 'revokeObjectURL').mockImplementation((url) => revoked.push(url));
+    const clicked: { href: string; download: string }[] = [];
+    const click = vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function (this: HTMLAnchorElement) {
+      clicked.push({ href: this.href, download: this.download });
+    });
+    const { toasts } = fakeToasts();
+    await downloadText(KEY, 'encryption-private-key.key', { host: null, toasts, document });
+    await settle();
+    click.mockRestore();
+    create.mockRestore();
+    revoke.mockRestore();
+    expect(clicked).toEqual([{ href: 'blob:key-1', download: 'encryption-private-key.key' }]);
+    expect(made[0]!.type).toBe('text/plain');
+    expect(await made[0]!.text()).toBe(KEY);
+    expect(revoked).toEqual(['blob:key-1']);
+    expect(document.querySelectorAll('a')).toHaveLength(0);
   });
 });

@@ -39,20 +39,25 @@ export interface DownloadFileDeps {
 
 const defaultDeps = (): DownloadFileDeps => ({ host: getHostBridge(), toasts: sonnerToast, document });
 
-async function saveThroughHost(host: HostBridge, url: string, fileName: string, toasts: DownloadToasts): Promise<void> {
+/** What the host is asked to save: a file it fetches from an address, or a text the page hands over. */
+type HostSave = { command: 'save_download'; args: { url: string; fileName: string } } | { command: 'save_text_download'; args: { text: string; fileName: string } };
+
+/** Whether the host saved the file; failures are told to the user here. */
+async function saveThroughHost(host: HostBridge, save: HostSave, toasts: DownloadToasts): Promise<boolean> {
+  const { fileName } = save.args;
   const id = toasts.loading(downloadingText(fileName));
   let answer: unknown;
   try {
-    answer = await host.invoke('save_download', { url, fileName });
+    answer = await host.invoke(save.command, save.args);
   } catch (reason) {
     toasts.error(DOWNLOAD_FAILED, { id, description: failureText(reason, DOWNLOAD_FAILED) });
-    return;
+    return false;
   }
   const saved = z.string().safeParse(answer);
   if (!saved.success) {
     console.warn(`Save download error: the host answered ${JSON.stringify(answer)} for ${fileName}`);
     toasts.error(DOWNLOAD_FAILED, { id, description: DOWNLOAD_FAILED });
-    return;
+    return false;
   }
   const path = saved.data;
   toasts.success(DOWNLOAD_DONE, {
@@ -68,6 +73,7 @@ async function saveThroughHost(host: HostBridge, url: string, fileName: string, 
       },
     },
   });
+  return true;
 }
 
 /** A browser saves through an ordinary link: made, clicked and removed at once. */
@@ -89,6 +95,28 @@ function saveThroughLink(doc: Document, url: string, fileName: string): void {
  * in a browser an ordinary link does it. Never rejects: failures are told to the user.
  */
 export async function downloadFile(url: string, fileName: string, deps: DownloadFileDeps = defaultDeps()): Promise<void> {
-  if (deps.host) await saveThroughHost(deps.host, url, fileName, deps.toasts);
+  if (deps.host) await saveThroughHost(deps.host, { command: 'save_download', args: { url, fileName } }, deps.toasts);
   else saveThroughLink(deps.document, url, fileName);
+}
+
+/**
+ * Saves a text the page made itself (a key file) as a plain-text file. The text never goes into
+ * an address the host would fetch: the desktop host writes it into the download folder itself,
+ * and a browser saves it from an object URL that is revoked right after. Never rejects; answers
+ * whether the file was handed over (failures are told to the user).
+ */
+export async function downloadText(text: string, fileName: string, deps: DownloadFileDeps = defaultDeps()): Promise<boolean> {
+  if (deps.host) return saveThroughHost(deps.host, { command: 'save_text_download', args: { text, fileName } }, deps.toasts);
+  const view = deps.document.defaultView;
+  if (!view) return false;
+  const url = view.URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+  const link = deps.document.createElement('a');
+  link.href = url;
+  link.download = fileName;
+  deps.document.body.append(link);
+  link.click();
+  link.remove();
+  // The click has started the save; the object URL (holding the text) is not needed after this task.
+  view.setTimeout(() => view.URL.revokeObjectURL(url), 0);
+  return true;
 }

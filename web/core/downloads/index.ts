@@ -1,1 +1,1 @@
-export { DOWNLOAD_FAILED, downloadFile, type DownloadFileDeps } from './download-file';
+export { DOWNLOAD_FAILED, downloadFile, downloadText, type DownloadFileDeps } from './download-file';

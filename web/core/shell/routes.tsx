@@ -67,10 +67,11 @@ export const routes: RouteObject[] = [
             ...page(() => import('./account/account-frame')),
             children: [
               { index: true, element: <Navigate to="/account/profile" replace /> },
-              ...['profile', 'notifications', 'sessions', 'api-keys', 'signatures', 'encryption-keys'].map((path) => ({
+              ...['profile', 'notifications', 'sessions', 'api-keys', 'signatures'].map((path) => ({
                 path,
                 ...accountPage,
               })),
+              { path: 'encryption-keys', ...page(() => import('../../account/encryption-key-page')) },
               {
                 element: <AdminRoute />,
                 children: [
