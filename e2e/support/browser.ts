@@ -1,8 +1,11 @@
 import { chromium, type Browser } from '@playwright/test';
 import { chromiumPath } from './paths';
 
-/** Debian's Chromium, headless, quiet, trusting the devserver's own certificate by its key. */
-export function launchChromium(spki: string): Promise<Browser> {
+/**
+ * Debian's Chromium, headless, quiet, trusting the devserver's own certificate by its key; with
+ * `fakeMedia`, a fake camera and microphone that need no prompt, and sound that plays unasked.
+ */
+export function launchChromium(spki: string, { fakeMedia = false }: { fakeMedia?: boolean } = {}): Promise<Browser> {
   return chromium.launch({
     executablePath: chromiumPath,
     headless: true,
@@ -13,6 +16,7 @@ export function launchChromium(spki: string): Promise<Browser> {
       '--disable-component-update',
       '--disable-sync',
       '--no-first-run',
+      ...(fakeMedia ? ['--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream', '--autoplay-policy=no-user-gesture-required'] : []),
       `--ignore-certificate-errors-spki-list=${spki}`,
     ],
   });

@@ -1,7 +1,7 @@
-import { chromium, expect, test, type Browser, type Page } from '@playwright/test';
+import { expect, test, type Browser, type Page } from '@playwright/test';
+import { launchChromium } from '../support/browser';
 import { startDevserver, type Devserver } from '../support/devserver';
 import { buildLiveKit, startLiveKit, type LiveKitServer } from '../support/livekit-server';
-import { chromiumPath } from '../support/paths';
 import { expectPanel, signInWithPassword } from '../support/sign-in';
 
 // A call between two people in two Chromium contexts with fake camera and microphone, through
@@ -24,19 +24,7 @@ test.beforeAll(async () => {
   media = await startLiveKit();
   process.env.BRAXO_LIVEKIT_URL = media.url;
   devserver = await startDevserver();
-  browser = await chromium.launch({
-    executablePath: chromiumPath,
-    headless: true,
-    args: [
-      '--no-sandbox',
-      '--disable-gpu',
-      '--no-first-run',
-      '--use-fake-ui-for-media-stream',
-      '--use-fake-device-for-media-stream',
-      '--autoplay-policy=no-user-gesture-required',
-      `--ignore-certificate-errors-spki-list=${devserver.spki}`,
-    ],
-  });
+  browser = await launchChromium(devserver.spki, { fakeMedia: true });
 });
 
 test.afterAll(async () => {

@@ -1,3 +1,5 @@
+import { EmojiText } from '../core/emoji';
+import { Hand } from 'lucide-react';
 import { type Room, Track } from 'livekit-client';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { toast } from 'sonner';
@@ -150,13 +152,13 @@ function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; p
           className="call-hand"
           onClick={() => lowerHand(call.liveRoomId, identity).catch(() => toast.error('پایین آوردن دست ممکن نشد'))}
         >
-          ✋ {isLocal ? 'پایین آوردن دست شما' : `پایین آوردن دست ${name}`}
+          <Hand size={16} aria-hidden /> {isLocal ? 'پایین آوردن دست شما' : `پایین آوردن دست ${name}`}
         </button>
       );
     }
     return (
       <span className="call-hand" role="img" aria-label={isLocal ? 'شما دست بلند کردهاید' : `${name} دست بلند کرده است`}>
-        ✋
+        <Hand size={16} aria-hidden />
       </span>
     );
   };
@@ -236,7 +238,9 @@ function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; p
                   {`+${overflow.length}`}
                   {overflowHands > 0 && (
                     <>
-                      {` · ✋${persianDigits(overflowHands)}`}
+                      {' · '}
+                      <Hand size={14} aria-hidden />
+                      {persianDigits(overflowHands)}
                       <span className="visually-hidden">{`${persianDigits(overflowHands)} دست بلند`}</span>
                     </>
                   )}
@@ -246,7 +250,9 @@ function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; p
             <div className="call-reaction-layer" aria-hidden="true">
               {reactions.map((reaction) => (
                 <div key={reaction.id} className="call-reaction" data-reaction={reaction.emoji}>
-                  <span className="emoji">{reaction.emoji}</span>
+                  <span className="emoji">
+                    <EmojiText text={reaction.emoji} size={40} />
+                  </span>
                   <span className="who">{displayName(reaction.identity, reaction.identity === local.identity)}</span>
                   {burstParticles(reaction.id).map((particle, r) => (
                     <span
@@ -261,7 +267,7 @@ function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; p
                         ['--r' as string]: `${particle.rotate}deg`,
                       }}
                     >
-                      {reaction.emoji}
+                      <EmojiText text={reaction.emoji} size={particle.size} />
                     </span>
                   ))}
                 </div>

@@ -1,3 +1,4 @@
+import { MicOff } from 'lucide-react';
 import type { Track } from 'livekit-client';
 import { useEffect, useRef } from 'react';
 
@@ -44,7 +45,11 @@ export function ParticipantTile({ name, speaking, microphoneMuted, video, screen
       )}
       <figcaption className="call-tile-name">
         {name}
-        {microphoneMuted && <span aria-label="میکروفون خاموش"> 🔇</span>}
+        {microphoneMuted && (
+          <span className="call-muted-mark" role="img" aria-label="میکروفون خاموش" title="میکروفون خاموش">
+            <MicOff size={14} aria-hidden />
+          </span>
+        )}
       </figcaption>
       {hand}
       <button type="button" className="call-pin" onClick={onPin}>

@@ -1,3 +1,4 @@
+import { EmojiText } from '../core/emoji';
 import { useState } from 'react';
 import { REACTION_EMOJI } from './reactions';
 
@@ -22,7 +23,7 @@ export function ReactionPicker({ onReact }: { onReact(emoji: string): void }) {
                 setOpen(false);
               }}
             >
-              {emoji}
+              <EmojiText text={emoji} size={24} />
             </button>
           ))}
         </div>

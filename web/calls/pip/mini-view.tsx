@@ -1,3 +1,5 @@
+import { EmojiText } from '../../core/emoji';
+import { MicOff } from 'lucide-react';
 import './mini-view.css';
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { ReactionPicker } from '../reaction-picker';
@@ -58,7 +60,11 @@ function MiniTile({ tile, picture, presenting }: { tile: MiniTileInfo; picture: 
       )}
       <figcaption className="call-tile-name">
         {tile.name}
-        {tile.focus.microphoneMuted && <span aria-label="میکروفون خاموش"> 🔇</span>}
+        {tile.focus.microphoneMuted && (
+          <span className="call-muted-mark" role="img" aria-label="میکروفون خاموش" title="میکروفون خاموش">
+            <MicOff size={14} aria-hidden />
+          </span>
+        )}
       </figcaption>
       {presenting && <span className="call-mini-presenting">در حال اشتراک صفحه</span>}
     </figure>
@@ -119,7 +125,9 @@ export function MiniView({ state, renderPicture, onAction, headerProps, children
         <div className="call-reaction-layer" aria-hidden="true">
           {state.emotes.map((emote) => (
             <div key={emote.id} className="call-reaction" data-reaction={emote.emoji}>
-              <span className="emoji">{emote.emoji}</span>
+              <span className="emoji">
+                <EmojiText text={emote.emoji} size={32} />
+              </span>
               <span className="who">{emote.name}</span>
             </div>
           ))}

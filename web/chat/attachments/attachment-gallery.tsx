@@ -1,3 +1,5 @@
+import { Play } from 'lucide-react';
+import { AttachmentKindIcon } from './kind-icon';
 import { decode } from 'blurhash';
 import { memo, useEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
 import { downloadFile } from '../../core/downloads';
@@ -71,13 +73,13 @@ function ImageTile({ attachment, inAlbum, onOpen }: { attachment: Attachment; in
 
 function VideoTile({ attachment, onOpen }: { attachment: Attachment; onOpen(): void }) {
   const poster = attachment.thumbnailUrl ?? undefined;
-  const still = poster ? <img src={poster} alt={attachment.fileName} /> : <span className="chat-tile-icon">🎬</span>;
+  const still = poster ? <img src={poster} alt={attachment.fileName} /> : <span className="chat-tile-icon"><AttachmentKindIcon category="video" size={32} /></span>;
   if (!opensInViewer(attachment)) return still;
   return (
     <button type="button" className="chat-video-open" onClick={onOpen} aria-label={`پخش ${attachment.fileName}`}>
       {still}
       <span className="chat-video-play" aria-hidden="true">
-        ▶
+        <Play size={20} aria-hidden />
       </span>
     </button>
   );
@@ -113,13 +115,12 @@ function UploadState({ message, attachment }: { message: Message; attachment: At
 }
 
 function FileTile({ message, attachment, onOpen }: { message: Message; attachment: Attachment; onOpen(): void }) {
-  const icon = { audio: '🎵', voice: '🎙️', image: '🖼️', video: '🎬', file: '📄' }[attachment.category];
   const title = attachment.category === 'audio' && typeof attachment.metadata?.title === 'string' ? attachment.metadata.title : attachment.fileName;
   const playable = (attachment.category === 'audio' || attachment.category === 'voice') && attachment.url && !isUploading(attachment);
   return (
     <div className="chat-file-tile" data-category={attachment.category}>
       <span className="chat-tile-icon" aria-hidden="true">
-        {icon}
+        <AttachmentKindIcon category={attachment.category} />
       </span>
       {opensInViewer(attachment) ? (
         <button type="button" className="chat-file-name chat-file-open" onClick={onOpen} aria-label={`باز کردن ${attachment.fileName}`}>

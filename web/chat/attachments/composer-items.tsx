@@ -1,8 +1,7 @@
+import { AttachmentKindIcon } from './kind-icon';
 import { persianDigits } from '../presentation';
 import type { ComposerItem } from './upload-manager';
 import { isInFlight } from './upload-manager';
-
-const KIND_ICONS = { image: '🖼️', video: '🎬', audio: '🎵', voice: '🎙️', file: '📄' } as const;
 
 /** The composer's waiting files as 64-pixel tiles with their progress, errors and a remove button. */
 export function ComposerItems({ items, onRemove }: { items: readonly ComposerItem[]; onRemove(localId: string): void }) {
@@ -17,7 +16,7 @@ export function ComposerItems({ items, onRemove }: { items: readonly ComposerIte
             <video src={item.previewUrl} muted />
           ) : (
             <span>
-              {KIND_ICONS[item.category]} {item.originalName}
+              <AttachmentKindIcon category={item.category} size={16} /> {item.originalName}
             </span>
           )}
           {isInFlight(item) && (

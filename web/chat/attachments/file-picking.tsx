@@ -1,3 +1,4 @@
+import { Paperclip } from 'lucide-react';
 import * as DropdownMenu from '@radix-ui/react-dropdown-menu';
 import { Suspense, useRef, useState, type ReactNode } from 'react';
 import { toast } from 'sonner';
@@ -111,8 +112,8 @@ export function AttachButton({
   return (
     <DropdownMenu.Root dir="rtl">
       <DropdownMenu.Trigger asChild disabled={disabled}>
-        <button type="button" className="chat-attach-button" aria-label="پیوست">
-          📎
+        <button type="button" className="chat-attach-button" aria-label="پیوست" title="پیوست">
+          <Paperclip size={20} aria-hidden />
         </button>
       </DropdownMenu.Trigger>
       <DropdownMenu.Portal>

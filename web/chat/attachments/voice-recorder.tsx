@@ -1,3 +1,4 @@
+import { Lock, Mic, SendHorizontal, Trash2 } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { toast } from 'sonner';
 import type { PreparedMeta } from './model';
@@ -125,9 +126,12 @@ export function VoiceRecorder({ disabled, onRecorded }: { disabled: boolean; onR
         className="chat-voice-button"
         aria-label="ضبط پیام صوتی"
         disabled={disabled}
+        title="ضبط پیام صوتی"
         onPointerDown={() => void start()}
+        // Enter or Space (a click without a pointer) starts recording from the keyboard too.
+        onClick={(event) => event.detail === 0 && void start()}
       >
-        🎙️
+        <Mic size={20} aria-hidden />
       </button>
     );
   }
@@ -140,15 +144,15 @@ export function VoiceRecorder({ disabled, onRecorded }: { disabled: boolean; onR
         ))}
       </span>
       {!locked && (
-        <button type="button" aria-label="قفل ضبط" data-voice-lock onClick={lock}>
-          🔒
+        <button type="button" aria-label="قفل ضبط" title="قفل ضبط" data-voice-lock onClick={lock}>
+          <Lock size={18} aria-hidden />
         </button>
       )}
-      <button type="button" aria-label="دور انداختن" onClick={() => finish(false)}>
-        🗑️
+      <button type="button" aria-label="دور انداختن" title="دور انداختن" onClick={() => finish(false)}>
+        <Trash2 size={18} aria-hidden />
       </button>
-      <button type="button" aria-label="ارسال پیام صوتی" onClick={() => finish(true)}>
-        ➤
+      <button type="button" aria-label="ارسال پیام صوتی" title="ارسال پیام صوتی" onClick={() => finish(true)}>
+        <SendHorizontal size={18} aria-hidden style={{ transform: 'scaleX(-1)' }} />
       </button>
     </div>
   );

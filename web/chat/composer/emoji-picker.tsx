@@ -1,3 +1,4 @@
+import { EmojiText } from '../../core/emoji';
 import { useEffect, useState } from 'react';
 import { EMOJI_GROUPS, loadEmojiIndex, type EmojiEntry } from './emoji-index';
 
@@ -34,7 +35,7 @@ export function EmojiPicker({ onPick }: { onPick(emoji: string): void }) {
               onMouseDown={(event) => event.preventDefault()}
               onClick={() => onPick(entry.emoji)}
             >
-              {entry.emoji}
+              <EmojiText text={entry.emoji} size={24} />
             </button>
           ))}
       </div>

@@ -1,3 +1,5 @@
+import { Smile, X } from 'lucide-react';
+import { EmojiText } from '../../core/emoji';
 import { Extension } from '@tiptap/core';
 import Mention from '@tiptap/extension-mention';
 import { Placeholder } from '@tiptap/extensions';
@@ -329,18 +331,22 @@ export function MessageComposer(props: MessageComposerProps) {
       {editing && (
         <div className="chat-composer-bar">
           <span className="chat-composer-bar-title">ویرایش پیام</span>
-          <span className="chat-composer-bar-text">{messagePreview(summaryOf(editing))}</span>
-          <button type="button" onClick={props.onCancelEdit} aria-label="انصراف از ویرایش">
-            ✕
+          <span className="chat-composer-bar-text">
+            <EmojiText text={messagePreview(summaryOf(editing))} size={16} />
+          </span>
+          <button type="button" onClick={props.onCancelEdit} aria-label="انصراف از ویرایش" title="انصراف از ویرایش">
+            <X size={16} aria-hidden />
           </button>
         </div>
       )}
       {!editing && replyTo && (
         <div className="chat-composer-bar">
           <span className="chat-composer-bar-title">{replyName}</span>
-          <span className="chat-composer-bar-text">{messagePreview(summaryOf(replyTo))}</span>
-          <button type="button" onClick={props.onCancelReply} aria-label="انصراف از پاسخ">
-            ✕
+          <span className="chat-composer-bar-text">
+            <EmojiText text={messagePreview(summaryOf(replyTo))} size={16} />
+          </span>
+          <button type="button" onClick={props.onCancelReply} aria-label="انصراف از پاسخ" title="انصراف از پاسخ">
+            <X size={16} aria-hidden />
           </button>
         </div>
       )}
@@ -356,7 +362,7 @@ export function MessageComposer(props: MessageComposerProps) {
                 suggestion.choose(index);
               }}
             >
-              {option.label}
+              <EmojiText text={option.label} />
             </li>
           ))}
         </ul>
@@ -381,9 +387,10 @@ export function MessageComposer(props: MessageComposerProps) {
           className="chat-emoji-button"
           aria-label="اموجی"
           aria-expanded={pickingEmoji}
+          title="اموجی"
           onClick={() => setPickingEmoji((open) => !open)}
         >
-          😊
+          <Smile size={20} aria-hidden />
         </button>
         <EditorContent editor={editor} className="chat-editor-frame" />
         {!editing && empty && items.length === 0 ? (

@@ -1,3 +1,4 @@
+import { Bookmark } from 'lucide-react';
 import type { AvatarIdentity } from '../presentation';
 
 const COLOURS = ['#2563eb', '#16a34a', '#d97706', '#db2777', '#7c3aed', '#0891b2', '#dc2626', '#4b5563'];
@@ -12,7 +13,7 @@ function colourOf(id: string): string {
 export function ConversationAvatar({ identity, online = false }: { identity: AvatarIdentity; online?: boolean }) {
   return (
     <span className={`chat-avatar chat-avatar-${identity.shape}`} style={{ background: identity.avatarUrl ? undefined : colourOf(identity.id) }} aria-hidden="true">
-      {identity.shape === 'bookmark' ? '🔖' : identity.avatarUrl ? <img src={identity.avatarUrl} alt="" /> : identity.name.trim().charAt(0)}
+      {identity.shape === 'bookmark' ? <Bookmark size={18} aria-hidden /> : identity.avatarUrl ? <img src={identity.avatarUrl} alt="" /> : identity.name.trim().charAt(0)}
       {online && <span className="chat-presence-dot" />}
     </span>
   );

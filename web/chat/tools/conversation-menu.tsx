@@ -1,3 +1,4 @@
+import { EllipsisVertical } from 'lucide-react';
 import * as Menu from '@radix-ui/react-dropdown-menu';
 import { useState } from 'react';
 import { toast } from 'sonner';
@@ -20,7 +21,7 @@ export function ConversationMenu({ conversation, title }: { conversation: Conver
     <>
       <Menu.Root dir="rtl">
         <Menu.Trigger className="chat-row-menu" aria-label={`گزینههای ${title}`}>
-          ⋮
+          <EllipsisVertical size={18} aria-hidden />
         </Menu.Trigger>
         <Menu.Portal>
           <Menu.Content className="menu" align="start">

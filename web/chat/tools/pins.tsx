@@ -1,3 +1,4 @@
+import { cutText, EmojiText } from '../../core/emoji';
 import { useQuery } from '@tanstack/react-query';
 import { useMemo, useState } from 'react';
 import { toast } from 'sonner';
@@ -51,7 +52,9 @@ export function PinnedBar({ conversationId, pins, onOpenList }: { conversationId
         }}
       >
         <strong>{pins.length > 1 ? `پیام سنجاقشده #${current + 1}` : 'پیام سنجاقشده'}</strong>
-        <span>{messagePreview(summaryOf(pin)).slice(0, PIN_PREVIEW_LIMIT)}</span>
+        <span>
+          <EmojiText text={cutText(messagePreview(summaryOf(pin)), PIN_PREVIEW_LIMIT)} size={16} />
+        </span>
       </button>
       <button type="button" className="btn-link" onClick={onOpenList}>
         همه پیامهای سنجاقشده
@@ -98,7 +101,9 @@ export function PinsPanel({
               }}
             >
               <strong>{nameOf(pin) || UNNAMED_USER}</strong>
-              <span>{messagePreview(summaryOf(pin)).slice(0, PIN_PREVIEW_LIMIT)}</span>
+              <span>
+                <EmojiText text={cutText(messagePreview(summaryOf(pin)), PIN_PREVIEW_LIMIT)} size={16} />
+              </span>
             </button>
             {mayUnpin && (
               <button type="button" className="btn-link" onClick={() => unpin(pin)}>

@@ -1,3 +1,4 @@
+import { Square, SquareCheck } from 'lucide-react';
 import { useMemo, useState } from 'react';
 import { useUserDirectory } from '../../core/people/use-user-directory';
 import { UNNAMED_USER } from '../presentation';
@@ -31,7 +32,7 @@ export function UserPicker({
         {people.length === 0 && <li className="chat-muted">کاربری یافت نشد</li>}
         {people.map((user) => (
           <li key={user.id} role="option" aria-selected={selected.has(user.id)} onClick={() => onToggle(user.id)} className="chat-user-option">
-            <span aria-hidden="true">{selected.has(user.id) ? '☑' : '☐'}</span> {user.name}
+            {selected.has(user.id) ? <SquareCheck size={16} aria-hidden /> : <Square size={16} aria-hidden />} {user.name}
           </li>
         ))}
       </ul>

@@ -1,7 +1,9 @@
 import { useQuery } from '@tanstack/react-query';
+import { BadgeCheck, BellOff, SquarePen } from 'lucide-react';
 import { useEffect, useMemo, useState } from 'react';
 import { Link, useNavigate } from 'react-router-dom';
 import { toast } from 'sonner';
+import { cutText, EmojiText } from '../../core/emoji';
 import { relativeTime } from '../../core/notification-center/alert-time';
 import { useUserDirectory } from '../../core/people/use-user-directory';
 import { useChatSocket } from '../chat-context';
@@ -87,8 +89,8 @@ export function ConversationList({ selectedId }: { selectedId: string | null }) 
           value={query}
           onChange={(event) => ui.setSidebar(folder, event.target.value)}
         />
-        <button type="button" className="btn" onClick={() => setCreating(true)}>
-          مکالمه جدید
+        <button type="button" className="btn icon-btn" aria-label="مکالمه جدید" title="مکالمه جدید" onClick={() => setCreating(true)}>
+          <SquarePen size={18} aria-hidden />
         </button>
       </div>
       <div role="tablist" aria-label="پوشهها" className="chat-folders">
@@ -113,7 +115,7 @@ export function ConversationList({ selectedId }: { selectedId: string | null }) 
             {shown.map((conversation) => {
               const name = conversationDisplayName(conversation, userId, undefined, directory);
               const muted = isMuted(conversation, now.getTime());
-              const preview = messagePreview(conversation.lastMessage).slice(0, PREVIEW_LIMIT) || 'بدون پیام';
+              const preview = cutText(messagePreview(conversation.lastMessage), PREVIEW_LIMIT) || 'بدون پیام';
               return (
                 <li key={conversation.id} className="chat-list-row">
                   <ConversationAvatar
@@ -133,20 +135,21 @@ export function ConversationList({ selectedId }: { selectedId: string | null }) 
                     <span className="chat-list-name">
                       {name}
                       {conversation.type === 'channel' && conversation.isOfficial && (
-                        <span className="chat-official" aria-label="کانال رسمی" title="کانال رسمی">
-                          {' '}
-                          ✔
+                        <span className="chat-official" role="img" aria-label="کانال رسمی" title="کانال رسمی">
+                          <BadgeCheck size={14} aria-hidden />
                         </span>
                       )}
                     </span>
                     <span className="chat-list-time">{activityLabel(conversation, now)}</span>
-                    <span className="chat-list-preview">{preview}</span>
+                    <span className="chat-list-preview">
+                      <EmojiText text={preview} size={16} />
+                    </span>
                     {(inCall.get(conversation.id) ?? 0) > 0 && (
                       <span className="chat-live-call">{`${inCall.get(conversation.id)} نفر در تماس`}</span>
                     )}
                     {muted && (
-                      <span className="chat-muted-mark" aria-label="اعلانهای مکالمه بیصدا است" title="اعلانهای مکالمه بیصدا است">
-                        🔕
+                      <span className="chat-muted-mark" role="img" aria-label="اعلانهای مکالمه بیصدا است" title="اعلانهای مکالمه بیصدا است">
+                        <BellOff size={14} aria-hidden />
                       </span>
                     )}
                     {conversation.unreadCount > 0 && (

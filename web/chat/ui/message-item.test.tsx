@@ -13,7 +13,7 @@ describe('MessageItem', () => {
     { status: 'failed' as const, mark: 'ارسال ناموفق' },
   ])('shows the $status mark', ({ status, mark }) => {
     render(<MessageItem message={aMessage({ senderId: ME, _status: status })} userId={ME} senderName="من" mayPin={false} readByOthers={false} actions={actions()} />);
-    expect(screen.getByRole('status', { name: mark }).textContent).not.toBe('');
+    expect(screen.getByRole('status', { name: mark }).querySelector('svg')).not.toBeNull();
     expect(screen.queryByRole('button', { name: 'تلاش مجدد' }) !== null).toBe(status === 'failed');
   });
 

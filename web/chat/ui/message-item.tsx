@@ -1,4 +1,6 @@
+import { AlertTriangle, Check, CheckCheck, Clock, Loader, Pin } from 'lucide-react';
 import { memo, useMemo } from 'react';
+import { drawEmojiInHtml, EmojiText } from '../../core/emoji';
 import { AttachmentGallery } from '../attachments/attachment-gallery';
 import { DownloadFilesAction } from '../attachments/download-action';
 import { SaveToDriveAction } from '../attachments/save-to-drive';
@@ -33,9 +35,9 @@ export const forwardOrigin = (origin: NonNullable<Message['forwardedFrom']>): st
   origin.user?.fullName?.trim() || origin.name?.trim() || 'کاربر';
 
 const STATUS_MARKS = {
-  pending: { icon: '🕓', label: 'در صف ارسال' },
-  sending: { icon: '⏳', label: 'در حال ارسال' },
-  failed: { icon: '⚠️', label: 'ارسال ناموفق' },
+  pending: { Icon: Clock, label: 'در صف ارسال' },
+  sending: { Icon: Loader, label: 'در حال ارسال' },
+  failed: { Icon: AlertTriangle, label: 'ارسال ناموفق' },
 } as const;
 
 /** One message: sender, sanitized body, reactions, status mark and the actions open to the person. */
@@ -59,7 +61,7 @@ export const MessageItem = memo(function MessageItem({
 }) {
   const html = useMemo(() => {
     const safe = sanitizeMessageHtml(message.content);
-    return markedQuery ? markQueryInHtml(safe, markedQuery) : safe;
+    return drawEmojiInHtml(markedQuery ? markQueryInHtml(safe, markedQuery) : safe);
   }, [message.content, markedQuery]);
   const own = message.senderId === userId;
   const mark = message._status ? STATUS_MARKS[message._status] : null;
@@ -72,12 +74,20 @@ export const MessageItem = memo(function MessageItem({
     >
       <header className="chat-message-sender">
         {senderName}
-        {message.isPinned && <span aria-label="پینشده"> 📌</span>}
+        {message.isPinned && (
+          <span className="chat-pinned-mark" role="img" aria-label="پینشده" title="پینشده">
+            <Pin size={14} aria-hidden />
+          </span>
+        )}
       </header>
       {message.forwardedFrom && (
         <p className="chat-forwarded-from">{`هدایتشده از ${forwardOrigin(message.forwardedFrom)}`}</p>
       )}
-      {message.replyTo && <blockquote className="chat-reply-quote">{messagePreview(message.replyTo)}</blockquote>}
+      {message.replyTo && (
+        <blockquote className="chat-reply-quote">
+          <EmojiText text={messagePreview(message.replyTo)} size={16} />
+        </blockquote>
+      )}
       <div
         className="chat-message-body"
         onClick={(event) => {
@@ -90,12 +100,12 @@ export const MessageItem = memo(function MessageItem({
       <AttachmentGallery message={message} />
       {mark && (
         <span className={`chat-status chat-status-${message._status}`} role="status" aria-label={mark.label} title={mark.label}>
-          {mark.icon}
+          <mark.Icon size={14} aria-hidden />
         </span>
       )}
       {own && !message._status && (
         <span className="chat-receipt" aria-label={readByOthers ? 'خوانده شده' : 'ارسال شده'} title={readByOthers ? 'خوانده شده' : 'ارسال شده'}>
-          {readByOthers ? '✓✓' : '✓'}
+          {readByOthers ? <CheckCheck size={14} aria-hidden /> : <Check size={14} aria-hidden />}
         </span>
       )}
       {message._status === 'failed' && (
@@ -117,14 +127,14 @@ export const MessageItem = memo(function MessageItem({
             onClick={() => actions.react(message, group.emoji)}
             className="chat-reaction"
           >
-            {group.emoji} {group.count}
+            <EmojiText text={group.emoji} /> {group.count}
           </button>
         ))}
       </div>
       <div className="chat-message-tools">
         {QUICK_REACTIONS.map((emoji) => (
           <button key={emoji} type="button" aria-label={`واکنش ${emoji}`} onClick={() => actions.react(message, emoji)}>
-            {emoji}
+            <EmojiText text={emoji} />
           </button>
         ))}
         {!message._status && (

@@ -1,3 +1,4 @@
+import { ArrowDown } from 'lucide-react';
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { JUMP_HIGHLIGHT_MS } from '../jump-to-message';
@@ -202,7 +203,7 @@ export function MessageList({
       </div>
       {(!atPresent || !atBottom) && messages.length > 0 && (
         <button type="button" className="chat-to-latest" onClick={toLatest} aria-label="رفتن به آخرین پیام" title="رفتن به آخرین پیام">
-          ↓
+          <ArrowDown size={18} aria-hidden />
         </button>
       )}
     </div>

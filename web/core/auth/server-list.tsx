@@ -1,3 +1,4 @@
+import { Check } from 'lucide-react';
 import { useState, useSyncExternalStore } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { logoOf, clearRuntimeConfig } from '../config/runtime-config';
@@ -78,7 +79,7 @@ export function ServerList() {
               </button>
               {active && (
                 <span className="check" aria-hidden="true">
-                  ✓
+                  <Check size={16} aria-hidden />
                 </span>
               )}
               {!active && canDeleteProfile(profile.id) && (

@@ -1,3 +1,4 @@
+import { EmojiText } from '../emoji';
 import type { Alert } from './api';
 import { badgeFor, displayTitle } from './alert-texts';
 import { relativeTime, sharedDateText } from './alert-time';
@@ -13,7 +14,11 @@ export function AlertItem({ alert, now, onChoose }: { alert: Alert; now: Date; o
       <span className={`notification-badge kind-${badge.kind.replace(/\./g, '-')}`}>{badge.label}</span>
       <strong>{displayTitle(alert.kind, alert.title)}</strong>
       <time dateTime={alert.createdAt}>{relativeTime(new Date(alert.createdAt), now)}</time>
-      {excerpt && <span className="notification-excerpt">{excerpt}</span>}
+      {excerpt && (
+        <span className="notification-excerpt">
+          <EmojiText text={excerpt} size={16} />
+        </span>
+      )}
       {unread && <span className="notification-dot" aria-hidden />}
       <span className="visually-hidden">{unread ? 'خواندهنشده' : 'خواندهشده'}</span>
     </button>

@@ -28,6 +28,19 @@ export function AboutPage() {
           <h2>دستیار</h2>
         </article>
       </section>
+      <footer className="about-credits">
+        <h2>اعتبارها</h2>
+        <p>
+          تصویرهای اموجی از مجموعهٔ Twemoji هستند، ساختهٔ Twitter, Inc. و دیگر همکاران، با مجوز{' '}
+          <a href="https://creativecommons.org/licenses/by/4.0/" target="_blank" rel="noopener noreferrer">
+            CC-BY 4.0
+          </a>
+          . نمادهای رابط کاربری از Lucide (مجوز ISC) و قلم Vazirmatn (مجوز SIL Open Font License) هستند.
+        </p>
+        <p lang="en" dir="ltr">
+          Emoji graphics: Twemoji, Copyright 2020 Twitter, Inc and other contributors, licensed under CC-BY 4.0.
+        </p>
+      </footer>
     </main>
   );
 }

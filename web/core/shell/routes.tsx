@@ -1,14 +1,31 @@
+import { lazy, Suspense, type ComponentType } from 'react';
 import { Navigate, Outlet, type RouteObject } from 'react-router-dom';
+import { useMarkFirstScreenShown } from './first-screen';
 import { FullPageLoading } from './full-page-loading';
 import { AdminRoute, GuestRoute, ProtectedRoute } from './guards';
 import { RouteErrorPage } from './page-error';
 import { RootGate } from './root-gate';
 
-/** Each page is its own chunk, loaded when its route is first entered. */
-type PageModule = { Component: React.ComponentType };
-const page = (load: () => Promise<PageModule>): Pick<RouteObject, 'lazy'> => ({
-  lazy: async () => ({ Component: (await load()).Component }),
-});
+/**
+ * Each page is its own chunk, loaded when the page is first rendered: not when its route merely
+ * matches, so a signed-out visit to /panel loads the sign-in page and not the panel behind the
+ * guard that turns it away.
+ */
+type PageModule = { Component: ComponentType };
+const page = (load: () => Promise<PageModule>): Pick<RouteObject, 'element'> => {
+  const Loaded = lazy(async () => ({ default: (await load()).Component }));
+  function Page() {
+    useMarkFirstScreenShown();
+    return <Loaded />;
+  }
+  return {
+    element: (
+      <Suspense fallback={<FullPageLoading />}>
+        <Page />
+      </Suspense>
+    ),
+  };
+};
 
 const accountPage = page(() => import('./modules/account-empty-page'));
 

@@ -5,14 +5,15 @@ import { Toaster } from 'sonner';
 import { createQueryClient, setSharedQueryClient } from '../api/query-client';
 import { AuthProvider } from '../session/auth-provider';
 import { usesHashRoutes } from './navigation';
+import { useAfterFirstScreen } from './first-screen';
 import { ProfileSync } from './profile-sync';
 import { routes } from './routes';
 import { ThemeProvider, useTheme } from './theme';
 import { TrayEvents } from './tray-events';
 import { UpdateCard } from './update-card';
 
-// The notification bridges draw nothing and are not needed for the first screen, so they load
-// after it and stay off the start path.
+// The notification bridges draw nothing and are not needed for the first screen, so their code
+// is fetched once that screen is shown and stays off the start path.
 const BrowserNotifications = lazy(() =>
   import('../../notifications/browser/browser-notifications').then((module) => ({ default: module.BrowserNotifications })),
 );
@@ -25,6 +26,16 @@ const DesktopNotificationBridge = lazy(() =>
 function ThemedToaster() {
   const { resolvedTheme } = useTheme();
   return <Toaster position="bottom-left" dir="rtl" theme={resolvedTheme} richColors closeButton />;
+}
+
+function NotificationBridges() {
+  if (!useAfterFirstScreen()) return null;
+  return (
+    <Suspense fallback={null}>
+      <DesktopNotificationBridge />
+      <BrowserNotifications />
+    </Suspense>
+  );
 }
 
 /** The workspace window: process-wide state outermost, then the routes. */
@@ -42,10 +53,7 @@ export function WorkspaceApp() {
           <ThemedToaster />
           <UpdateCard />
           <TrayEvents />
-          <Suspense fallback={null}>
-            <DesktopNotificationBridge />
-            <BrowserNotifications />
-          </Suspense>
+          <NotificationBridges />
           <ProfileSync />
           <RouterProvider router={router} />
         </QueryClientProvider>

@@ -1,3 +1,4 @@
+import { ChevronLeft, ChevronRight } from 'lucide-react';
 import { useEffect, useState } from 'react';
 import { ViewerButton } from './viewer-button';
 import { ViewerFrame } from './viewer-frame';
@@ -73,8 +74,8 @@ export default function MediaViewer({
       </div>
       {items.length > 1 && (
         <nav className="viewer-slides" aria-label="اسلایدها">
-          <ViewerButton label="قبلی" icon="›" disabled={index === 0} onClick={() => go(-1)} />
-          <ViewerButton label="بعدی" icon="‹" disabled={index === items.length - 1} onClick={() => go(1)} />
+          <ViewerButton label="قبلی" icon={ChevronRight} disabled={index === 0} onClick={() => go(-1)} />
+          <ViewerButton label="بعدی" icon={ChevronLeft} disabled={index === items.length - 1} onClick={() => go(1)} />
         </nav>
       )}
     </ViewerFrame>

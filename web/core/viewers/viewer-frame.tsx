@@ -1,3 +1,4 @@
+import { Download, Minus, Plus, X } from 'lucide-react';
 import * as Dialog from '@radix-ui/react-dialog';
 import type { ReactNode } from 'react';
 import './viewers.css';
@@ -57,7 +58,7 @@ export function ViewerFrame({
               <span className="viewer-zoom" role="group" aria-label={zoom.label}>
                 <ViewerButton
                   label="کوچکنمایی"
-                  icon="−"
+                  icon={Minus}
                   disabled={zoom.scale <= zoom.limits.min}
                   onClick={() => zoom.set((scale) => zoomOut(scale, zoom.limits))}
                 />
@@ -66,15 +67,15 @@ export function ViewerFrame({
                 </button>
                 <ViewerButton
                   label="بزرگنمایی"
-                  icon="+"
+                  icon={Plus}
                   disabled={zoom.scale >= zoom.limits.max}
                   onClick={() => zoom.set((scale) => zoomIn(scale, zoom.limits))}
                 />
               </span>
             )}
-            <ViewerButton label="دانلود" icon="⤓" onClick={onDownload} />
+            <ViewerButton label="دانلود" icon={Download} onClick={onDownload} />
             <Dialog.Close asChild>
-              <ViewerButton label="بستن" icon="✕" />
+              <ViewerButton label="بستن" icon={X} />
             </Dialog.Close>
           </header>
           {children}

@@ -1,3 +1,4 @@
+import { EmojiText } from '../../core/emoji';
 import { useEffect, useState, useSyncExternalStore } from 'react';
 import type { BrowserBinding } from './browser-binding';
 import type { BrowserPresenter, Card } from './browser-presenter';
@@ -35,7 +36,11 @@ function CardView({ card, binding }: { card: Card; binding: BrowserBinding }) {
         <span>
           {ring && <span className="notification-card-label">تماس ورودی</span>}
           <strong>{title}</strong>
-          {preview.level === 'sender-and-preview' && <span className="notification-card-excerpt">{preview.excerpt}</span>}
+          {preview.level === 'sender-and-preview' && (
+            <span className="notification-card-excerpt">
+              <EmojiText text={preview.excerpt} size={16} />
+            </span>
+          )}
           {!ring && (model.kind === 'overflow' || model.count > 1) && <span>{`${persian(model.count)} اعلان جدید`}</span>}
           {seconds !== null && <span>{`${persian(seconds)} ثانیه باقیمانده`}</span>}
         </span>

@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
+import { EmojiText } from '../../core/emoji';
 import type { ActionType, DisplayModel } from '../ipc/notification-model';
 
 export const TOAST_LIFETIME_MS = 7000;
@@ -70,7 +71,11 @@ export function ToastCard({
       <Avatar model={model} />
       <div className="toast-body">
         <strong>{titleOf(model)}</strong>
-        {model.preview.level === 'sender-and-preview' && <p className="toast-excerpt">{model.preview.excerpt}</p>}
+        {model.preview.level === 'sender-and-preview' && (
+          <p className="toast-excerpt">
+            <EmojiText text={model.preview.excerpt} />
+          </p>
+        )}
         {showCount && <p>{`${persian(model.count)} اعلان جدید`}</p>}
       </div>
       <button

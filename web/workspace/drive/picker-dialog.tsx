@@ -1,3 +1,4 @@
+import { Folder } from 'lucide-react';
 import { useQuery } from '@tanstack/react-query';
 import { useState } from 'react';
 import { DialogActions, ToolDialog } from '../../chat/tools/tool-dialog';
@@ -99,7 +100,7 @@ export function DriveFilePicker({ open, onOpenChange, destination, maximum, take
           node.kind === 'folder' ? (
             <li key={node.id}>
               <button type="button" className="drive-picker-folder" onClick={() => goTo([...trail, node])}>
-                📁 {node.name}
+                <Folder size={16} aria-hidden /> {node.name}
               </button>
             </li>
           ) : (
