@@ -64,15 +64,6 @@ export async function signInAs(organizationId, email) {
     async messages(conversationId, limit = 50) {
       return (await as('GET', `/v1/chat/conversations/${conversationId}/messages?limit=${limit}`)).items;
     },
-    /** The organization's people, by full name. */
-    async userIds() {
-      const { items } = await as('GET', '/v1/users?page=1&limit=100');
-      return Object.fromEntries(items.map((user) => [user.fullName, user.id]));
-    },
-    /** Sends a mail message (`subject`, `body`, `to` ids, …); the server's full record. */
-    sendMail(message) {
-      return as('POST', '/v1/mail/messages', message);
-    },
     /** Starts (or joins) the conversation's call, which rings the other members. */
     async startCall(conversationId) {
       return (await as('POST', `/v1/chat/conversations/${conversationId}/live-room`)).liveRoom;

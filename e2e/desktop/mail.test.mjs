@@ -1,13 +1,12 @@
 // Mail in the real app (Qt WebEngine's Chromium, the host's page policy, asset scheme and
-// downloads): a mail's PDF opens in the PDF viewer, another attachment is saved by the host into
-// the download folder byte for byte, and a new mail shows a toast while the main window is hidden.
+// downloads): a mail's PDF opens in the PDF viewer and another attachment is saved by the host
+// into the download folder byte for byte. (The new-mail toast has its own test, mail-toast.)
 import assert from 'node:assert/strict';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { waitFor } from './desktop-app.mjs';
-import { signInAs } from './devserver-api.mjs';
 import { connectAndSignIn } from './first-sign-in.mjs';
 import { startNotificationRig } from './notification-rig.mjs';
 
@@ -22,7 +21,6 @@ describe('mail in the real app', () => {
   let rig;
   let app;
   let main;
-  let toast;
 
   before(async () => {
     // The screen reads as unlocked, so toasts are not held back.
@@ -31,7 +29,6 @@ describe('mail in the real app', () => {
   });
 
   after(async () => {
-    toast?.close();
     await rig?.stop();
     rmSync(dataDir, { recursive: true, force: true });
   });
@@ -58,20 +55,5 @@ describe('mail in the real app', () => {
     const saved = join(downloads, 'BraxoDesk', NOTES_NAME);
     assert.ok(existsSync(saved), `${saved} is saved`);
     assert.deepEqual(readFileSync(saved), NOTES);
-  });
-
-  it('shows a toast for new mail while the main window is hidden', async () => {
-    assert.deepEqual(await main.invoke('shell:window.hide', { label: 'main' }), { ok: null });
-    const ali = await signInAs(ALBORZ, `user1@${ALBORZ}`);
-    const people = await ali.userIds();
-    const subject = 'جلسه فوری بودجه';
-    await ali.sendMail({ subject, body: '<p>ساعت ۱۴ در اتاق جلسات.</p>', to: [people['مریم حسینی']] });
-    await waitFor(async () => (await app.targets()).some((t) => t.type === 'page' && new URL(t.url).pathname === '/notification.html'), {
-      what: 'the toast window',
-      timeoutMs: 20000,
-    });
-    toast = await app.page('notification.html');
-    await waitFor(async () => (await toast.text()).includes('علی رضایی'), { what: 'the toast naming the sender', timeoutMs: 20000 });
-    await waitFor(async () => (await main.invoke('shell:window.is_visible', { label: 'braxo-toast' })).ok, { what: 'the toast window shown' });
   });
 });

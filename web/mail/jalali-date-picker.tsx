@@ -1,7 +1,7 @@
-import { useState } from 'react';
-import { DayPicker } from 'react-day-picker/persian';
-import 'react-day-picker/style.css';
+import { lazy, Suspense, useState } from 'react';
 import { calendarDay, dayToDate } from './model';
+
+const PersianDayPicker = lazy(() => import('./persian-day-picker'));
 
 const dayText = new Intl.DateTimeFormat('fa-IR-u-ca-persian', { day: 'numeric', month: 'long', year: 'numeric' });
 
@@ -23,15 +23,15 @@ export function JalaliDayField({ label, value, onChange }: { label: string; valu
         )}
       </div>
       {open && (
-        <DayPicker
-          mode="single"
-          selected={picked}
-          defaultMonth={picked}
-          onSelect={(date) => {
-            onChange(date ? calendarDay(date) : null);
-            setOpen(false);
-          }}
-        />
+        <Suspense fallback={<div className="skeleton" style={{ height: '14rem' }} aria-hidden="true" />}>
+          <PersianDayPicker
+            selected={picked}
+            onSelect={(date) => {
+              onChange(date ? calendarDay(date) : null);
+              setOpen(false);
+            }}
+          />
+        </Suspense>
       )}
     </fieldset>
   );
