@@ -152,12 +152,12 @@ test('Ali calls Maryam: ring, answer, video both ways, audio, screen share, hand
   await callView(ali).getByRole('menuitem', { name: '🎉' }).click();
   await expect(callView(maryam).locator('[data-reaction="🎉"]')).toHaveCount(1);
   await expect(alisHand).toBeVisible();
-  await expect(callView(ali).getByRole('button', { name: 'پایین آوردن دست' })).toBeVisible();
+  await expect(callView(ali).getByRole('button', { name: 'پایین آوردن دست', exact: true })).toBeVisible();
 
   await callView(ali).getByRole('button', { name: 'بیصدا کردن میکروفون' }).click();
   await callView(ali).getByRole('button', { name: 'روشن کردن میکروفون' }).click();
   await expect(alisHand).toHaveCount(0);
-  await expect(callView(ali).getByRole('button', { name: 'بلند کردن دست' })).toBeVisible();
+  await expect(callView(ali).getByRole('button', { name: 'بلند کردن دست', exact: true })).toBeVisible();
 
   await callView(maryam).getByRole('button', { name: 'خروج از تماس' }).click();
   await expect(callView(maryam)).toHaveCount(0);

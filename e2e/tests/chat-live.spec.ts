@@ -101,7 +101,7 @@ async function allMessageTexts(page: Page): Promise<string[]> {
     scroller.scrollTop = scroller.scrollHeight;
     await frame();
     for (;;) {
-      for (const article of scroller.querySelectorAll('article')) seen.add(article.textContent ?? '');
+      scroller.querySelectorAll('article').forEach((article) => seen.add(article.textContent ?? ''));
       if (scroller.scrollTop === 0) break;
       scroller.scrollTop = Math.max(0, scroller.scrollTop - scroller.clientHeight / 2);
       await frame();

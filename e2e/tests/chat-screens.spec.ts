@@ -47,11 +47,12 @@ test('a conversation of two senders over two days, as the reader sees it', async
 
   for (const colorScheme of ['light', 'dark'] as const) {
     for (const size of SIZES) {
-      const context = await rig.browser().newContext({ locale: 'fa-IR', colorScheme, viewport: size });
+      const context = await rig.browser().newContext({ locale: 'fa-IR', colorScheme, viewport: SIZES[0] });
       const page = await context.newPage();
       await page.goto(`${rig.devserver().tenantOrigin(ALBORZ)}/panel`);
       await signInWithPassword(page, 'user1@alborz.localhost');
       await expectPanel(page);
+      await page.setViewportSize(size);
       await page.goto(`${rig.devserver().tenantOrigin(ALBORZ)}/panel/chat/${team}`);
       await expect(page.getByRole('log', { name: 'پیامها' }).getByText(/^جلسهٔ فردا ساعت ۱۰ است/)).toBeAttached();
       await page.screenshot({ path: test.info().outputPath(`chat-${colorScheme}-${size.width}x${size.height}.png`) });

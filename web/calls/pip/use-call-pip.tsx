@@ -1,8 +1,9 @@
 import type { Room, Track } from 'livekit-client';
-import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { isDesktopEnvironment } from '../../core/host/host-bridge';
 import { readThemeChoice, resolveTheme } from '../../core/shell/theme';
 import { DockedCard } from './docked-card';
+import { DocumentPipView, DOCUMENT_PIP_SIZE, documentPip, dressPipWindow, useCallMediaSession } from './document-pip';
 import { FramePump, canPumpFrames, type AttachableTrack } from './frame-pump';
 import type { MiniAction } from './mini-view';
 import type { MiniViewModel } from './mini-view-model';
@@ -16,8 +17,8 @@ export type PipSurface = 'relay-window' | 'document-pip' | 'none';
 /** Chosen once per call view: the desktop's relay window, else the browser's docked card. */
 export function pipSurface(): PipSurface {
   if (isDesktopEnvironment()) return 'relay-window';
-  // Document picture-in-picture is not offered by the engines this client targets; the docked card stands in.
-  return 'none';
+  // A browser with document picture-in-picture gets a window of its own; elsewhere the docked card stands in.
+  return documentPip() ? 'document-pip' : 'none';
 }
 
 export interface PipCallbacks {
@@ -60,11 +61,12 @@ function runAction(action: MiniAction, model: MiniViewModel<Track>, callbacks: P
   }
 }
 
-/** The call pop-out of the main window: the desktop relay window, or the docked card in a browser. */
+/** The call pop-out of the main window: the desktop relay window, a browser's picture-in-picture window, or the docked card. */
 export function useCallPip(room: Room, liveRoomId: string, model: MiniViewModel<Track>, callbacks: PipCallbacks): CallPip {
   const [surface] = useState(pipSurface);
   const [open, setOpen] = useState(false);
   const [cardOpen, setCardOpen] = useState(false);
+  const [pipWindow, setPipWindow] = useState<Window | null>(null);
   const latest = useRef({ model, callbacks });
   latest.current = { model, callbacks };
   const channel = useRef<RelayChannel | null>(null);
@@ -119,19 +121,36 @@ export function useCallPip(room: Room, liveRoomId: string, model: MiniViewModel<
   }, [open, model.mediaTracks, pump]);
   useEffect(() => () => pump.stop(), [pump]);
 
-  // In a browser the card also opens by itself when the page becomes hidden.
+  // The picture-in-picture window; when it cannot open, the docked card shows instead.
+  const openPipWindow = useCallback(async () => {
+    const api = surface === 'document-pip' ? documentPip() : null;
+    if (!api) return setCardOpen(true);
+    try {
+      const target = await api.requestWindow(DOCUMENT_PIP_SIZE);
+      dressPipWindow(target);
+      // Closed from outside (or by the call's end): the pop-out is over.
+      target.addEventListener('pagehide', () => setPipWindow((current) => (current === target ? null : current)), { once: true });
+      setPipWindow(target);
+    } catch {
+      setCardOpen(true);
+    }
+  }, [surface]);
+  useEffect(() => () => pipWindow?.close(), [pipWindow]);
+  useCallMediaSession(surface === 'document-pip', openPipWindow);
+
+  // In a browser the pop-out also opens by itself when the page becomes hidden.
   useEffect(() => {
     if (surface === 'relay-window') return;
     const onVisibility = () => {
-      if (document.visibilityState === 'hidden') setCardOpen(true);
+      if (document.visibilityState === 'hidden') void openPipWindow();
     };
     document.addEventListener('visibilitychange', onVisibility);
     return () => document.removeEventListener('visibilitychange', onVisibility);
-  }, [surface]);
+  }, [surface, openPipWindow]);
 
   // The docked card keeps only its own pictures subscribed.
   const { focus, participants } = model.state;
-  const dockedKeys = cardOpen
+  const dockedKeys = cardOpen || pipWindow
     ? [
         frameKey(focus.identity, 'camera'),
         frameKey(focus.identity, 'screen'),
@@ -145,14 +164,18 @@ export function useCallPip(room: Room, liveRoomId: string, model: MiniViewModel<
   if (surface === 'relay-window') {
     return { surface, open, openByHand: () => void controller?.openByHand(), card: null, pictures: relayPictures };
   }
-  const card = cardOpen ? (
-    <DockedCard
-      state={model.state}
-      tracks={model.mediaTracks}
-      onAction={(action) => runAction(action, latest.current.model, latest.current.callbacks, () => setCardOpen(false))}
-    />
+  const act = (action: MiniAction) =>
+    runAction(action, latest.current.model, latest.current.callbacks, () => {
+      setCardOpen(false);
+      pipWindow?.close();
+      setPipWindow(null);
+    });
+  const card = pipWindow ? (
+    <DocumentPipView target={pipWindow} state={model.state} tracks={model.mediaTracks} onAction={act} />
+  ) : cardOpen ? (
+    <DockedCard state={model.state} tracks={model.mediaTracks} onAction={act} />
   ) : null;
-  return { surface, open: cardOpen, openByHand: () => setCardOpen(true), card, pictures: dockedPictures };
+  return { surface, open: cardOpen || pipWindow !== null, openByHand: () => void openPipWindow(), card, pictures: dockedPictures };
 }
 
 type MediaTrackList = Parameters<FramePump['setTracks']>[0];

@@ -11,4 +11,4 @@ import { mailSchema } from "../../mail/migration.js";
 import { groupsSchema } from "../../people/migration.js";
 
 /** In version order; a released migration is never edited, only followed by a new one. */
-export const MIGRATIONS: readonly Migration[] = [coreSchema, chatSchema, notificationsSchema, changelogSchema, groupsSchema, chatToolsSchema, attachmentsSchema, driveSchema, chatCallRecordsSchema, mailSchema];
+export const MIGRATIONS: readonly Migration[] = [coreSchema, chatSchema, notificationsSchema, changelogSchema, groupsSchema, chatToolsSchema, attachmentsSchema, driveSchema, mailSchema, chatCallRecordsSchema];
