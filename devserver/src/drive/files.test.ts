@@ -40,8 +40,11 @@ describe("download addresses", () => {
     expect(answer.headers["x-content-type-options"]).toBe("nosniff");
   });
 
+  // The first character always changes the signature; a changed last one may only touch padding bits.
+  const alterFirstCharacter = (sig: string) => `${sig.startsWith("A") ? "B" : "A"}${sig.slice(1)}`;
+
   it.each([
-    { name: "an altered signature", change: (url: URL) => url.searchParams.set("sig", `${url.searchParams.get("sig")!.slice(0, -1)}A`), status: 404 },
+    { name: "an altered signature", change: (url: URL) => url.searchParams.set("sig", alterFirstCharacter(url.searchParams.get("sig")!)), status: 404 },
     { name: "a stretched expiry", change: (url: URL) => url.searchParams.set("expires", String(Number(url.searchParams.get("expires")) + 1)), status: 404 },
     { name: "the preview variant of a download address", change: (url: URL) => (url.pathname = url.pathname.replace("/download", "/preview")), status: 404 },
     { name: "no signature", change: (url: URL) => url.searchParams.delete("sig"), status: 400 },
