@@ -4,7 +4,8 @@ import { tenantRig } from '../support/tenant-rig';
 
 // Mail between two people in two browser contexts: reading and its one read mark, the badge,
 // "خوانده شده" and the viewers for the sender, moving between mailboxes, search and filters,
-// the next page, reminders, attachments, hostile text and encrypted bodies.
+// the next page, reminders, attachments (the PDF viewer, saving into the drive), hostile text and
+// encrypted bodies.
 test.describe.configure({ mode: 'serial' });
 
 const DOMAIN = 'alborz.localhost';
@@ -152,6 +153,34 @@ test('a PDF attachment opens in the viewer', async () => {
   await row(page, 'پیوست شده است').click();
   await page.getByRole('article').getByRole('button', { name: /^گزارش-هفتگی\.pdf/ }).click();
   await expect(page.getByText('صفحه ۱ از ۱')).toBeVisible();
+  await context.close();
+});
+
+test('a recipient saves a mail attachment into the drive folder "اسناد"', async () => {
+  const notes = 'یادداشت‌ها.txt';
+  const { context, page } = await signedIn(MARYAM);
+  await page.goto(mailUrl());
+  await page.getByRole('searchbox', { name: 'جستجو در پیامها' }).fill('گزارش هفتگی پروژه');
+  await row(page, 'پیوست شده است').click();
+  await page.getByRole('article').getByRole('button', { name: `عملیات ${notes}` }).click();
+  await page.getByRole('menuitem', { name: 'ذخیره در فضای من' }).click();
+
+  const dialog = page.getByRole('dialog', { name: 'ذخیره در فضای من' });
+  await dialog.getByRole('searchbox', { name: 'جستجوی پوشه' }).fill('اسناد');
+  await dialog.getByRole('option', { name: 'فضای من / اسناد' }).click();
+  await expect(dialog.getByRole('status', { name: 'پوشهٔ مقصد' })).toHaveText('فضای من / اسناد');
+  await expect(dialog.getByRole('textbox', { name: `نام ${notes}` })).toHaveValue(notes);
+  await dialog.getByRole('button', { name: 'ذخیره', exact: true }).click();
+  await expect(page.getByText('فایلها در فضای من ذخیره شدند')).toBeVisible();
+  await expect(dialog).toHaveCount(0);
+
+  const token = await tokenOf(MARYAM);
+  const folder = (await api('GET', '/v1/drive/nodes?page=1&limit=100', token)).json.items.find((node: { name: string }) => node.name === 'اسناد');
+  const inFolder = (await api('GET', `/v1/drive/nodes?page=1&limit=100&parentId=${folder.id}`, token)).json.items as { id: string; name: string }[];
+  const saved = inFolder.find((node) => node.name === notes);
+  expect(saved).toMatchObject({ kind: 'file', mimeType: 'text/plain' });
+  const { url } = (await api('GET', `/v1/drive/nodes/${saved!.id}/url`, token)).json;
+  expect(await page.evaluate(async (address) => (await fetch(address)).text(), url as string)).toBe('یادداشت‌های جلسه\nمرور برنامه و بودجه\n');
   await context.close();
 });
 

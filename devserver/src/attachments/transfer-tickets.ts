@@ -22,16 +22,16 @@ interface TicketRow {
 }
 
 /**
- * One-use tickets that hand something of the holder's (a chat attachment, a drive file) to one
- * other destination: bound to the person who took the ticket, to that destination, and to
- * `TICKET_TTL_MS`. Both kinds live in tables of the same shape.
+ * One-use tickets that hand something the holder may read (a chat or mail attachment, a drive
+ * file) to one other destination: bound to the person who took the ticket, to that destination,
+ * and to `TICKET_TTL_MS`. Every kind lives in a table of the same shape.
  */
 export class OneUseTickets<Destination extends string> {
   readonly #insert: Statement<Record<string, unknown>>;
   readonly #get: Statement<[string], TicketRow>;
   readonly #use: Statement<[string, string]>;
 
-  constructor(db: Database, table: "chat_transfer_tickets" | "drive_transfer_tickets", subjectColumn: "attachment_id" | "node_id") {
+  constructor(db: Database, table: "chat_transfer_tickets" | "drive_transfer_tickets" | "mail_transfer_tickets", subjectColumn: "attachment_id" | "node_id") {
     this.#insert = db.prepare(`
       INSERT INTO ${table} (ticket, organization_id, user_id, ${subjectColumn}, destination, expires_at)
       VALUES (@ticket, @organizationId, @userId, @subjectId, @destination, @expiresAt)`);

@@ -1,6 +1,8 @@
 import type { FastifyInstance } from "fastify";
 import { AttachmentRepository } from "../attachments/repository.js";
 import { TransferTickets } from "../attachments/transfer-tickets.js";
+import { MailRepository } from "../mail/repository.js";
+import { MailTransferTickets } from "../mail/transfer-tickets.js";
 import { DriveAddresses } from "./addresses.js";
 import { DEFAULT_QUOTA_BYTES, Drive } from "./drive.js";
 import { driveFileRoutes } from "./file-routes.js";
@@ -14,7 +16,7 @@ export interface DriveOptions {
   quotaBytes?: number;
 }
 
-/** Each person's drive: the tree, file addresses and links, transfers to and from chat. */
+/** Each person's drive: the tree, file addresses and links, transfers to and from chat and mail. */
 export async function drivePlugin(app: FastifyInstance, options: DriveOptions = {}): Promise<void> {
   const db = app.devserver.db;
   const origin = (organizationId: string) => app.devserver.publicOrigin(organizationId);
@@ -27,5 +29,6 @@ export async function drivePlugin(app: FastifyInstance, options: DriveOptions = 
     tickets: new DriveTransferTickets(db, nodes),
     chatTickets: new TransferTickets(db),
     chatAttachments: new AttachmentRepository(db, origin),
+    mailTickets: new MailTransferTickets(db, new MailRepository(db)),
   });
 }

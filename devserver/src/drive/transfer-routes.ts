@@ -2,6 +2,7 @@ import type { FastifyInstance } from "fastify";
 import type { AttachmentRepository } from "../attachments/repository.js";
 import type { TransferTickets } from "../attachments/transfer-tickets.js";
 import { requireSignedIn, signedIn } from "../auth/authenticate.js";
+import type { MailTransferTickets } from "../mail/transfer-tickets.js";
 import { parseInput } from "../problems/parse.js";
 import { ProblemError } from "../problems/problem-error.js";
 import { type Drive, nameTaken } from "./drive.js";
@@ -15,14 +16,16 @@ export interface TransferRouteDeps {
   /** Tickets made by chat for attachments headed to the drive, and those attachments' bytes. */
   chatTickets: TransferTickets;
   chatAttachments: AttachmentRepository;
+  /** Tickets made by mail for attachments headed to the drive. */
+  mailTickets: MailTransferTickets;
 }
 
 /** Names compare as the database compares them: ASCII letters without case, everything else exactly. */
 const foldedName = (name: string) => name.replace(/[A-Z]/g, (letter) => letter.toLowerCase());
 
-/** Files leaving the drive for chat or mail, and chat attachments arriving in it. */
+/** Files leaving the drive for chat or mail, and chat and mail attachments arriving in it. */
 export async function driveTransferRoutes(app: FastifyInstance, deps: TransferRouteDeps): Promise<void> {
-  const { drive, tickets, chatTickets, chatAttachments } = deps;
+  const { drive, tickets, chatTickets, chatAttachments, mailTickets } = deps;
   const ctx = app.devserver;
   const guarded = { onRequest: requireSignedIn };
 
@@ -51,8 +54,10 @@ export async function driveTransferRoutes(app: FastifyInstance, deps: TransferRo
       if (clashes.length > 0) throw nameTaken(...clashes);
 
       const contents = body.files.map(({ ticket }, index) => {
-        const attachmentId = chatTickets.take(ticket, auth, "drive", now);
-        const content = attachmentId && chatAttachments.bytes(attachmentId, "content");
+        const chatAttachmentId = chatTickets.take(ticket, auth, "drive", now);
+        const content = chatAttachmentId
+          ? chatAttachments.bytes(chatAttachmentId, "content")
+          : mailTickets.takeAttachment(ticket, auth, "drive", now);
         if (!content) {
           throw new ProblemError("GONE", "A ticket is unknown, used or expired.", {
             errors: [{ pointer: `/files/${index}/ticket`, detail: "is unknown, used or expired" }],

@@ -1,4 +1,5 @@
 import type { Database, Statement } from "better-sqlite3";
+import type { FileContent } from "../drive/model.js";
 import type {
   FullMessage,
   MailFilters,
@@ -460,6 +461,15 @@ export class MailRepository {
         WHERE message_id = ? ORDER BY position, id`,
       messageId,
     );
+  }
+
+  /** The attachment's bytes with the name and type a copy of it keeps. */
+  attachmentContent(id: string): FileContent | undefined {
+    const row = this.#get<{ content: Buffer; file_name: string; mime_type: string }>(
+      "SELECT content, file_name, mime_type FROM mail_attachments WHERE id = ?",
+      id,
+    );
+    return row && { bytes: row.content, fileName: row.file_name, mimeType: row.mime_type };
   }
 
   attachmentBytes(id: string): Buffer | undefined {

@@ -13,6 +13,7 @@ import { mailNotice } from "./notices.js";
 import type { MailAttachmentRow, MailRepository, SeenMessageRow } from "./repository.js";
 import { stateOf } from "./repository.js";
 import {
+  attachmentTicketBody,
   BODY_LIMIT_CHARS,
   encryptionKeyBody,
   listPosition,
@@ -24,11 +25,13 @@ import {
   viewsQuery,
 } from "./schemas.js";
 import { sendMessage } from "./send.js";
+import type { MailTransferTickets } from "./transfer-tickets.js";
 
 export interface MailRouteDeps {
   mail: MailRepository;
   addresses: MailAttachmentAddresses;
   feed: NotificationFeed;
+  tickets: MailTransferTickets;
 }
 
 /** The largest mail attachment accepted. */
@@ -55,7 +58,7 @@ function readableAttachment(mail: MailRepository, auth: AuthContext, id: string)
 }
 
 /** Mail: mailboxes, messages and their per-person state, reminders, views, attachments and the message key. */
-export async function mailRoutes(app: FastifyInstance, { mail, addresses, feed }: MailRouteDeps): Promise<void> {
+export async function mailRoutes(app: FastifyInstance, { mail, addresses, feed, tickets }: MailRouteDeps): Promise<void> {
   const ctx = app.devserver;
   const guarded = { onRequest: requireSignedIn };
 
@@ -189,6 +192,15 @@ export async function mailRoutes(app: FastifyInstance, { mail, addresses, feed }
     const { id } = parseInput(messageIdParams, request.params, "path");
     const { url, urlExpiresAt } = attachmentRecord(readableAttachment(mail, auth, id));
     return { url, expiresAt: urlExpiresAt };
+  });
+
+  // Anyone who may read the attachment may keep a copy in their own drive.
+  app.post("/v1/mail/attachments/:id/transfer-tickets", guarded, async (request, reply) => {
+    const auth = signedIn(request);
+    const { id } = parseInput(messageIdParams, request.params, "path");
+    const { destination } = parseInput(attachmentTicketBody, request.body ?? {});
+    readableAttachment(mail, auth, id);
+    return reply.code(201).send(tickets.issue(auth, id, destination, ctx.clock.now()));
   });
 
   // The signature is the permission; the bytes are always saved, never shown as a page of this origin.

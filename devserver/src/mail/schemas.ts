@@ -123,3 +123,8 @@ export const encryptionKeyBody = z.strictObject({
     .transform((text) => text.trim())
     .refine((text) => strictBase64(text)?.length === 32, { error: "must be the base64 text of a 32-byte key" }),
 });
+
+/** A mail attachment goes only to the person's drive. */
+export const attachmentTicketBody = z.strictObject({
+  destination: z.enum(["drive"], { error: 'must be "drive"' }).default("drive"),
+});
