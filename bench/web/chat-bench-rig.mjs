@@ -21,7 +21,7 @@ export async function startRig() {
     tlsDir,
     announce: () => {},
     seed: { demo: true },
-    settings: { webDist: join(root, 'web/dist') },
+    settings: { webDist: process.env.BRAXO_WEB_DIST ?? join(root, 'web/dist') },
   });
   const browser = await chromium.launch({
     executablePath: process.env.BRAXO_CHROMIUM ?? '/usr/bin/chromium',
