@@ -22,7 +22,7 @@ export async function startRig(options = {}) {
     tlsDir,
     announce: () => {},
     seed: { demo: true },
-    settings: { webDist: join(root, 'web/dist') },
+    settings: { webDist: process.env.BRAXO_WEB_DIST ?? join(root, 'web/dist') },
     ...options,
   });
   const browser = await chromium.launch({

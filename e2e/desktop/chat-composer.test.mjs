@@ -83,6 +83,13 @@ describe('writing a message in the real app', () => {
       return newest?.content.includes('گزارش رسید') && [newest];
     }, { what: 'the message on the server' });
     assert.match(sent.content, /^<p><span data-type="mention" data-id="[0-9a-f-]+" data-label="مریم حسینی">@مریم حسینی<\/span> گزارش رسید 🌷<\/p>$/);
+    // On screen the emoji is a picture served from the app's own assets, not a character that
+    // needs an emoji font.
+    const picture = await waitFor(
+      () => main.evaluate('(() => { const image = document.querySelector(".chat-message-body img.emoji[alt=\'🌷\']"); return image && image.complete && image.naturalWidth > 0 && image.src; })()'),
+      { what: 'the emoji drawn as a picture' },
+    );
+    assert.equal(new URL(picture).pathname, '/emoji/1f337.svg');
   });
 
   it('sends a photo and a PDF with a caption, which Maryam gets with the photo prepared', async () => {

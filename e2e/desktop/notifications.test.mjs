@@ -123,6 +123,17 @@ describe('background notifications in the real app', () => {
     // The window shows once the toast's content has sized it.
     await waitFor(toastVisible, { what: 'the toast window shown' });
     assert.equal(await toast.evaluate('document.documentElement.dir'), 'rtl');
+    // The window is sized to the toast: it fits whole, with no scrollbar and its close button in view.
+    await waitFor(
+      () =>
+        toast.evaluate(`(() => {
+          const root = document.documentElement;
+          const close = [...document.querySelectorAll('button')].find((button) => button.textContent.trim() === 'بستن');
+          const box = close && close.getBoundingClientRect();
+          return root.scrollWidth <= innerWidth && root.scrollHeight <= innerHeight && !!box && box.left >= 0 && box.right <= innerWidth && box.bottom <= innerHeight;
+        })()`),
+      { what: 'the toast fitting its window' },
+    );
     await soundsSettled(1);
   });
 

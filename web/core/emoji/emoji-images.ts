@@ -13,6 +13,8 @@ export const DEFAULT_EMOJI_SIZE = 20;
 const EMOJI_SEQUENCE =
   /\p{Regional_Indicator}{2}|[#*0-9]\uFE0F?\u20E3|\p{Extended_Pictographic}(?:\uFE0F|\p{Emoji_Modifier})?(?:[\u{E0020}-\u{E007E}]+\u{E007F})?(?:\u200D\p{Extended_Pictographic}(?:\uFE0F|\p{Emoji_Modifier})?)*/gu;
 const PRESENTS_AS_EMOJI = /^\p{Emoji_Presentation}/u;
+// A quick look for anything that could start an emoji, so plain text costs one test.
+const MAY_HOLD_EMOJI = /\p{Extended_Pictographic}|\p{Regional_Indicator}|\u20E3/u;
 
 /**
  * Whether a matched sequence shows as an emoji: characters such as © or ↔ are text unless
@@ -39,8 +41,23 @@ export const emojiImageUrl = (name: string) => `${EMOJI_IMAGE_DIRECTORY}${name}.
 
 export type EmojiPart = { text: string } | { emoji: string };
 
-/** A text cut into plain runs and emoji. */
+const PLAIN: readonly EmojiPart[] = [];
+const recentSplits = new Map<string, EmojiPart[]>();
+
+/** A text cut into plain runs and emoji (short texts, such as reactions and previews, are remembered). */
 export function splitEmoji(text: string): EmojiPart[] {
+  if (!MAY_HOLD_EMOJI.test(text)) return text ? [{ text }] : (PLAIN as EmojiPart[]);
+  const known = recentSplits.get(text);
+  if (known) return known;
+  const parts = cutIntoParts(text);
+  if (text.length <= 200) {
+    if (recentSplits.size >= 500) recentSplits.delete(recentSplits.keys().next().value!);
+    recentSplits.set(text, parts);
+  }
+  return parts;
+}
+
+function cutIntoParts(text: string): EmojiPart[] {
   const parts: EmojiPart[] = [];
   let last = 0;
   for (const match of text.matchAll(EMOJI_SEQUENCE)) {
@@ -55,7 +72,10 @@ export function splitEmoji(text: string): EmojiPart[] {
 }
 
 export function containsEmoji(text: string): boolean {
-  return splitEmoji(text).some((part) => 'emoji' in part);
+  if (!MAY_HOLD_EMOJI.test(text)) return false;
+  EMOJI_SEQUENCE.lastIndex = 0;
+  for (const match of text.matchAll(EMOJI_SEQUENCE)) if (drawnAsEmoji(match[0])) return true;
+  return false;
 }
 
 /** The text is one emoji and nothing else but white space. */

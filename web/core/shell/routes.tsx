@@ -27,7 +27,11 @@ const page = (load: () => Promise<PageModule>): Pick<RouteObject, 'element'> => 
   };
 };
 
+// One element for the routes of one page, so moving between them keeps the page mounted.
 const accountPage = page(() => import('./modules/account-empty-page'));
+const chatPage = page(() => import('./modules/chat-page'));
+const whiteboardPage = page(() => import('./modules/whiteboard-page'));
+const assistantPage = page(() => import('./modules/assistant-page'));
 
 /** The protected frame: only for a signed-in person; the chat live connection and call layer join it later. */
 function ProtectedFrame() {
@@ -65,18 +69,18 @@ export const routes: RouteObject[] = [
             ...page(() => import('./panel/panel-frame')),
             children: [
               { index: true, element: <Navigate to="/panel/chat" replace /> },
-              { path: 'chat', ...page(() => import('./modules/chat-page')) },
-              { path: 'chat/:conversationId', ...page(() => import('./modules/chat-page')) },
+              { path: 'chat', ...chatPage },
+              { path: 'chat/:conversationId', ...chatPage },
               { path: 'messages', ...page(() => import('./modules/messages-page')) },
               { path: 'compose', ...page(() => import('./modules/compose-page')) },
               { path: 'highlights', ...page(() => import('./modules/highlights-page')) },
               { path: 'sticky-note', ...page(() => import('./modules/sticky-note-page')) },
               { path: 'calendar', ...page(() => import('./modules/calendar-page')) },
-              { path: 'whiteboard', ...page(() => import('./modules/whiteboard-page')) },
-              { path: 'whiteboard/:boardId', ...page(() => import('./modules/whiteboard-page')) },
+              { path: 'whiteboard', ...whiteboardPage },
+              { path: 'whiteboard/:boardId', ...whiteboardPage },
               { path: 'files', ...page(() => import('./modules/files-page')) },
-              { path: 'assistant', ...page(() => import('./modules/assistant-page')) },
-              { path: 'assistant/:sessionId', ...page(() => import('./modules/assistant-page')) },
+              { path: 'assistant', ...assistantPage },
+              { path: 'assistant/:sessionId', ...assistantPage },
             ],
           },
           {
