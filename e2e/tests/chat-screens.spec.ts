@@ -74,5 +74,8 @@ async function expectConversation(page: Page): Promise<void> {
   await expect(list.getByText('ویرایش‌شده')).toBeVisible();
   await expect(list.getByText(/^تماس پایان یافت · .+ ثانیه · ۲ نفر$/)).toBeVisible();
   await expect(list.getByRole('link', { name: 'https://example.com/report/1403' })).toBeVisible();
-  await expect(list.locator('.chat-message.lone-emoji')).toHaveText(/🎉/);
+  // The lone emoji is drawn as its picture, large.
+  const lone = list.locator('.chat-message.lone-emoji .chat-message-body img.emoji[alt="🎉"]');
+  await expect(lone).toBeVisible();
+  expect((await lone.boundingBox())!.height).toBeGreaterThanOrEqual(48);
 }
