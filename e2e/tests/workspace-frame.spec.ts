@@ -264,8 +264,10 @@ for (const theme of THEMES) {
       await expect(message.getByRole('img', { name: '🎉' })).toBeVisible();
       await expect(message.getByRole('button', { name: '❤️ 1' })).toBeVisible();
       await expect(message.getByText('گزارش-ماهانه.pdf')).toBeVisible();
-      await expect(page.locator('img.emoji[alt="🎉"]').first()).toHaveJSProperty('complete', true);
-      expect(await page.locator('img.emoji[alt="🎉"]').first().evaluate((image: HTMLImageElement) => image.naturalWidth)).toBeGreaterThan(0);
+      // The body's emoji picture has loaded (the reaction strip's stay unloaded until it shows).
+      const bodyEmoji = message.locator('.chat-message-body img.emoji[alt="🎉"]');
+      await expect(bodyEmoji).toHaveJSProperty('complete', true);
+      expect(await bodyEmoji.evaluate((image: HTMLImageElement) => image.naturalWidth)).toBeGreaterThan(0);
       if (size.name === 'narrow') await expect(conversationList(page)).toBeHidden();
       else {
         const share = await conversation.evaluate((element) => element.getBoundingClientRect().width / window.innerWidth);
