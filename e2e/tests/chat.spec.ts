@@ -209,6 +209,8 @@ test('the composer mentions a member, turns an emoticon into emoji, suggests and
   await expect(reza.page.getByRole('heading', { name: 'مریم حسینی' })).toBeVisible();
   await expect(card).toHaveCount(0);
   await conversationLink(reza.page, 'تیم آلبرز').click({ timeout: 15_000 });
+  // The draft is typed once the group's conversation is open, as a person would wait for it.
+  await expect(reza.page.getByRole('heading', { name: 'تیم آلبرز' })).toBeVisible();
 
   await composer.pressSequentially('پیش‌نویس ماندگار');
   await reza.page.reload();
