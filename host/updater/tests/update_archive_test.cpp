@@ -37,21 +37,21 @@ void writeArchive(const fs::path& file, const std::vector<Entry>& entries)
     archive_write_set_format_pax_restricted(writer);
     archive_write_add_filter_gzip(writer);
     ASSERT_EQ(archive_write_open_filename(writer, file.c_str()), ARCHIVE_OK);
-    for (const auto& spec : entries) {
+    for (const auto& planned : entries) {
         archive_entry* entry = archive_entry_new();
-        archive_entry_set_pathname(entry, spec.name.c_str());
-        archive_entry_set_filetype(entry, spec.type);
-        archive_entry_set_perm(entry, spec.type == AE_IFDIR ? 0755 : 0644);
-        if (spec.type == AE_IFLNK)
-            archive_entry_set_symlink(entry, spec.link.c_str());
-        if (spec.hardlink)
-            archive_entry_set_hardlink(entry, spec.link.c_str());
-        if (spec.type == AE_IFCHR || spec.type == AE_IFBLK)
+        archive_entry_set_pathname(entry, planned.name.c_str());
+        archive_entry_set_filetype(entry, planned.type);
+        archive_entry_set_perm(entry, planned.type == AE_IFDIR ? 0755 : 0644);
+        if (planned.type == AE_IFLNK)
+            archive_entry_set_symlink(entry, planned.link.c_str());
+        if (planned.hardlink)
+            archive_entry_set_hardlink(entry, planned.link.c_str());
+        if (planned.type == AE_IFCHR || planned.type == AE_IFBLK)
             archive_entry_set_rdev(entry, makedev(1, 3));
-        archive_entry_set_size(entry, spec.type == AE_IFREG && !spec.hardlink ? static_cast<la_int64_t>(spec.body.size()) : 0);
-        ASSERT_EQ(archive_write_header(writer, entry), ARCHIVE_OK) << spec.name;
-        if (!spec.body.empty() && !spec.hardlink)
-            archive_write_data(writer, spec.body.data(), spec.body.size());
+        archive_entry_set_size(entry, planned.type == AE_IFREG && !planned.hardlink ? static_cast<la_int64_t>(planned.body.size()) : 0);
+        ASSERT_EQ(archive_write_header(writer, entry), ARCHIVE_OK) << planned.name;
+        if (!planned.body.empty() && !planned.hardlink)
+            archive_write_data(writer, planned.body.data(), planned.body.size());
         archive_entry_free(entry);
     }
     archive_write_close(writer);
