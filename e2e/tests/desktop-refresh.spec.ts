@@ -7,6 +7,9 @@ import { chooseServer, expectPanel, signInWithPassword, storedSession, waitUntil
 const SESSION_KEY = 'braxo-desk.session:alborz.localhost';
 // A token that lives 95 s counts as expiring (90 s margin) five seconds after it was issued.
 const ACCESS_TOKEN_TTL = 95;
+// The rail's mail count counts as fresh for 3 s; a window refetches it on coming into view only after that.
+const MAIL_COUNTS_FRESH_MS = 3000;
+const MAIL_COUNTS = '/v1/mail/messages/counts';
 
 let rig: DesktopRig;
 
@@ -20,6 +23,10 @@ test.afterAll(async () => {
 
 test('two windows refreshing at once make one refresh call and both end with the new tokens', async () => {
   const context = await rig.newDesktop();
+  const countsFetchedAt = new Map<Page, number>();
+  context.on('request', (request) => {
+    if (request.url().endsWith(MAIL_COUNTS)) countsFetchedAt.set(request.frame().page(), Date.now());
+  });
   const first = await rig.openWindow(context);
   await chooseServer(first, 'alborz.localhost');
   await signInWithPassword(first, 'user2@alborz.localhost');
@@ -29,6 +36,10 @@ test('two windows refreshing at once make one refresh call and both end with the
   const signedIn = await storedSession(first, SESSION_KEY);
 
   await waitUntilSessionExpiring(first, SESSION_KEY);
+  // The second window opened later: its count may still be fresh, and a fresh query is not refetched.
+  await expect
+    .poll(() => Math.min(...[first, second].map((page) => Date.now() - (countsFetchedAt.get(page) ?? 0))))
+    .toBeGreaterThan(MAIL_COUNTS_FRESH_MS);
   const refreshes: Request[] = [];
   const apiCalls = new Map<Page, Request>();
   context.on('request', (request) => {
@@ -36,7 +47,7 @@ test('two windows refreshing at once make one refresh call and both end with the
   });
   for (const page of [first, second]) {
     page.on('request', (request) => {
-      if (request.url().endsWith('/v1/mail/messages/counts')) apiCalls.set(page, request);
+      if (request.url().endsWith(MAIL_COUNTS)) apiCalls.set(page, request);
     });
   }
   const callsBefore = rig.host.calls.length;
