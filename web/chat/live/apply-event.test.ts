@@ -51,6 +51,22 @@ describe('applyServerEvent', () => {
     expect(first).toMatchObject({ id: 'conv-1', unreadCount: unread, lastMessage: { id: fresh.id } });
   });
 
+  it.each([
+    { name: 'a first load', cachedBefore: [] as string[] },
+    { name: 'a reload of a loaded history', cachedBefore: ['<p>قدیمی</p>'] },
+  ])('keeps a live message that arrives while $name answers with an older snapshot', async ({ cachedBefore }) => {
+    const old = aMessage({ content: '<p>قدیمی</p>' });
+    const client = cacheWith([aConversation()], cachedBefore.length ? { conversationId: 'conv-1', pages: [page([old])] } : undefined);
+    let answer!: (data: MessagesData) => void;
+    const loading = client.fetchQuery({ queryKey: chatKeys.messages('conv-1'), queryFn: () => new Promise<MessagesData>((resolve) => (answer = resolve)) });
+    const fresh = aMessage({ content: '<p>تازه</p>' });
+    applyServerEvent(contextFor(client).context, { event: 'newMessage', data: fresh });
+    answer({ pages: [page([old])], pageParams: [{ kind: 'tail' }] });
+    await loading;
+    await Promise.resolve();
+    expect(messagesIn(client)).toEqual(['<p>قدیمی</p>', '<p>تازه</p>']);
+  });
+
   it('ignores the live copy of a message the outbox already put in place', () => {
     const own = aMessage({ senderId: ME, content: '<p>از من</p>', _status: 'sending' });
     const client = cacheWith([aConversation()], { conversationId: 'conv-1', pages: [page([own])] });

@@ -39,8 +39,8 @@ function optimisticTwin(data: MessagesData, message: Message): Message | undefin
   return undefined;
 }
 
-function onNewMessage(context: LiveApplyContext, message: Message): void {
-  const { client, ui, userId } = context;
+function mergeIntoHistory(context: LiveApplyContext, message: Message): void {
+  const { client } = context;
   const data = messagesOf(context, message.conversationId);
   const placeholder = data && !hasMessage(data, message.id) ? optimisticTwin(data, message) : undefined;
   if (data && placeholder) {
@@ -49,6 +49,28 @@ function onNewMessage(context: LiveApplyContext, message: Message): void {
   } else if (data && !hasMessage(data, message.id) && reachesPresent(data)) {
     updateMessages(client, message.conversationId, (current) => withServerMessages(current, [message]));
   }
+}
+
+/** Resolves once the query's fetch in flight has ended; null when none is running. */
+function fetchInFlightEnded(client: QueryClient, queryKey: readonly unknown[]): Promise<void> | null {
+  const cache = client.getQueryCache();
+  const query = cache.find({ queryKey, exact: true });
+  if (!query || query.state.fetchStatus === 'idle') return null;
+  return new Promise((resolve) => {
+    const stop = cache.subscribe((event) => {
+      if (event.query !== query || (event.type !== 'removed' && query.state.fetchStatus !== 'idle')) return;
+      stop();
+      resolve();
+    });
+  });
+}
+
+function onNewMessage(context: LiveApplyContext, message: Message): void {
+  const { client, ui, userId } = context;
+  mergeIntoHistory(context, message);
+  // A history load in flight answers with what the server had before this message: once it
+  // lands, the message goes in again, or the load would hide it until the next reload.
+  void fetchInFlightEnded(client, chatKeys.messages(message.conversationId))?.then(() => mergeIntoHistory(context, message));
   const conversation = findConversation(client, message.conversationId);
   if (!conversation) {
     void client.invalidateQueries({ queryKey: chatKeys.conversations() });
