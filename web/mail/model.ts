@@ -1,6 +1,7 @@
 import { apiErrorCode, apiErrorMessage, isApiError } from '../core/api/api-error';
 import { readJson, writeItem } from '../core/config/local-store';
 import { emptyMailFilters, MAILBOXES, type Mailbox, type MailFilters, type RemindRepeat } from './api';
+import { persianNumber } from '../core/format/persian-number';
 
 export const MAILBOX_LABELS: Record<Mailbox, string> = {
   inbox: 'صندوق ورودی',
@@ -75,8 +76,7 @@ export function displaySubject(subject: string | null): { text: string; isReply:
 export const SNIPPET_LIMIT = 300;
 export const snippetOf = (snippet: string) => snippet.slice(0, SNIPPET_LIMIT);
 
-const digits = new Intl.NumberFormat('fa-IR', { useGrouping: false });
-export const persianNumber = (value: number) => digits.format(value);
+export { persianNumber };
 
 const longDate = new Intl.DateTimeFormat('fa-IR-u-ca-persian', { weekday: 'long', day: 'numeric', month: 'long', year: 'numeric' });
 const clock = new Intl.DateTimeFormat('fa-IR', { hour: '2-digit', minute: '2-digit', hour12: false });
@@ -113,7 +113,7 @@ export function fileSizeText(bytes: number | null): string {
     unit += 1;
   }
   const shown = unit === 0 ? String(value) : value.toFixed(value < 10 ? 1 : 0);
-  return `${digits.format(Number(shown))} ${sizeUnits[unit]}`;
+  return `${persianNumber(Number(shown))} ${sizeUnits[unit]}`;
 }
 
 /** The widths in percent of the list and message panels. */

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { SidebarFolder } from '../chat-ui-state';
 import { aConversation, ME, PEER } from '../test-data';
-import { isMuted, nextMuteExpiry, SAVED_PLACEHOLDER_ID, searchPeople, sidebarConversations } from './sidebar-model';
+import { isMuted, nextMuteExpiry, SAVED_PLACEHOLDER_ID, searchPeople, sidebarConversations, unreadBadge } from './sidebar-model';
 
 const summary = (content: string, createdAt: string) => ({ id: `m-${content}`, senderId: PEER, content, kind: 'user' as const, createdAt, attachments: [] });
 const team = aConversation({ id: 'team', type: 'group', name: 'تیم آلبرز', lastMessage: summary('<p>گزارش</p>', '2026-08-01T09:00:00Z') });
@@ -81,5 +81,15 @@ describe('when the muted mark goes', () => {
     { case: 'nothing for mutes that ran out or last for good', list: [muted('a', 'all', '2026-08-01T09:00:00Z'), muted('b', 'none', '2026-08-01T11:00:00Z')], next: null },
   ])('$case', ({ list, next }) => {
     expect(nextMuteExpiry(list, now)).toBe(next === null ? null : Date.parse(next));
+  });
+});
+
+describe('the unread badge', () => {
+  it.each([
+    { count: 7, shown: '۷' },
+    { count: 99, shown: '۹۹' },
+    { count: 100, shown: '۹۹+' },
+  ])('shows $count as "$shown"', ({ count, shown }) => {
+    expect(unreadBadge(count)).toBe(shown);
   });
 });

@@ -1,3 +1,4 @@
+import { persianNumber } from '../../core/format/persian-number';
 import type { SidebarFolder } from '../chat-ui-state';
 import type { Conversation } from '../model';
 import { conversationDisplayName, type Directory } from '../presentation';
@@ -142,4 +143,4 @@ export const MUTE_CHOICES: readonly { label: string; ms: number | null }[] = [
   { label: 'برای همیشه', ms: null },
 ];
 
-export const unreadBadge = (count: number): string => (count > 99 ? '99+' : String(count));
+export const unreadBadge = (count: number): string => (count > 99 ? `${persianNumber(99)}+` : persianNumber(count));

@@ -4,6 +4,7 @@ import { useEffect, useMemo, useState } from 'react';
 import { Link, useNavigate } from 'react-router-dom';
 import { toast } from 'sonner';
 import { cutText, EmojiText } from '../../core/emoji';
+import { persianNumber } from '../../core/format/persian-number';
 import { relativeTime } from '../../core/notification-center/alert-time';
 import { useUserDirectory } from '../../core/people/use-user-directory';
 import { useChatSocket } from '../chat-context';
@@ -165,7 +166,7 @@ export function ConversationList({ selectedId }: { selectedId: string | null }) 
                     {conversation.unreadCount > 0 && (
                       <span
                         className={muted ? 'chat-unread chat-unread-muted' : 'chat-unread'}
-                        aria-label={`${conversation.unreadCount} پیام خواندهنشده`}
+                        aria-label={`${persianNumber(conversation.unreadCount)} پیام خواندهنشده`}
                       >
                         {unreadBadge(conversation.unreadCount)}
                       </span>

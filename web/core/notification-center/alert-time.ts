@@ -1,11 +1,12 @@
+import { persianNumber } from '../format/persian-number';
+
 const DAY_MS = 86_400_000;
-const digits = new Intl.NumberFormat('fa-IR', { useGrouping: false });
 const weekday = new Intl.DateTimeFormat('fa-IR-u-ca-persian', { weekday: 'long' });
 const dayMonth = new Intl.DateTimeFormat('fa-IR-u-ca-persian', { day: 'numeric', month: 'long' });
 const fullDate = new Intl.DateTimeFormat('fa-IR-u-ca-persian', { day: 'numeric', month: 'long', year: 'numeric' });
 const persianYear = new Intl.DateTimeFormat('en-US-u-ca-persian', { year: 'numeric' });
 
-export const persianNumber = (value: number): string => digits.format(value);
+export { persianNumber };
 
 const midnight = (date: Date) => new Date(date.getFullYear(), date.getMonth(), date.getDate());
 

@@ -1,3 +1,5 @@
+import { persianNumber } from '../format/persian-number';
+
 /** One picture or video shown in the media viewer. */
 export interface ViewerItem {
   id: string;
@@ -65,8 +67,7 @@ export function wheelZoom(scale: number, deltaY: number, limits: ZoomLimits): nu
 /** A share of the original size as the reader sees it, in Persian digits: "۱۲۵٪". */
 export const zoomPercent = (scale: number) => `${persianNumber(Math.round(scale * 100))}٪`;
 
-const persian = new Intl.NumberFormat('fa-IR', { useGrouping: false });
-export const persianNumber = (value: number) => persian.format(value);
+export { persianNumber };
 
 /** The PDF viewer's page indicator: "صفحه ۲ از ۱۰". */
 export const pageIndicator = (page: number, pages: number) => `صفحه ${persianNumber(page)} از ${persianNumber(pages)}`;
