@@ -102,7 +102,7 @@ test('forwards two selected messages to another conversation', async () => {
   await selection.getByRole('button', { name: 'هدایت' }).click();
   const dialog = page.getByRole('dialog', { name: 'هدایت پیام' });
   await dialog.getByRole('option', { name: 'تیم آلبرز' }).click();
-  await dialog.getByRole('button', { name: 'فرستادن به 1 گفتگو' }).click();
+  await dialog.getByRole('button', { name: 'فرستادن به ۱ گفتگو' }).click();
   await expect(page.getByText('پیامها فرستاده شد')).toBeVisible();
   await expect(page.getByRole('textbox', { name: 'متن پیام' })).toBeVisible();
 

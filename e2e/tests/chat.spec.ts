@@ -50,7 +50,7 @@ test('two people chat live in Persian: messages, typing, reactions, edits and re
 
   await messageOf(maryam.page, 'سلام مریم، گزارش آماده شد؟').hover();
   await messageOf(maryam.page, 'سلام مریم، گزارش آماده شد؟').getByRole('button', { name: 'واکنش 👍' }).click();
-  await expect(messageOf(ali.page, 'سلام مریم، گزارش آماده شد؟').getByRole('button', { name: '👍 1' })).toBeVisible();
+  await expect(messageOf(ali.page, 'سلام مریم، گزارش آماده شد؟').getByRole('button', { name: '👍 ۱' })).toBeVisible();
 
   await messageOf(ali.page, 'سلام مریم، گزارش آماده شد؟').hover();
   await messageOf(ali.page, 'سلام مریم، گزارش آماده شد؟').getByRole('button', { name: 'ویرایش' }).click();

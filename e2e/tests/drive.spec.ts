@@ -237,8 +237,8 @@ test('a drive file sent to two conversations with an introduction reaches both',
   await targets.nth(0).check();
   await targets.nth(1).check();
   await dialog.getByLabel('متن معرفی (اختیاری)').fill('این گزارش را ببینید');
-  await dialog.getByRole('button', { name: 'فرستادن به 2 گفتگو' }).click();
-  await expect(page.getByText('فایل فرستاده شد (2 گفتگو)')).toBeVisible();
+  await dialog.getByRole('button', { name: 'فرستادن به ۲ گفتگو' }).click();
+  await expect(page.getByText('فایل فرستاده شد (۲ گفتگو)')).toBeVisible();
   await expect(dialog).toHaveCount(0);
 
   const conversations = (await api('GET', '/v1/chat/conversations?limit=100', token)).json.items as { id: string }[];

@@ -262,7 +262,7 @@ for (const theme of THEMES) {
       const message = page.getByRole('article', { name: /^پیام / }).filter({ hasText: 'جلسه فردا' }).last();
       await expect(message).toBeVisible();
       await expect(message.getByRole('img', { name: '🎉' })).toBeVisible();
-      await expect(message.getByRole('button', { name: '❤️ 1' })).toBeVisible();
+      await expect(message.getByRole('button', { name: '❤️ ۱' })).toBeVisible();
       await expect(message.getByText('گزارش-ماهانه.pdf')).toBeVisible();
       // The body's emoji picture has loaded (the reaction strip's stay unloaded until it shows).
       const bodyEmoji = message.locator('.chat-message-body img.emoji[alt="🎉"]');

@@ -1,6 +1,7 @@
 import { useQuery } from '@tanstack/react-query';
 import { useMemo, useState } from 'react';
 import { toast } from 'sonner';
+import { persianNumber } from '../../core/format/persian-number';
 import { useUserDirectory } from '../../core/people/use-user-directory';
 import { useChatSocket } from '../chat-context';
 import { canSendMessages, conversationDisplayName } from '../presentation';
@@ -89,7 +90,7 @@ export function ForwardDialog({
         یادداشت (اختیاری)
         <textarea value={note} onChange={(event) => setNote(event.target.value)} />
       </label>
-      <DialogActions label={`فرستادن به ${count} گفتگو`} disabled={count === 0 || busy} onConfirm={() => void send()} />
+      <DialogActions label={`فرستادن به ${persianNumber(count)} گفتگو`} disabled={count === 0 || busy} onConfirm={() => void send()} />
     </ToolDialog>
   );
 }

@@ -37,8 +37,8 @@ describe('MessageItem', () => {
     expect(container.querySelector('script')).toBeNull();
     expect(container.querySelector('img')?.getAttribute('onerror')).toBeNull();
     expect(screen.getByRole('article', { name: 'پیام مریم حسینی' }).textContent).toContain('سلام');
-    expect(screen.getByRole('button', { name: '👍 2' }).getAttribute('aria-pressed')).toBe('true');
-    expect(screen.getByRole('button', { name: '👍 2' }).title).toBe('شما و کاربر');
+    expect(screen.getByRole('button', { name: '👍 ۲' }).getAttribute('aria-pressed')).toBe('true');
+    expect(screen.getByRole('button', { name: '👍 ۲' }).title).toBe('شما و کاربر');
     expect(screen.queryByRole('button', { name: 'ویرایش' })).toBeNull();
     await userEvent.click(screen.getByRole('button', { name: 'پین' }));
     expect(handlers.pin).toHaveBeenCalledWith(message);

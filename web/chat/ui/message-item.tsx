@@ -11,6 +11,7 @@ import { aggregateReactions, callSystemText, hasText, isEditedMessage, isLoneEmo
 import { sanitizeMessageHtml } from '../../core/html/sanitize';
 import { markQueryInHtml } from '../search-marks';
 import { drawEmojiInHtml, EmojiImage, EmojiText } from '../../core/emoji';
+import { persianNumber } from '../../core/format/persian-number';
 import { copySnippetOnClick } from './copy-snippet';
 import { mentionedPersonOf, type MentionedPerson } from './person-card';
 import { PersonAvatar, usePresenceMark } from './person-avatar';
@@ -192,7 +193,7 @@ function UserMessage({ message, userId, senderName, mayPin, readByOthers, action
                 onClick={() => actions.react(message, group.emoji)}
                 className="chat-reaction"
               >
-                <EmojiImage emoji={group.emoji} /> {group.count}
+                <EmojiImage emoji={group.emoji} /> {persianNumber(group.count)}
               </button>
             );
           })}

@@ -7,6 +7,7 @@ import { useChatSocket } from '../../chat/chat-context';
 import { canSendMessages, conversationDisplayName } from '../../chat/presentation';
 import { conversationsQuery, flattenConversations } from '../../chat/queries';
 import { DialogActions, ToolDialog } from '../../chat/tools/tool-dialog';
+import { persianNumber } from '../../core/format/persian-number';
 import { useUserDirectory } from '../../core/people/use-user-directory';
 import { driveTicket } from './api';
 import { transferRefusal } from './compatibility';
@@ -89,7 +90,7 @@ export function SendToChatDialog({ node, onClose }: { node: DriveNode; onClose()
         </>
       )}
       <DialogActions
-        label={busy ? 'در حال فرستادن…' : `فرستادن به ${chosen.size} گفتگو`}
+        label={busy ? 'در حال فرستادن…' : `فرستادن به ${persianNumber(chosen.size)} گفتگو`}
         disabled={busy || chosen.size === 0 || refusal !== null}
         onConfirm={() => void send()}
       />

@@ -75,8 +75,8 @@ describe('sendFileToChats', () => {
 
 describe('sendReport', () => {
   it.each([
-    [{ delivered: ['a'], failed: [] }, { success: 'فایل فرستاده شد (1 گفتگو)', error: null }],
-    [{ delivered: ['a', 'b'], failed: ['c'] }, { success: 'فایل فرستاده شد (2 گفتگو)', error: 'فرستادن به 1 گفتگو ناموفق بود' }],
-    [{ delivered: [], failed: ['c'] }, { success: null, error: 'فرستادن به 1 گفتگو ناموفق بود' }],
+    [{ delivered: ['a'], failed: [] }, { success: 'فایل فرستاده شد (۱ گفتگو)', error: null }],
+    [{ delivered: ['a', 'b'], failed: ['c'] }, { success: 'فایل فرستاده شد (۲ گفتگو)', error: 'فرستادن به ۱ گفتگو ناموفق بود' }],
+    [{ delivered: [], failed: ['c'] }, { success: null, error: 'فرستادن به ۱ گفتگو ناموفق بود' }],
   ])('%j', (result, texts) => expect(sendReport(result)).toEqual(texts));
 });

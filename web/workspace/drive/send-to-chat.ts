@@ -1,4 +1,5 @@
 import { captionHtml } from '../../chat/attachments/file-send';
+import { persianNumber } from '../../core/format/persian-number';
 import type { DriveNode } from './model';
 
 export const OFFLINE_TRANSFER = 'برای انتقال فایل به اینترنت متصل شوید';
@@ -53,7 +54,7 @@ export async function sendFileToChats(
 /** The report: what was delivered (with the count) and what failed. */
 export function sendReport({ delivered, failed }: SendToChatResult): { success: string | null; error: string | null } {
   return {
-    success: delivered.length > 0 ? `${SENT_TITLE} (${delivered.length} گفتگو)` : null,
-    error: failed.length > 0 ? `فرستادن به ${failed.length} گفتگو ناموفق بود` : null,
+    success: delivered.length > 0 ? `${SENT_TITLE} (${persianNumber(delivered.length)} گفتگو)` : null,
+    error: failed.length > 0 ? `فرستادن به ${persianNumber(failed.length)} گفتگو ناموفق بود` : null,
   };
 }
