@@ -1,0 +1,72 @@
+import { useQuery, useQueryClient } from '@tanstack/react-query';
+import { useEffect, useMemo, useState, useSyncExternalStore } from 'react';
+import { registerDraftCheckpoint } from '../../core/session/organization-switch';
+import { putDayNote } from './api';
+import { DayNoteSaver } from './day-note-saver';
+import { noteHasText } from './model';
+import { calendarKeys, dayNotesQuery, keepSavedNote } from './queries';
+
+export interface DayNotes {
+  /** The month's notes have arrived: until then the editor stays read-only. */
+  loaded: boolean;
+  failed: boolean;
+  /** A day's note: the unsaved text, else the fetched one, else empty. */
+  noteOf(date: string): string;
+  /** Gregorian days of the range whose note has text. */
+  marked: ReadonlySet<string>;
+  edit(date: string, content: string): void;
+}
+
+/**
+ * The day notes of a range with their unsaved changes. Unsaved notes are sent before an
+ * organization switch and when the page goes away, and closing the window with some asks first.
+ */
+export function useDayNotes(from: string, to: string): DayNotes {
+  const client = useQueryClient();
+  const notes = useQuery(dayNotesQuery(from, to));
+  const [saver] = useState(
+    () =>
+      new DayNoteSaver({
+        put: putDayNote,
+        saved: (date, content) => keepSavedNote(client, date, content),
+        cancelReads: () => void client.cancelQueries({ queryKey: calendarKeys.dayNotes() }),
+        refetch: () => void client.invalidateQueries({ queryKey: calendarKeys.dayNotes() }),
+      }),
+  );
+  const pending = useSyncExternalStore(saver.subscribe, () => saver.pending);
+
+  useEffect(() => {
+    const unregister = registerDraftCheckpoint(() => saver.flush());
+    const beforeUnload = (event: BeforeUnloadEvent) => {
+      if (!saver.hasPending()) return;
+      event.preventDefault();
+      event.returnValue = '';
+    };
+    window.addEventListener('beforeunload', beforeUnload);
+    return () => {
+      unregister();
+      window.removeEventListener('beforeunload', beforeUnload);
+      void saver.flush();
+      saver.dispose();
+    };
+  }, [saver]);
+
+  const fetched = notes.data;
+  const marked = useMemo(() => {
+    const days = new Set<string>();
+    for (const [date, content] of Object.entries(fetched ?? {})) if (noteHasText(pending.get(date) ?? content)) days.add(date);
+    for (const [date, content] of pending) {
+      if (noteHasText(content)) days.add(date);
+      else days.delete(date);
+    }
+    return days;
+  }, [fetched, pending]);
+
+  return {
+    loaded: notes.isSuccess,
+    failed: notes.isError,
+    noteOf: (date) => pending.get(date) ?? fetched?.[date] ?? '',
+    marked,
+    edit: (date, content) => saver.edit(date, content),
+  };
+}
