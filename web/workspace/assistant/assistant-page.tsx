@@ -11,12 +11,17 @@ export function AssistantPage() {
   const { sessionId = null } = useParams();
   const state = useAssistant();
   const navigate = useNavigate();
-  useEffect(() => assistantStore.activate(sessionId), [sessionId]);
+  useEffect(() => {
+    assistantStore.activate(sessionId);
+  }, [sessionId]);
   const session = state.sessions.find((candidate) => candidate.id === state.activeId) ?? null;
   const requests = state.requests.filter((request) => request.sessionId === session?.id);
   const open = requests.some((request) => request.status === 'pending' || request.status === 'running');
   const endRef = useRef<HTMLDivElement>(null);
-  useEffect(() => endRef.current?.scrollIntoView?.({ block: 'end' }), [requests.length, requests.at(-1)?.status]);
+  useEffect(() => {
+    // Newer browsers answer scrollIntoView with a promise, which must not become the effect's cleanup.
+    void endRef.current?.scrollIntoView?.({ block: 'end' });
+  }, [requests.length, requests.at(-1)?.status]);
 
   if (!session) {
     return (
