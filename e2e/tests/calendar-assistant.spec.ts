@@ -8,7 +8,7 @@ import { tenantRig } from '../support/tenant-rig';
 test.describe.configure({ mode: 'serial' });
 
 const DOMAIN = 'alborz.localhost';
-const { signedIn, devserver } = tenantRig(DOMAIN);
+const { signedIn, devserver, browser } = tenantRig(DOMAIN);
 
 const jalaliParts = new Intl.DateTimeFormat('fa-IR-u-ca-persian-nu-latn', { year: 'numeric', month: 'numeric', day: 'numeric' });
 const persianMonth = new Intl.DateTimeFormat('fa-IR-u-ca-persian', { month: 'long' });
@@ -46,6 +46,16 @@ test('today\'s Jalali month in Persian digits, and addresses in the Jalali and t
   await expect(selectedDay(page)).toHaveAccessibleName(/۱ فروردین ۱۴۰۴/);
   await openCalendar(page, '?date=1404-12-30');
   await expect(page.getByRole('heading', { level: 1, name: today.title })).toBeVisible();
+
+  // The calendar outside the panel is for signed-in people only.
+  await page.goto(`${devserver().tenantOrigin(DOMAIN)}/calendar?date=1403-12-30`);
+  await expect(selectedDay(page)).toHaveAccessibleName(/۳۰ اسفند ۱۴۰۳/);
+  const guest = await browser().newContext({ locale: 'fa-IR' });
+  const guestPage = await guest.newPage();
+  await guestPage.goto(`${devserver().tenantOrigin(DOMAIN)}/calendar`);
+  await expect(guestPage.getByLabel('نام کاربری')).toBeVisible();
+  await expect(guestPage.getByRole('grid')).toHaveCount(0);
+  await guest.close();
   await context.close();
 });
 
