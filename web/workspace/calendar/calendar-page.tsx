@@ -103,7 +103,7 @@ export function CalendarPage() {
       <SelectedDay
         day={selected}
         items={selectedInView ? items.filter((item) => item.day === selected.day) : []}
-        onOpen={(item) => (item.source === 'org' ? select(selected) : openItem(item, selected))}
+        onOpen={(item) => openItem(item, selected)}
         onAdd={() => setDialog({ kind: 'personal', day: selected, mode: 'full', item: null })}
       />
       <OrgLists

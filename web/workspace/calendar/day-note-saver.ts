@@ -68,12 +68,6 @@ export class DayNoteSaver {
     return Promise.all([...this.#inFlight.values()]).then(() => undefined);
   }
 
-  /** Stops the timer; saves in flight still finish. */
-  dispose(): void {
-    this.#cancelTimer();
-    this.#listeners.clear();
-  }
-
   #send(date: string, content: string): void {
     this.#deps.cancelReads();
     const saving = this.#deps

@@ -1,5 +1,5 @@
-import { useQuery, useQueryClient } from '@tanstack/react-query';
-import { useEffect, useMemo, useState, useSyncExternalStore } from 'react';
+import { useQuery, useQueryClient, type QueryClient } from '@tanstack/react-query';
+import { useEffect, useMemo, useSyncExternalStore } from 'react';
 import { registerDraftCheckpoint } from '../../core/session/organization-switch';
 import { putDayNote } from './api';
 import { DayNoteSaver } from './day-note-saver';
@@ -17,39 +17,40 @@ export interface DayNotes {
   edit(date: string, content: string): void;
 }
 
+const savers = new WeakMap<QueryClient, DayNoteSaver>();
+
 /**
- * The day notes of a range with their unsaved changes. Unsaved notes are sent before an
- * organization switch and when the page goes away, and closing the window with some asks first.
+ * The window's one keeper of unsaved day notes: it outlives the page, so a note still being
+ * retried when the person leaves is neither lost nor overtaken by an older copy when they come
+ * back. Unsaved notes are sent before an organization switch, and closing the window with some
+ * asks first.
  */
+function saverFor(client: QueryClient): DayNoteSaver {
+  const known = savers.get(client);
+  if (known) return known;
+  const saver = new DayNoteSaver({
+    put: putDayNote,
+    saved: (date, content) => keepSavedNote(client, date, content),
+    cancelReads: () => void client.cancelQueries({ queryKey: calendarKeys.dayNotes() }),
+    refetch: () => void client.invalidateQueries({ queryKey: calendarKeys.dayNotes() }),
+  });
+  registerDraftCheckpoint(() => saver.flush());
+  window.addEventListener('beforeunload', (event) => {
+    if (!saver.hasPending()) return;
+    event.preventDefault();
+    event.returnValue = '';
+  });
+  savers.set(client, saver);
+  return saver;
+}
+
+/** The day notes of a range with their unsaved changes; leaving the page sends them at once. */
 export function useDayNotes(from: string, to: string): DayNotes {
   const client = useQueryClient();
   const notes = useQuery(dayNotesQuery(from, to));
-  const [saver] = useState(
-    () =>
-      new DayNoteSaver({
-        put: putDayNote,
-        saved: (date, content) => keepSavedNote(client, date, content),
-        cancelReads: () => void client.cancelQueries({ queryKey: calendarKeys.dayNotes() }),
-        refetch: () => void client.invalidateQueries({ queryKey: calendarKeys.dayNotes() }),
-      }),
-  );
+  const saver = saverFor(client);
   const pending = useSyncExternalStore(saver.subscribe, () => saver.pending);
-
-  useEffect(() => {
-    const unregister = registerDraftCheckpoint(() => saver.flush());
-    const beforeUnload = (event: BeforeUnloadEvent) => {
-      if (!saver.hasPending()) return;
-      event.preventDefault();
-      event.returnValue = '';
-    };
-    window.addEventListener('beforeunload', beforeUnload);
-    return () => {
-      unregister();
-      window.removeEventListener('beforeunload', beforeUnload);
-      void saver.flush();
-      saver.dispose();
-    };
-  }, [saver]);
+  useEffect(() => () => void saver.flush(), [saver]);
 
   const fetched = notes.data;
   const marked = useMemo(() => {
