@@ -89,8 +89,11 @@ test('an administrator\'s holiday shows for everyone; a date shared by a colleag
   await expect(colleague.page.getByText('رویداد ثبت شد')).toBeVisible();
   await colleague.context.close();
 
-  // The alert's target is the Gregorian day; it opens on the Jalali one.
-  await openCalendar(admin.page, `?date=${gregorian(ahead)}`);
+  // The bell's alert points at the Gregorian day; it opens on the Jalali one.
+  await admin.page.goto(`${devserver().tenantOrigin(DOMAIN)}/panel`);
+  await admin.page.getByRole('button', { name: 'اعلانها' }).click();
+  await admin.page.getByRole('dialog').getByRole('button', { name: /جلسه هماهنگی/ }).click();
+  await expect(admin.page).toHaveURL(new RegExp(`/panel/calendar\\?date=${gregorian(ahead)}$`));
   const dayList = admin.page.getByRole('region', { name: /^رویدادهای / }).first();
   await expect(dayList.getByText('— علی رضایی')).toBeVisible();
   await dayList.getByRole('button', { name: 'جلسه هماهنگی' }).click();
