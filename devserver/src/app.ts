@@ -6,6 +6,7 @@ import { identityRoutes } from "./auth/identity-routes.js";
 import { otpRoutes } from "./auth/otp-routes.js";
 import { DEFAULT_SCRYPT_COST } from "./auth/passwords.js";
 import { passwordRoutes } from "./auth/password-routes.js";
+import { calendarPlugin } from "./calendar/plugin.js";
 import { callsPlugin } from "./calls/plugin.js";
 import { changelogRoutes, seedChangelog } from "./changelog/plugin.js";
 import { chatPlugin } from "./chat/plugin.js";
@@ -135,6 +136,7 @@ export async function buildServer(options: BuildOptions = {}): Promise<FastifyIn
   await app.register(mailPlugin);
   await app.register(chatPlugin);
   await app.register(callsPlugin);
+  await app.register(calendarPlugin);
   await app.register(drivePlugin, { quotaBytes: options.driveQuotaBytes });
   await app.register(updatesRoutes);
   await app.register(webRoutes);

@@ -6,6 +6,7 @@ export type NotificationTarget =
   | { type: "chat-thread"; conversationId: string; messageId: string; threadRootId: string }
   | { type: "call-room"; roomId: string; conversationId?: string }
   | { type: "mail-message"; messageId: string }
+  | { type: "calendar-date"; date: string }
   | { type: "alert-list" };
 
 export type Preview =

@@ -1,6 +1,7 @@
 import { randomUUID } from "node:crypto";
 import { hashPassword } from "../auth/passwords.js";
 import type { DevserverContext } from "../context.js";
+import { seedCalendar } from "../calendar/seed.js";
 import { seedChatConversations } from "../chat/seed.js";
 import { seedDrives } from "../drive/seed.js";
 import { seedMail } from "../mail/seed.js";
@@ -55,6 +56,7 @@ export async function seedOrganizations(
   seedGroups(ctx, organizations);
   seedDrives(ctx, organizations);
   seedMail(ctx, organizations);
+  seedCalendar(ctx, organizations);
 
   const created = new Set(missing.map(({ email }) => email));
   return wanted.map(({ org, person, email }) => ({

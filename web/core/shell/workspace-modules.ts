@@ -35,7 +35,13 @@ export const WORKSPACE_MODULES: readonly WorkspaceModule[] = [
     sidebar: () => import('../../mail/mail-sidebar'),
   },
   { key: 'highlights', label: 'هایلایتها', path: '/panel/highlights', isActive: startsWith('/panel/highlights') },
-  { key: 'calendar', label: 'تقویم', path: '/panel/calendar', isActive: equals('/panel/calendar') },
+  {
+    key: 'calendar',
+    label: 'تقویم',
+    path: '/panel/calendar',
+    isActive: equals('/panel/calendar'),
+    sidebar: () => import('../../workspace/calendar/calendar-sidebar'),
+  },
   { key: 'sticky-note', label: 'استیکی', path: '/panel/sticky-note', isActive: equals('/panel/sticky-note') },
   { key: 'whiteboard', label: 'وایت بورد', path: '/panel/whiteboard', isActive: startsWith('/panel/whiteboard') },
   {
@@ -45,7 +51,13 @@ export const WORKSPACE_MODULES: readonly WorkspaceModule[] = [
     isActive: equals('/panel/files'),
     sidebar: () => import('../../workspace/drive/drive-sidebar'),
   },
-  { key: 'assistant', label: 'دستیار', path: '/panel/assistant', isActive: startsWith('/panel/assistant') },
+  {
+    key: 'assistant',
+    label: 'دستیار',
+    path: '/panel/assistant',
+    isActive: startsWith('/panel/assistant'),
+    sidebar: () => import('../../workspace/assistant/assistant-sidebar'),
+  },
 ];
 
 /** The module a path belongs to; null when none matches. */

@@ -1,4 +1,5 @@
 import type { Migration } from "../migrate.js";
+import { calendarSchema } from "../../calendar/migration.js";
 import { attachmentsSchema } from "../../attachments/migration.js";
 import { changelogSchema } from "../../changelog/migration.js";
 import { chatSchema } from "../../chat/migration.js";
@@ -13,4 +14,18 @@ import { mailReminderNoticesSchema } from "../../mail/reminder-migration.js";
 import { groupsSchema } from "../../people/migration.js";
 
 /** In version order; a released migration is never edited, only followed by a new one. */
-export const MIGRATIONS: readonly Migration[] = [coreSchema, chatSchema, notificationsSchema, changelogSchema, groupsSchema, chatToolsSchema, attachmentsSchema, driveSchema, mailSchema, mailTransferSchema, chatCallRecordsSchema, mailReminderNoticesSchema];
+export const MIGRATIONS: readonly Migration[] = [
+  coreSchema,
+  chatSchema,
+  notificationsSchema,
+  changelogSchema,
+  groupsSchema,
+  chatToolsSchema,
+  attachmentsSchema,
+  driveSchema,
+  mailSchema,
+  mailTransferSchema,
+  chatCallRecordsSchema,
+  calendarSchema,
+  mailReminderNoticesSchema,
+];

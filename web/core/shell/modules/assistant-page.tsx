@@ -1,7 +1,2 @@
-import { ModuleEmptyState } from './module-empty-state';
-
-export function AssistantPage() {
-  return <ModuleEmptyState title="دستیار" />;
-}
-
-export const Component = AssistantPage;
+// The assistant page is its own chunk; the route loads it from here.
+export { AssistantPage, Component } from '../../../workspace/assistant/assistant-page';

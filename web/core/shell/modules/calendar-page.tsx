@@ -1,7 +1,2 @@
-import { ModuleEmptyState } from './module-empty-state';
-
-export function CalendarPage() {
-  return <ModuleEmptyState title="تقویم" />;
-}
-
-export const Component = CalendarPage;
+// The calendar page is its own chunk; the route loads it from here.
+export { CalendarPage, Component } from '../../../workspace/calendar/calendar-page';
