@@ -1,4 +1,5 @@
 import type { Migration } from "../migrate.js";
+import { accountSchema } from "../../account/migration.js";
 import { attachmentsSchema } from "../../attachments/migration.js";
 import { changelogSchema } from "../../changelog/migration.js";
 import { chatSchema } from "../../chat/migration.js";
@@ -12,4 +13,4 @@ import { mailTransferSchema } from "../../mail/transfer-migration.js";
 import { groupsSchema } from "../../people/migration.js";
 
 /** In version order; a released migration is never edited, only followed by a new one. */
-export const MIGRATIONS: readonly Migration[] = [coreSchema, chatSchema, notificationsSchema, changelogSchema, groupsSchema, chatToolsSchema, attachmentsSchema, driveSchema, mailSchema, mailTransferSchema, chatCallRecordsSchema];
+export const MIGRATIONS: readonly Migration[] = [coreSchema, chatSchema, notificationsSchema, changelogSchema, groupsSchema, chatToolsSchema, attachmentsSchema, driveSchema, mailSchema, mailTransferSchema, chatCallRecordsSchema, accountSchema];
