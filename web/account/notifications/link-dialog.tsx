@@ -4,7 +4,7 @@ import { Check, Copy, ExternalLink } from 'lucide-react';
 import { QRCodeSVG } from 'qrcode.react';
 import { useEffect, useState } from 'react';
 import { openExternal } from '../../core/shell/external-links';
-import { createNotificationMessengerLinkToken, type Messenger } from './api';
+import { createNotificationMessengerLinkToken, type Messenger, type MessengerLink } from './api';
 import { messengersQuery } from './preference-queries';
 
 /** How often the list is asked whether the bot has seen the code. */
@@ -16,6 +16,14 @@ export const COPIED_MARK_MS = 2000;
 /** The code part of a deep link: what follows `start=`. */
 export function startCodeOf(deepLink: string): string {
   return new URL(deepLink).searchParams.get('start') ?? '';
+}
+
+/**
+ * How often to ask again whether the bot has seen the code: every 3 s while a code is shown, and
+ * not at all once the messenger is linked (enabled or not) or the code was given up.
+ */
+export function linkPollInterval(item: MessengerLink | undefined, hasCode: boolean, expired: boolean): number | false {
+  return hasCode && !expired && !item?.linked ? LINK_POLL_MS : false;
 }
 
 /**
@@ -48,10 +56,8 @@ export default function LinkDialog({ messenger, label, onClose }: { messenger: M
 
   const list = useQuery({
     ...messengersQuery(),
-    refetchInterval: (query) => {
-      const item = query.state.data?.items.find((entry) => entry.messenger === messenger);
-      return deepLink && !expired && !item?.linked ? LINK_POLL_MS : false;
-    },
+    refetchInterval: (query) =>
+      linkPollInterval(query.state.data?.items.find((entry) => entry.messenger === messenger), deepLink !== null, expired),
   });
   const linked = deepLink !== null && list.data?.items.some((item) => item.messenger === messenger && item.linked) === true;
 
