@@ -1,8 +1,9 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import { lazy, Suspense, useState } from 'react';
+import { lazy, Suspense, useRef, useState } from 'react';
 import { toast } from 'sonner';
 import { operationErrorText } from '../../core/api/operation-error';
 import { Switch } from '../../core/lists';
+import { useAuth } from '../../core/session/auth-provider';
 import { deleteNotificationMessengerLink, MESSENGERS, updateNotificationMessengerLink, type Messenger, type MessengerLink } from './api';
 import { messengersKey, messengersQuery } from './preference-queries';
 
@@ -18,10 +19,17 @@ const isKnown = (messenger: string): messenger is Messenger => (MESSENGERS as re
 function MessengerCard({ link, onLink }: { link: MessengerLink & { messenger: Messenger }; onLink: () => void }) {
   const client = useQueryClient();
   const { label, description } = MESSENGER_TEXTS[link.messenger];
-  const refresh = () => client.invalidateQueries({ queryKey: messengersKey });
+  // A change refreshes the list only for the account that made it (a switch of account may come between).
+  const account = useRef<string | null>(null);
+  account.current = useAuth().user?.id ?? null;
+  const startedBy = () => account.current;
+  const refresh = (_data: unknown, _error: unknown, _variables: unknown, startedFor: string | null | undefined) => {
+    if (startedFor === account.current) void client.invalidateQueries({ queryKey: messengersKey });
+  };
   const toggle = useMutation({
     mutationFn: (isEnabled: boolean) => updateNotificationMessengerLink(link.messenger, isEnabled),
     meta: { errorToast: true },
+    onMutate: startedBy,
     onError: (error) => {
       const text = operationErrorText(error, { fallback: 'خطا در بهروزرسانی', byCode: { NOT_FOUND: 'این اتصال دیگر برقرار نیست' } });
       if (text) toast.error(text);
@@ -31,6 +39,7 @@ function MessengerCard({ link, onLink }: { link: MessengerLink & { messenger: Me
   const disconnect = useMutation({
     mutationFn: () => deleteNotificationMessengerLink(link.messenger),
     meta: { errorToast: true },
+    onMutate: startedBy,
     onSuccess: () => toast.success(`اتصال ${label} قطع شد`),
     onError: (error) => {
       const text = operationErrorText(error, { fallback: 'خطا در قطع اتصال' });

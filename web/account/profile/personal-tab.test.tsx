@@ -13,7 +13,7 @@ const NEWER = 'https://alborz.localhost/v1/avatars/files/newer';
 const mocks = vi.hoisted(() => ({
   toast: { error: vi.fn(), success: vi.fn() },
   uploadAvatar: vi.fn(),
-  deleteAvatar: vi.fn(async () => {}),
+  deleteAvatar: vi.fn(async (_url: string) => {}),
   updateProfile: vi.fn(async () => ({})),
   profile: null as null | Record<string, unknown>,
 }));
