@@ -79,6 +79,10 @@ export async function signInAs(organizationId, email) {
     sendMail(to, subject, body) {
       return as('POST', '/v1/mail/messages', { subject, body, to });
     },
+    /** Replaces this user's notification preference overrides. */
+    replacePreferences(overrides) {
+      return as('PUT', '/v1/notifications/me/preferences', { overrides });
+    },
     /** The message key this user registered, or null. */
     async encryptionKey() {
       return (await as('GET', '/v1/me/encryption-key')).encryptionPublicKey;

@@ -1,4 +1,5 @@
 import type { WebSocket } from "ws";
+import { PreferenceRepository } from "../account/preferences.js";
 import type { AuthContext } from "../auth/authenticate.js";
 import type { DevserverContext } from "../context.js";
 import { chatNotice, mentionedIds, type PostedMessage } from "./chat-notices.js";
@@ -16,9 +17,13 @@ export interface ConversationMembers {
   ): { notificationLevel: "all" | "mentions" | "none"; mutedUntil: string | null } | null;
 }
 
+/** The preference channel a stream delivers to: the desktop application's or a browser's. */
+export type StreamChannel = "desktop-stream" | "browser-stream";
+
 interface Stream {
   organizationId: string;
   userId: string;
+  channel: StreamChannel;
   /** Frames go out only after the client said where to resume, so none is sent twice. */
   resumed: boolean;
   ackedCursor: string;
@@ -31,15 +36,17 @@ interface Stream {
 export class NotificationFeed {
   readonly #repository: NotificationRepository;
   readonly #ctx: DevserverContext;
+  readonly #preferences: PreferenceRepository;
   readonly #streams = new Map<WebSocket, Stream>();
 
   constructor(repository: NotificationRepository, ctx: DevserverContext) {
     this.#repository = repository;
     this.#ctx = ctx;
+    this.#preferences = new PreferenceRepository(ctx.db);
   }
 
-  attach(socket: WebSocket, organizationId: string, userId: string): Stream {
-    const stream: Stream = { organizationId, userId, resumed: false, ackedCursor: "0" };
+  attach(socket: WebSocket, organizationId: string, userId: string, channel: StreamChannel): Stream {
+    const stream: Stream = { organizationId, userId, channel, resumed: false, ackedCursor: "0" };
     this.#streams.set(socket, stream);
     socket.once("close", () => this.#streams.delete(socket));
     return stream;
@@ -52,11 +59,17 @@ export class NotificationFeed {
       .map((stream) => stream.ackedCursor);
   }
 
+  /** Whether a stream gets a frame: events only when the person's preference for its channel allows the kind. */
+  delivers(stream: Stream, frame: StreamFrame): boolean {
+    if (frame.type !== "event") return true;
+    return this.#preferences.isEnabled(stream.organizationId, stream.userId, frame.event.kind, stream.channel);
+  }
+
   #push(organizationId: string, userId: string, frame: StreamFrame): void {
     const text = JSON.stringify(frame);
     for (const [socket, stream] of this.#streams) {
       if (stream.organizationId !== organizationId || stream.userId !== userId || !stream.resumed) continue;
-      if (socket.readyState === OPEN) socket.send(text);
+      if (socket.readyState === OPEN && this.delivers(stream, frame)) socket.send(text);
     }
   }
 

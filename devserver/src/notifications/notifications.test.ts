@@ -24,10 +24,10 @@ afterEach(() => {
 type Frame = Record<string, unknown> & { type: string };
 
 /** A notification stream of one person, collecting frames and its close. */
-async function stream(who: Person) {
+async function stream(who: Person, channel = "desktop-stream") {
   const { port } = app.server.address() as AddressInfo;
   const socket = new WebSocket(
-    `ws://127.0.0.1:${port}/v1/notifications/ws?channel=desktop-stream`,
+    `ws://127.0.0.1:${port}/v1/notifications/ws?channel=${channel}`,
     ["braxo.notifications.v1", `braxo.token.${who.session.accessToken}`],
     { headers: { host: ALBORZ } },
   );
@@ -111,6 +111,27 @@ describe("notification stream", () => {
     s.send({ schemaVersion: 1, type: "ping", nonce: "browser-2" });
     await s.next("pong");
     expect(app.notificationFeed.acknowledged(app.devserver.organizations.find(ALBORZ)!.id, user3.id)).toContain(event.cursor);
+  });
+
+  it("leaves out events the person switched off for the stream's channel, live and on replay", async () => {
+    const off = [{ eventKind: "chat.message.received", channelId: "desktop-stream", enabled: false }];
+    expect((await user3.as("PUT", "/v1/notifications/me/preferences", { overrides: off })).statusCode).toBe(200);
+    const desktop = await stream(user3);
+    const browser = await stream(user3, "browser-stream");
+    for (const s of [desktop, browser]) s.send({ schemaVersion: 1, type: "resume", cursor: s.hello.currentCursor });
+    await post(user1, "<p>فقط برای مرورگر</p>");
+    const delivered = await browser.next("event");
+    desktop.send({ schemaVersion: 1, type: "ping", nonce: "after-post" });
+    await desktop.next("pong");
+    expect(desktop.frames.filter((f) => f.type === "event")).toEqual([]);
+
+    const replay = await stream(user3);
+    replay.send({ schemaVersion: 1, type: "resume", cursor: desktop.hello.currentCursor });
+    replay.send({ schemaVersion: 1, type: "ping", nonce: "after-replay" });
+    await replay.next("pong");
+    expect(replay.frames.filter((f) => f.type === "event")).toEqual([]);
+    expect(delivered.event).toMatchObject({ kind: "chat.message.received" });
+    await user3.as("PUT", "/v1/notifications/me/preferences", { overrides: [] });
   });
 
   it.each([

@@ -20,10 +20,12 @@ export async function notificationStreamChannel(
     path: "/v1/notifications/ws",
     protocol: NOTIFICATIONS_PROTOCOL,
     channel: "notifications",
-    onConnect(socket, auth) {
+    onConnect(socket, auth, request) {
       const organizationId = auth.organization.id;
       const userId = auth.user.id;
-      const stream = feed.attach(socket, organizationId, userId);
+      // The client names the channel it delivers to; preferences are kept per channel.
+      const channel = (request.query as { channel?: unknown }).channel === "browser-stream" ? "browser-stream" : "desktop-stream";
+      const stream = feed.attach(socket, organizationId, userId, channel);
       const send = (frame: StreamFrame | { schemaVersion: 1; type: "resync-required" }) => {
         if (socket.readyState === OPEN) socket.send(JSON.stringify(frame));
       };
@@ -51,7 +53,9 @@ export async function notificationStreamChannel(
               return;
             }
             // Reading the log and turning on live delivery happen in one turn, so nothing falls between.
-            for (const missed of repository.framesAfter(organizationId, userId, frame.cursor)) send(missed);
+            for (const missed of repository.framesAfter(organizationId, userId, frame.cursor)) {
+              if (feed.delivers(stream, missed)) send(missed);
+            }
             stream.resumed = true;
             return;
           }

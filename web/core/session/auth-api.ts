@@ -8,6 +8,7 @@ export const profileSchema = z.object({
   fullName: z.string().nullish(),
   avatarUrl: z.string().nullish(),
   phone: z.string().nullish(),
+  unit: z.string().nullish(),
   role: z.string().nullish(),
   theme: z.enum(['dark', 'light']).nullish(),
   mustChangePassword: z.boolean().nullish(),

@@ -90,10 +90,14 @@ export const routes: RouteObject[] = [
             ...page(() => import('./account/account-frame')),
             children: [
               { index: true, element: <Navigate to="/account/profile" replace /> },
-              ...['profile', 'notifications', 'sessions', 'api-keys', 'signatures'].map((path) => ({
+              ...['signatures'].map((path) => ({
                 path,
                 ...accountPage,
               })),
+              { path: 'profile', ...page(() => import('../../account/profile/profile-page')) },
+              { path: 'notifications', ...page(() => import('../../account/notifications/notifications-page')) },
+              { path: 'sessions', ...page(() => import('../../account/sessions/sessions-page')) },
+              { path: 'api-keys', ...page(() => import('../../account/api-keys/api-keys-page')) },
               { path: 'encryption-keys', ...page(() => import('../../account/encryption-key-page')) },
               {
                 element: <AdminRoute />,

@@ -14,6 +14,7 @@ function actions(overrides: Partial<MainWindowActions> = {}): MainWindowActions 
     navigate: vi.fn(),
     loadPage: vi.fn(),
     markAlertRead: vi.fn(async () => {}),
+    sendReply: vi.fn(async () => {}),
     calls: { activeCall: () => null, confirmLeave: () => false, leaveCall: vi.fn(), answerRing: vi.fn(), declineRing: vi.fn() },
     ...overrides,
   };
@@ -48,6 +49,33 @@ describe('notification action dispatch in the workspace window', () => {
     await createActionDispatcher(wiring).dispatch('r1', { type: 'open-target', target: chat('alborz.localhost') });
     expect(wiring.navigate).toHaveBeenCalledWith(`/panel/chat/${CONVERSATION}`);
     expect(wiring.loadPage).not.toHaveBeenCalled();
+  });
+});
+
+describe('replying from a notification', () => {
+  const MESSAGE = '0190f4a8-0000-7000-8000-00000000beef';
+  const ROOT = '0190f4a8-0000-7000-8000-00000000f00d';
+  const target = (inner: NotificationAction['target']['target'], organizationId = 'alborz.localhost') => ({ organizationId, target: inner });
+  it.each<[string, NotificationAction['target'], string | null, string, [string, string, string | null] | null]>([
+    ['to a conversation', target({ type: 'chat-conversation', conversationId: CONVERSATION }), '  سلام  ', 'handled', [CONVERSATION, 'سلام', null]],
+    ['to a message, as a reply to it', target({ type: 'chat-message', conversationId: CONVERSATION, messageId: MESSAGE }), 'باشه', 'handled', [CONVERSATION, 'باشه', MESSAGE]],
+    ['in a thread, to its root', target({ type: 'chat-thread', conversationId: CONVERSATION, messageId: MESSAGE, threadRootId: ROOT }), 'دیدم', 'handled', [CONVERSATION, 'دیدم', ROOT]],
+    ['with a cancelled prompt', target({ type: 'chat-conversation', conversationId: CONVERSATION }), null, 'failed', null],
+    ['with only blanks', target({ type: 'chat-conversation', conversationId: CONVERSATION }), '   ', 'failed', null],
+    ['to something that is not chat', target({ type: 'alert-list' }), 'متن', 'failed', null],
+    ['to another organization, after switching to it', target({ type: 'chat-conversation', conversationId: CONVERSATION }, 'zagros.localhost'), 'سلام', 'handled', [CONVERSATION, 'سلام', null]],
+  ])('%s', async (_name, actionTarget, text, outcome, sent) => {
+    const wiring = actions();
+    expect(await createActionDispatcher(wiring).dispatch('r1', { type: 'reply', target: actionTarget }, text)).toBe(outcome);
+    if (sent) expect(wiring.sendReply).toHaveBeenCalledWith(...sent);
+    else expect(wiring.sendReply).not.toHaveBeenCalled();
+  });
+
+  it('reports a failed send as failed', async () => {
+    const wiring = actions({ sendReply: async () => Promise.reject(new Error('offline')) });
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const action: NotificationAction = { type: 'reply', target: target({ type: 'chat-conversation', conversationId: CONVERSATION }) };
+    expect(await createActionDispatcher(wiring).dispatch('r1', action, 'سلام')).toBe('failed');
   });
 });
 

@@ -26,6 +26,8 @@ export interface MainWindowActions {
   /** Loads a route as a new page: what a switch to another organization needs. */
   loadPage(route: string): void;
   markAlertRead(alertId: string): Promise<void>;
+  /** Sends a chat message to a conversation of the active organization, as a reply when `replyToId` is given. */
+  sendReply(conversationId: string, text: string, replyToId: string | null): Promise<void>;
   calls: NotificationCallActions;
 }
 
@@ -43,7 +45,7 @@ function conflictsWithCall(action: NotificationAction, call: { organizationId?: 
 export function createActionDispatcher(actions: MainWindowActions) {
   const outcomes = new Map<string, Promise<DispatchOutcome>>();
 
-  async function run(action: NotificationAction): Promise<DispatchOutcome> {
+  async function run(action: NotificationAction, replyText: string | null): Promise<DispatchOutcome> {
     await actions.bringForward();
     const { organizationId, target } = action.target;
     const call = actions.calls.activeCall();
@@ -71,17 +73,23 @@ export function createActionDispatcher(actions: MainWindowActions) {
         if (target.type !== 'call-room') return 'failed';
         await actions.calls.declineRing(target.roomId);
         return 'handled';
-      default:
-        // Replies from a notification are carried out once chat offers them to this window.
-        return 'failed';
+      case 'reply': {
+        const text = replyText?.trim() ?? '';
+        if (!text) return 'failed';
+        if (target.type !== 'chat-conversation' && target.type !== 'chat-message' && target.type !== 'chat-thread') return 'failed';
+        const replyToId = target.type === 'chat-thread' ? target.threadRootId : target.type === 'chat-message' ? target.messageId : null;
+        await actions.sendReply(target.conversationId, text, replyToId);
+        return 'handled';
+      }
     }
   }
 
   return {
-    dispatch(requestId: string, action: NotificationAction): Promise<DispatchOutcome> {
+    /** `replyText` is what the person typed for a `reply` (null when they cancelled the prompt). */
+    dispatch(requestId: string, action: NotificationAction, replyText: string | null = null): Promise<DispatchOutcome> {
       let outcome = outcomes.get(requestId);
       if (!outcome) {
-        outcome = run(action).catch((error: unknown) => {
+        outcome = run(action, replyText).catch((error: unknown) => {
           console.error('Desktop notification action failed', error);
           return 'failed' as const;
         });

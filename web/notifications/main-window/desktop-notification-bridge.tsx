@@ -5,7 +5,10 @@ import { isDesktopEnvironment } from '../../core/host/host-bridge';
 import { getActiveId, listProfiles } from '../../core/profiles/profile-store';
 import { switchOrganization } from '../../core/session/organization-switch';
 import { loadPage, navigateInPage } from '../../core/shell/navigation';
+import { listHostProfiles, upsertHostProfile } from '../../core/profiles/host-profiles';
+import { DesktopSettingsStore } from '../engine/desktop-settings';
 import { listenIpc, sendIpc } from '../ipc/channels';
+import { DesktopNotificationView } from './desktop-view';
 import { createActionDispatcher } from './action-dispatcher';
 // Only the calls' notification face: the call views themselves load with the panel.
 import { mainWindowCallActions } from '../../calls/main-window-calls';
@@ -28,6 +31,15 @@ const dispatcher = createActionDispatcher({
   navigate: navigateInPage,
   loadPage,
   calls: mainWindowCallActions(navigateInPage),
+  sendReply: async (conversationId, text, replyToId) => {
+    // Chat's code loads only when a reply is sent.
+    const [{ sendMessage }, { captionHtml }, { newClientId }] = await Promise.all([
+      import('../../chat/api'),
+      import('../../chat/attachments/file-send'),
+      import('../../core/api/value-formats'),
+    ]);
+    await sendMessage(conversationId, { id: newClientId(), content: captionHtml(text), replyToId, attachmentIds: [] });
+  },
   markAlertRead: async (alertId) => {
     await callEndpoint(
       'notification',
@@ -37,15 +49,34 @@ const dispatcher = createActionDispatcher({
   },
 });
 
+/** The workspace window's view of the background service, shown on the notifications page. */
+export const desktopNotificationView = new DesktopNotificationView({
+  listProfiles: listHostProfiles,
+  upsertProfile: upsertHostProfile,
+  profilesChanged: () => sendIpc('mainToService', { version: 1, type: 'profiles-changed' }),
+  settings: new DesktopSettingsStore(),
+});
+
+/** Opens an organization's alert list from the notifications page, as a notification click would. */
+export function openAlertList(organizationId: string): Promise<unknown> {
+  return dispatcher.dispatch(crypto.randomUUID(), { type: 'open-target', target: { organizationId, target: { type: 'alert-list' } } });
+}
+
 /** The workspace window's end of the notification channels (desktop only). */
 export function DesktopNotificationBridge() {
   useEffect(() => {
     if (!isDesktopEnvironment()) return;
     let unlisten: () => void = () => {};
+    desktopNotificationView.hydrate().catch((error: unknown) => console.error('Failed to load desktop notification profiles', error));
     try {
       unlisten = listenIpc('serviceToMain', (message) => {
-        if (message.type !== 'action') return;
-        void dispatcher.dispatch(message.requestId, message.action).then((outcome) =>
+        if (message.type === 'runtime-state') {
+          desktopNotificationView.applyRuntimeState(message.profiles, message.connections);
+          return;
+        }
+        // A cancelled prompt gives no text, and the dispatch answers it as not done.
+        const replyText = message.action.type === 'reply' ? window.prompt('پاسخ خود را بنویسید') : null;
+        void dispatcher.dispatch(message.requestId, message.action, replyText).then((outcome) =>
           sendIpc('mainToService', {
             version: 1,
             type: 'action-result',

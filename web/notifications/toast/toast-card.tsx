@@ -56,6 +56,8 @@ export function ToastCard({
   }, [paused, onClose]);
 
   const opens = model.actions.some((action) => action.type === 'open-target');
+  // The workspace window asks for the text and sends it.
+  const replies = model.actions.some((action) => action.type === 'reply');
   const showCount = model.kind === 'overflow' || model.count > 1;
   const opacity = remaining < FADE_MS ? Math.max(0, remaining / FADE_MS) : 1;
   return (
@@ -78,6 +80,18 @@ export function ToastCard({
         )}
         {showCount && <p>{`${persian(model.count)} اعلان جدید`}</p>}
       </div>
+      {replies && (
+        <button
+          type="button"
+          className="toast-reply"
+          onClick={(event) => {
+            event.stopPropagation();
+            onAction('reply');
+          }}
+        >
+          پاسخ
+        </button>
+      )}
       <button
         type="button"
         className="toast-close"

@@ -1,5 +1,6 @@
 import type { Migration } from "../migrate.js";
 import { calendarSchema } from "../../calendar/migration.js";
+import { accountSchema } from "../../account/migration.js";
 import { attachmentsSchema } from "../../attachments/migration.js";
 import { changelogSchema } from "../../changelog/migration.js";
 import { chatSchema } from "../../chat/migration.js";
@@ -27,5 +28,6 @@ export const MIGRATIONS: readonly Migration[] = [
   mailTransferSchema,
   chatCallRecordsSchema,
   calendarSchema,
+  accountSchema,
   mailReminderNoticesSchema,
 ];
