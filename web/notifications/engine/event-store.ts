@@ -270,25 +270,35 @@ export function createEventStore(
         );
 
         // The batch records the updates touch, read once each.
-        const wanted: [ReturnType<typeof state.get> & object, number][] = [];
+        const wanted = new Map<string, [ReturnType<typeof state.get> & object, number]>();
         for (const { write } of batch) {
           if (write.kind !== 'update') continue;
           const organization = state.get(write.organizationId)!;
           const batchId = organization.events.get(write.eventId);
-          if (batchId !== undefined && !organization.records.has(batchId) && !wanted.some(([o, id]) => o === organization && id === batchId)) {
-            wanted.push([organization, batchId]);
-          }
+          if (batchId !== undefined && !organization.records.has(batchId)) wanted.set(JSON.stringify([write.organizationId, batchId]), [organization, batchId]);
         }
         await Promise.all(
-          wanted.map(async ([organization, batchId]) => {
+          [...wanted.values()].map(async ([organization, batchId]) => {
             const record = (await answer(batchStore.get([personId, sessionId, organization.meta.organizationId, batchId]))) as BatchRecord | undefined;
             if (record) organization.records.set(batchId, record);
           }),
         );
 
+        // Where each event sits in its record, looked up once per record (and again when the record changed).
+        const positions = new Map<BatchRecord, Map<string, number>>();
+        const positionIn = (record: BatchRecord, eventId: string): number => {
+          const found = positions.get(record)?.get(eventId);
+          if (found !== undefined && record.events[found]?.eventId === eventId) return found;
+          const fresh = new Map(record.events.map((stored, index) => [stored.eventId, index]));
+          positions.set(record, fresh);
+          return fresh.get(eventId) ?? -1;
+        };
         const outcomes: (() => void)[] = [];
         const changed = new Set<BatchRecord>();
         const fresh = new Map<string, BatchRecord>();
+        // Of an organization's trims in one transaction, the last does the work of them all.
+        const lastTrim = new Map<string, Write>();
+        for (const { write } of batch) if (write.kind === 'trim') lastTrim.set(write.organizationId, write);
         for (const { write } of batch) {
           if (write.kind === 'accept') {
             const organization = state.get(write.organizationId)!;
@@ -312,7 +322,7 @@ export function createEventStore(
             const organization = state.get(write.organizationId)!;
             const batchId = organization.events.get(write.eventId);
             const record = batchId === undefined ? undefined : organization.records.get(batchId);
-            const index = record ? record.events.findIndex((stored) => stored.eventId === write.eventId) : -1;
+            const index = record ? positionIn(record, write.eventId) : -1;
             const next = index >= 0 ? write.change(record!.events[index]!) : null;
             if (next) {
               record!.events[index] = next;
@@ -320,6 +330,10 @@ export function createEventStore(
             }
             outcomes.push(write.done);
           } else if (write.kind === 'trim') {
+            if (lastTrim.get(write.organizationId) !== write) {
+              outcomes.push(write.done);
+              continue;
+            }
             const organization = state.get(write.organizationId)!;
             // Trimmed events are forgotten: if one comes again, it is new.
             for (const dropped of trimEvents([...organization.records.values()], changed)) organization.events.delete(dropped.eventId);
