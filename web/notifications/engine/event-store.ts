@@ -244,7 +244,7 @@ export function createEventStore(
 
         // Each organization's state as this transaction sees it: meta, the events' batches, and
         // the batch records read so far (all of them where a trim or prune needs them).
-        const state = new Map<string, { meta: MetaRecord; events: Map<string, number>; records: Map<number, BatchRecord>; whole: boolean }>();
+        const state = new Map<string, { meta: MetaRecord; events: Map<string, number>; records: Map<number, BatchRecord> }>();
         await Promise.all(
           [...organizations].map(async (organizationId) => {
             const stored = (await answer(metaStore.get([personId, sessionId, organizationId]))) as MetaRecord | undefined;
@@ -265,7 +265,7 @@ export function createEventStore(
                 for (const stored of record.events) events.set(stored.eventId, record.batchId);
               }
             }
-            state.set(organizationId, { meta, events, records, whole: whole || !ours || ours.version !== meta.version });
+            state.set(organizationId, { meta, events, records });
           }),
         );
 
