@@ -1,7 +1,9 @@
 // The call pop-out in the real app: during a call with a colleague (a Chromium with a fake
 // camera, through a real LiveKit media server), hiding the main window opens the always-on-top
-// pop-out at the bottom-left of the screen with live stills of the colleague's camera; its leave
-// button ends the call in the main window. Without the media server the test says why and skips.
+// pop-out at the bottom-left of the screen with live stills of the colleague's camera; a chat
+// toast clicked meanwhile opens its conversation in the same page while the call goes on; the
+// pop-out's leave button ends the call in the main window. Without the media server the test
+// says why and skips.
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
 import { resolve } from 'node:path';
@@ -9,8 +11,10 @@ import { after, before, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { DesktopApp, ensureDisplay, freePort, waitFor } from './desktop-app.mjs';
+import { signInAs } from './devserver-api.mjs';
 import { devserverOrigin, startDevserver } from './devserver-process.mjs';
 import { connectAndSignIn } from './first-sign-in.mjs';
+import { startScreenLock } from './screen-lock.mjs';
 
 const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 const ALBORZ = 'alborz.localhost';
@@ -49,15 +53,19 @@ describe('the call pop-out in the real app', { skip }, () => {
   let app;
   let main;
   let popOut;
+  let screenLock;
+  let toast;
 
   before(async () => {
     media = await startMediaServer();
     process.env.BRAXO_LIVEKIT_URL = media.url;
     devserver = await startDevserver({ args: ['--web-dist', resolve(root, 'web/dist')] });
+    // A screen that reads as unlocked, so chat toasts are not held back.
+    screenLock = await startScreenLock('unlocked');
     display = await ensureDisplay();
     app = await DesktopApp.start({
       display: display.display,
-      env: { BRAXO_DEV_TRUSTED_CERT: devserver.trustedCertificate, BRAXO_DEV_MEDIA_URL: process.env.BRAXO_LIVEKIT_URL },
+      env: { BRAXO_DEV_TRUSTED_CERT: devserver.trustedCertificate, BRAXO_DEV_MEDIA_URL: process.env.BRAXO_LIVEKIT_URL, ...screenLock.env },
       chromiumFlags: FAKE_MEDIA,
     });
     main = await app.page('index.html');
@@ -69,11 +77,13 @@ describe('the call pop-out in the real app', { skip }, () => {
   });
 
   after(async () => {
+    toast?.close();
     popOut?.close();
     main?.close();
     await browser?.close();
     await app?.stop();
     display?.stop();
+    screenLock?.stop();
     await devserver?.stop();
     await media?.stop();
   });
@@ -141,7 +151,39 @@ describe('the call pop-out in the real app', { skip }, () => {
     );
   });
 
+  it('opens a chat from its toast during the call: the conversation shows and the call goes on', async () => {
+    const maryam = await signInAs(ALBORZ, `user2@${ALBORZ}`);
+    const team = (await maryam.conversations()).find((c) => c.type === 'group' && c.name === 'تیم آلبرز');
+    assert.ok(team, 'Ali and Maryam share the team conversation');
+    // A page that loads again drops the call: this mark shows it never did.
+    await main.evaluate('window.braxoSameCallPage = true');
+    const excerpt = 'صورتجلسه را بعد از تماس بفرستید';
+    await maryam.postMessage(team.id, excerpt);
+    await waitFor(async () => (await app.targets()).some((t) => t.type === 'page' && new URL(t.url).pathname === '/notification.html'), {
+      what: 'the toast window',
+      timeoutMs: 15000,
+    });
+    toast = await app.page('notification.html');
+    await sees(toast, excerpt);
+
+    await toast.click('article.toast', excerpt);
+    await waitFor(() => isVisible('main'), { what: 'the main window shown' });
+    await waitFor(async () => (await main.evaluate('location.hash')).startsWith(`#/panel/chat/${team.id}`), { what: 'the team conversation open' });
+    await sees(main, excerpt);
+    assert.equal(await main.evaluate('window.braxoSameCallPage === true'), true, 'the page was not loaded again');
+    // The call goes on: both are in it on the server and Maryam's camera still plays in the main window.
+    const call = await maryam.callOf((await maryam.conversations()).find((c) => c.type === 'direct' && c.peer?.fullName === 'علی رضایی').id);
+    assert.equal(call?.participantIds.length, 2);
+    await waitFor(
+      () => main.evaluate(`[...document.querySelectorAll('figure[aria-label="مریم حسینی"] video')].some((v) => v.videoWidth > 0 && !v.paused)`),
+      { what: "the colleague's video still playing", timeoutMs: 20000 },
+    );
+    assert.equal(await main.evaluate('!!document.querySelector(".call-surface")'), true);
+  });
+
   it('leaves the call from the pop-out: the main window ends it and the pop-out hides', async () => {
+    assert.equal((await main.invoke('shell:window.hide', { label: 'main' })).ok, null);
+    await waitFor(() => isVisible('braxo-call-pip'), { what: 'the pop-out shown again' });
     await popOut.click('button', 'خروج از تماس');
     await waitFor(async () => !(await main.evaluate('!!document.querySelector(".call-surface")')), { what: 'the call view gone' });
     await waitFor(async () => !(await isVisible('braxo-call-pip')), { what: 'the pop-out hidden' });

@@ -30,11 +30,12 @@ export function storedEvents(service) {
     open.onerror = () => reject(open.error);
     open.onsuccess = () => {
       const db = open.result;
-      const all = db.transaction('events').objectStore('events').getAll();
+      // The events of one write share a record.
+      const all = db.transaction('batches').objectStore('batches').getAll();
       all.onerror = () => reject(all.error);
       all.onsuccess = () => {
         db.close();
-        resolve(all.result.map(({ organizationId, eventId, displayState }) => ({ organizationId, eventId, displayState })));
+        resolve(all.result.flatMap(({ organizationId, events }) => events.map(({ eventId, displayState }) => ({ organizationId, eventId, displayState }))));
       };
     };
   })`);

@@ -148,6 +148,19 @@ describe('Outbox', () => {
     expect(received).toEqual(['chat.send m1 {}']);
   });
 
+  it('has every row marked in flight before its request goes out, and deletes each once delivered', async () => {
+    const outbox = new Outbox({ db, now: () => clock, locks: null, isOnline: () => false, setTimer: () => {}, clearTimer: () => {} });
+    const seen: string[] = [];
+    outbox.register('chat.send', {
+      // A page dying now must leave the row as tried, so no later delete folds into a send the server may have.
+      execute: async (row) => void seen.push(`${row.entityId} ${(await (await db).get('outbox', row.opId))?.status}`),
+    });
+    for (const id of ['m1', 'm2', 'm3']) await outbox.enqueue(op('chat.send', id));
+    await outbox.drain(USER);
+    expect(seen).toEqual(['m1 inflight', 'm2 inflight', 'm3 inflight']);
+    expect(await outbox.rowsOf(USER)).toEqual([]);
+  });
+
   it('deletes a row whose type has no handler', async () => {
     const outbox = makeOutbox();
     await outbox.enqueue(op('mail.unknown', 'x'));

@@ -214,28 +214,28 @@ export class Outbox {
     }
     kept.sort((a, b) => a.seq - b.seq);
 
-    // A delivered row is deleted in the same transaction that marks the next one in flight, so
-    // a replay costs one local write per row. A page that dies in between leaves the delivered
-    // row behind, to be sent again and answered as already there, like any row left in flight.
-    let delivered: string | null = null;
-    const write = async (next?: OutboxRow) => {
-      if (delivered === null && !next) return;
+    // The rows about to run are marked in flight together before the first request, so no send
+    // goes out while its row still reads as never attempted (edits and deletes fold only into
+    // those). A delivered row's delete is issued without holding up the next request: a page
+    // that dies before it commits leaves the row behind, to be sent again and answered as
+    // already there, like any row left in flight.
+    const now = this.#now();
+    const due = kept.filter((row) => row.nextAttemptAt <= now && this.#handlers.has(row.type));
+    if (due.length > 0) {
       const tx = db.transaction('outbox', 'readwrite');
-      if (delivered !== null) void tx.store.delete(delivered);
-      if (next) void tx.store.put(next);
+      for (const row of due) void tx.store.put({ ...row, status: 'inflight' });
       await tx.done;
-      delivered = null;
-    };
+    }
+    const deletes: Promise<void>[] = [];
     try {
       for (const row of kept) {
-        if (row.nextAttemptAt > this.#now()) continue;
+        if (row.nextAttemptAt > now) continue;
         const handler = this.#handlers.get(row.type);
         if (!handler) {
           await db.delete('outbox', row.opId);
           continue;
         }
         const inflight: OutboxRow = { ...row, status: 'inflight' };
-        await write(inflight);
         try {
           await handler.execute(inflight);
         } catch (error) {
@@ -248,14 +248,22 @@ export class Outbox {
             continue;
           }
           const backoff = Math.min(MAX_BACKOFF_MS, 1000 * 2 ** row.attempts);
-          await db.put('outbox', { ...row, status: 'pending', attempts, lastError, nextAttemptAt: this.#now() + backoff });
+          const tx = db.transaction('outbox', 'readwrite');
+          void tx.store.put({ ...row, status: 'pending', attempts, lastError, nextAttemptAt: this.#now() + backoff });
+          // The rows behind it were not tried: they read as before again (unless discarded meanwhile).
+          await Promise.all(
+            due.slice(due.indexOf(row) + 1).map(async (behind) => {
+              if ((await tx.store.get(behind.opId))?.status === 'inflight') await tx.store.put(behind);
+            }),
+          );
+          await tx.done;
           return;
         }
-        delivered = row.opId;
+        deletes.push(db.delete('outbox', row.opId));
         this.#listener?.({ type: 'op-synced', row: inflight });
       }
     } finally {
-      await write();
+      await Promise.all(deletes);
     }
   }
 

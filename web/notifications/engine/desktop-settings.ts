@@ -1,5 +1,5 @@
 import { z } from 'zod';
-import { readJson, writeJson } from '../../core/config/local-store';
+import { readItem, readJson, writeJson } from '../../core/config/local-store';
 import { isOrganizationId } from '../../core/profiles/organization-id';
 import type { PreviewLevel } from '../ipc/notification-model';
 import { timestampSchema } from '../ipc/values';
@@ -63,9 +63,17 @@ export function isDndActive(dnd: DesktopDnd, now: string): boolean {
 
 /** The device's desktop notification settings, shared by every window through local storage. */
 export class DesktopSettingsStore {
+  #last: { raw: string | null; settings: DesktopSettings } | null = null;
+
+  /** Read at every notification decision, so the same stored text is parsed only once; the answer is frozen. */
   read(): DesktopSettings {
+    const raw = readItem(DESKTOP_SETTINGS_KEY);
+    if (this.#last && this.#last.raw === raw) return this.#last.settings;
     const parsed = desktopSettingsSchema.safeParse(readJson(DESKTOP_SETTINGS_KEY));
-    return parsed.success ? parsed.data : structuredClone(DEFAULT_DESKTOP_SETTINGS);
+    const settings = parsed.success ? parsed.data : structuredClone(DEFAULT_DESKTOP_SETTINGS);
+    for (const part of [settings.desktopDnd, settings.previewByOrganization, settings.backgroundOrganizationIds, settings]) Object.freeze(part);
+    this.#last = { raw, settings };
+    return settings;
   }
 
   #write(next: DesktopSettings): DesktopSettings {

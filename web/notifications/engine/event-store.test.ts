@@ -39,6 +39,15 @@ describe('event store: each event is recorded once per identity', () => {
       'duplicate',
     ],
     [
+      'an event a second store of the identity took in after this one had read the organization',
+      async (store, _event, name) => {
+        const later = chatEvent({}, NOW);
+        await createEventStore(identity, { name }).accept(ZAGROS, later);
+        return store.accept(ZAGROS, later);
+      },
+      'duplicate',
+    ],
+    [
       'the same event after a prune that left it pending',
       async (store, event) => {
         await store.prune(at(60_000));
@@ -114,17 +123,59 @@ describe('event store: display states', () => {
 });
 
 describe('event store: writes arriving together', () => {
+  const writeTransactions = (spy: { mock: { calls: unknown[][] } }) => spy.mock.calls.filter(([, mode]) => mode === 'readwrite').length;
+
   it('stores a burst of events in one transaction and answers each after it committed', async () => {
     const store = createEventStore(identity, { name: freshName() });
     await store.accept(ZAGROS, chatEvent({}, NOW));
     const transactions = vi.spyOn(IDBDatabase.prototype, 'transaction');
-    const burst = Array.from({ length: 20 }, () => chatEvent({}, NOW));
+    // More than one database record holds.
+    const burst = Array.from({ length: 600 }, () => chatEvent({}, NOW));
     const outcomes = await Promise.all([...burst, burst[0]!].map((event) => store.accept(ZAGROS, event)));
     expect(outcomes).toEqual([...burst.map(() => 'accepted'), 'duplicate']);
-    expect(transactions.mock.calls.filter(([, mode]) => mode === 'readwrite')).toHaveLength(1);
+    expect(writeTransactions(transactions)).toBe(1);
     await Promise.all(burst.map((event) => store.markDisplayed(ZAGROS, event.eventId, at(0))));
-    expect(transactions.mock.calls.filter(([, mode]) => mode === 'readwrite')).toHaveLength(2);
+    expect(writeTransactions(transactions)).toBe(2);
     expect(await store.pending(ZAGROS)).toHaveLength(1);
+    expect(await Promise.all(burst.slice(-3).map((event) => store.accept(ZAGROS, event)))).toEqual(['duplicate', 'duplicate', 'duplicate']);
+    store.close();
+  });
+
+  it('answers no event of a burst whose write failed, and takes them again afterwards', async () => {
+    const store = createEventStore(identity, { name: freshName() });
+    await store.accept(ZAGROS, chatEvent({}, NOW));
+    const burst = Array.from({ length: 3 }, () => chatEvent({}, NOW));
+    const put = vi.spyOn(IDBObjectStore.prototype, 'put').mockImplementationOnce(() => {
+      throw new DOMException('The disk is full', 'QuotaExceededError');
+    });
+    const outcomes = await Promise.allSettled(burst.map((event) => store.accept(ZAGROS, event)));
+    expect(outcomes.map((outcome) => outcome.status)).toEqual(['rejected', 'rejected', 'rejected']);
+    put.mockRestore();
+    expect(await Promise.all(burst.map((event) => store.accept(ZAGROS, event)))).toEqual(['accepted', 'accepted', 'accepted']);
+    expect(await store.pending(ZAGROS)).toHaveLength(4);
+    store.close();
+  });
+});
+
+describe('event store: an earlier version of the database', () => {
+  it('keeps the events stored one record each: the shown ones known, the others still pending', async () => {
+    const name = freshName();
+    const [shown, waiting] = [chatEvent({}, NOW), chatEvent({}, new Date(NOW.getTime() + 1))];
+    await new Promise<void>((resolve, reject) => {
+      const request = indexedDB.open(name, 3);
+      request.onupgradeneeded = () => {
+        const events = request.result.createObjectStore('events', { keyPath: ['personId', 'sessionId', 'organizationId', 'eventId'] });
+        for (const [event, displayState] of [[shown, 'displayed'], [waiting, 'pending']] as const) {
+          events.put({ ...identity, organizationId: ZAGROS, eventId: event.eventId, occurredAt: event.occurredAt, displayState, event });
+        }
+      };
+      request.onsuccess = () => (request.result.close(), resolve());
+      request.onerror = () => reject(request.error);
+    });
+    const store = createEventStore(identity, { name });
+    expect((await store.pending(ZAGROS)).map((entry) => entry.event.eventId)).toEqual([waiting.eventId]);
+    expect(await Promise.all([shown, waiting].map((event) => store.accept(ZAGROS, event)))).toEqual(['duplicate', 'duplicate']);
+    expect(await store.accept(ZAGROS, chatEvent({}, NOW))).toBe('accepted');
     store.close();
   });
 });

@@ -82,6 +82,13 @@ describe('notification engine', () => {
     expect(presenter.presented).toBe(shown);
   });
 
+  it('follows do-not-disturb turned on in another window between two events', async () => {
+    await deliver(chatEvent({ target: conversation('0190f4a8-0000-7000-8000-0000000000a1') }, NOW));
+    writeSettings({ desktopDnd: { enabled: true, until: null } });
+    await deliver(chatEvent({ target: conversation('0190f4a8-0000-7000-8000-0000000000a2') }, NOW));
+    expect(presenter.presented).toBe(1);
+  });
+
   it.each([
     ['organization-only', { level: 'organization-only', organizationName: 'زاگرس' }],
     ['sender-only', { level: 'sender-only', organizationName: 'زاگرس', senderName: 'نرگس جعفری' }],
