@@ -4,6 +4,7 @@ import type { DevserverContext } from "../context.js";
 import { seedChatConversations } from "../chat/seed.js";
 import { seedDrives } from "../drive/seed.js";
 import { seedMail } from "../mail/seed.js";
+import { seedNotes } from "../notes/seed.js";
 import { seedGroups } from "../people/seed.js";
 import type { SeedOrganization } from "./demo-data.js";
 
@@ -55,6 +56,7 @@ export async function seedOrganizations(
   seedGroups(ctx, organizations);
   seedDrives(ctx, organizations);
   seedMail(ctx, organizations);
+  seedNotes(ctx, organizations);
 
   const created = new Set(missing.map(({ email }) => email));
   return wanted.map(({ org, person, email }) => ({

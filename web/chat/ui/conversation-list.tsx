@@ -3,7 +3,7 @@ import { BadgeCheck, BellOff, SquarePen } from 'lucide-react';
 import { useEffect, useMemo, useState } from 'react';
 import { Link, useNavigate } from 'react-router-dom';
 import { toast } from 'sonner';
-import { cutText, EmojiText } from '../../core/emoji';
+import { cutText } from '../../core/emoji';
 import { relativeTime } from '../../core/notification-center/alert-time';
 import { useUserDirectory } from '../../core/people/use-user-directory';
 import { useChatSocket } from '../chat-context';
@@ -18,6 +18,7 @@ import { ConversationMenu } from '../tools/conversation-menu';
 import { useLiveCallCounts } from '../tools/live-call-counts';
 import { NewConversationDialog } from '../tools/new-conversation-dialog';
 import { FOLDERS, isMuted, nextMuteExpiry, SAVED_PLACEHOLDER_ID, searchPeople, sidebarConversations, unreadBadge } from '../tools/sidebar-model';
+import { PreviewText } from './preview-text';
 
 const PREVIEW_LIMIT = 60;
 
@@ -152,7 +153,7 @@ export function ConversationList({ selectedId }: { selectedId: string | null }) 
                     </span>
                     <span className="chat-list-time">{activityLabel(conversation, now)}</span>
                     <span className="chat-list-preview">
-                      <EmojiText text={preview} size={16} />
+                      <PreviewText text={preview} size={16} />
                     </span>
                     {(inCall.get(conversation.id) ?? 0) > 0 && (
                       <span className="chat-live-call">{`${inCall.get(conversation.id)} نفر در تماس`}</span>

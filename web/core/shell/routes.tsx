@@ -64,6 +64,8 @@ export const routes: RouteObject[] = [
         element: <ProtectedFrame />,
         children: [
           { path: '/auth/change-password-required', ...page(() => import('../auth/change-password-page')) },
+          // The board outside the panel frame still needs a signed-in person.
+          { path: '/sticky-note', ...page(() => import('./modules/sticky-note-page')) },
           {
             path: '/panel',
             ...page(() => import('./panel/panel-frame')),
@@ -110,7 +112,6 @@ export const routes: RouteObject[] = [
         ],
       },
       { path: '/', element: <Navigate to="/panel" replace /> },
-      { path: '/sticky-note', ...page(() => import('./modules/sticky-note-page')) },
       { path: '/calendar', ...page(() => import('./modules/calendar-page')) },
       { path: '/whiteboard-test', ...page(() => import('./modules/whiteboard-test-page')) },
       { path: '*', ...page(() => import('./not-found-page')) },

@@ -36,7 +36,13 @@ export const WORKSPACE_MODULES: readonly WorkspaceModule[] = [
   },
   { key: 'highlights', label: 'هایلایتها', path: '/panel/highlights', isActive: startsWith('/panel/highlights') },
   { key: 'calendar', label: 'تقویم', path: '/panel/calendar', isActive: equals('/panel/calendar') },
-  { key: 'sticky-note', label: 'استیکی', path: '/panel/sticky-note', isActive: equals('/panel/sticky-note') },
+  {
+    key: 'sticky-note',
+    label: 'استیکی',
+    path: '/panel/sticky-note',
+    isActive: equals('/panel/sticky-note'),
+    sidebar: () => import('../../workspace/sticky-notes/notes-sidebar'),
+  },
   { key: 'whiteboard', label: 'وایت بورد', path: '/panel/whiteboard', isActive: startsWith('/panel/whiteboard') },
   {
     key: 'files',
