@@ -1,16 +1,15 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useTheme } from '../../core/shell/theme';
-import { registerDraftCheckpoint } from '../../core/session/organization-switch';
 import { bringToFront, useFrontNote } from './board-state';
 import { clampPosition, type Area } from './geometry';
 import type { NoteChange, StickyNote } from './model';
 import { NoteCard } from './note-card';
 import type { NoteCommands } from './note-menus';
+import { startSaveRounds } from './save-rounds';
 import { useNoteCommands } from './use-note-commands';
 import { useStickyNotes } from './use-notes';
 import './sticky-notes.css';
 
-export const FLUSH_INTERVAL_MS = 5000;
 export const RECLAMP_DELAY_MS = 200;
 
 /** The size of the board element, followed 200 ms after the window stops resizing. */
@@ -36,26 +35,6 @@ function useBoardSize(board: React.RefObject<HTMLElement | null>): Area | null {
   return size;
 }
 
-/** Saves in rounds while the board is open, when it closes and before the organization changes; asks before the page unloads with changes. */
-function useSaveRounds(saver: ReturnType<typeof useStickyNotes>['saver']): void {
-  useEffect(() => {
-    const timer = setInterval(() => void saver.flush(), FLUSH_INTERVAL_MS);
-    const unregister = registerDraftCheckpoint(() => saver.flush({ force: true }));
-    const onBeforeUnload = (event: BeforeUnloadEvent) => {
-      if (!saver.hasPending) return;
-      event.preventDefault();
-      event.returnValue = '';
-    };
-    window.addEventListener('beforeunload', onBeforeUnload);
-    return () => {
-      clearInterval(timer);
-      unregister();
-      window.removeEventListener('beforeunload', onBeforeUnload);
-      void saver.flush({ force: true });
-    };
-  }, [saver]);
-}
-
 /** The sticky-note board: the active notes as cards over the page. */
 export function StickyBoardPage() {
   const { notes, query, saver } = useStickyNotes();
@@ -64,7 +43,7 @@ export function StickyBoardPage() {
   const boardRef = useRef<HTMLDivElement>(null);
   const board = useBoardSize(boardRef);
   const { commandsFor, dialogs } = useNoteCommands();
-  useSaveRounds(saver);
+  useEffect(() => startSaveRounds(saver), [saver]);
 
   const active = useMemo(() => notes.filter((note) => note.isActive), [notes]);
 
