@@ -32,6 +32,7 @@ const accountPage = page(() => import('./modules/account-empty-page'));
 const chatPage = page(() => import('./modules/chat-page'));
 const whiteboardPage = page(() => import('./modules/whiteboard-page'));
 const assistantPage = page(() => import('./modules/assistant-page'));
+const highlightPageEditor = page(() => import('../../workspace/highlights/page-editor'));
 
 /** The protected frame: only for a signed-in person; the chat live connection and call layer join it later. */
 function ProtectedFrame() {
@@ -101,11 +102,14 @@ export const routes: RouteObject[] = [
                   'groups',
                   'users',
                   'templates',
-                  'highlights',
-                  'highlights/:highlightId/pages',
-                  'highlights/:highlightId/pages/new',
-                  'highlights/:highlightId/pages/:pageId/edit',
-                ].map((path) => ({ path, ...accountPage })),
+                ]
+                  .map((path) => ({ path, ...accountPage }))
+                  .concat([
+                    { path: 'highlights', ...page(() => import('../../workspace/highlights/admin-highlights-page')) },
+                    { path: 'highlights/:highlightId/pages', ...page(() => import('../../workspace/highlights/admin-pages-page')) },
+                    { path: 'highlights/:highlightId/pages/new', ...highlightPageEditor },
+                    { path: 'highlights/:highlightId/pages/:pageId/edit', ...highlightPageEditor },
+                  ]),
               },
             ],
           },

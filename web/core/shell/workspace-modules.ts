@@ -34,7 +34,13 @@ export const WORKSPACE_MODULES: readonly WorkspaceModule[] = [
     isActive: startsWith('/panel/messages', '/panel/compose'),
     sidebar: () => import('../../mail/mail-sidebar'),
   },
-  { key: 'highlights', label: 'هایلایتها', path: '/panel/highlights', isActive: startsWith('/panel/highlights') },
+  {
+    key: 'highlights',
+    label: 'هایلایتها',
+    path: '/panel/highlights',
+    isActive: startsWith('/panel/highlights'),
+    sidebar: () => import('../../workspace/highlights/highlights-sidebar'),
+  },
   { key: 'calendar', label: 'تقویم', path: '/panel/calendar', isActive: equals('/panel/calendar') },
   {
     key: 'sticky-note',
