@@ -32,7 +32,7 @@ const accountPage = page(() => import('./modules/account-empty-page'));
 const chatPage = page(() => import('./modules/chat-page'));
 const whiteboardPage = page(() => import('./modules/whiteboard-page'));
 const assistantPage = page(() => import('./modules/assistant-page'));
-const highlightPageEditor = page(() => import('../../workspace/highlights/page-editor'));
+const highlightAdministration = page(() => import('../../workspace/highlights/admin-routes'));
 
 /** The protected frame: only for a signed-in person; the chat live connection and call layer join it later. */
 function ProtectedFrame() {
@@ -104,12 +104,11 @@ export const routes: RouteObject[] = [
                   'templates',
                 ]
                   .map((path) => ({ path, ...accountPage }))
-                  .concat([
-                    { path: 'highlights', ...page(() => import('../../workspace/highlights/admin-highlights-page')) },
-                    { path: 'highlights/:highlightId/pages', ...page(() => import('../../workspace/highlights/admin-pages-page')) },
-                    { path: 'highlights/:highlightId/pages/new', ...highlightPageEditor },
-                    { path: 'highlights/:highlightId/pages/:pageId/edit', ...highlightPageEditor },
-                  ]),
+                  .concat(
+                    ['highlights', 'highlights/:highlightId/pages', 'highlights/:highlightId/pages/new', 'highlights/:highlightId/pages/:pageId/edit'].map(
+                      (path) => ({ path, ...highlightAdministration }),
+                    ),
+                  ),
               },
             ],
           },

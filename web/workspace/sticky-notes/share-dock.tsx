@@ -1,12 +1,37 @@
 import { X } from 'lucide-react';
 import { useState, useSyncExternalStore } from 'react';
+import { useQueryClient, type QueryClient } from '@tanstack/react-query';
+import { toast } from 'sonner';
 import { useOptionalChat } from '../../chat/chat-context';
+import { sendText, type ChatDeps } from '../../chat/chat-actions';
 import { findConversation } from '../../chat/conversation-cache';
 import { conversationDisplayName } from '../../chat/presentation';
 import { closeShareDock } from '../../core/shell/share-dock';
-import { displayTitle } from './model';
-import { useNoteChatActions, useStickyNotes } from './use-notes';
+import { writeEmbed } from './embed';
+import { displayTitle, isEmptyNote, type StickyNote } from './model';
+import { noteSaverFor } from './note-saver';
+import { useStickyNotes } from './use-notes';
 import './sticky-notes.css';
+
+/** Sends the note into the conversation through chat's sending path and links it there; true when it went. */
+async function postNote(client: QueryClient, chatDeps: ChatDeps, note: StickyNote, conversationId: string): Promise<boolean> {
+  if (isEmptyNote(note)) {
+    toast.error('نوت خالی قابل ارسال نیست');
+    return false;
+  }
+  try {
+    const message = await sendText(chatDeps, conversationId, writeEmbed(note));
+    const saver = noteSaverFor(client);
+    saver.change(note.id, { chatLinkedConversationId: conversationId, chatLinkedMessageId: message.id });
+    void saver.flush();
+    toast.success('نوت به گفتگو ارسال شد');
+    return true;
+  } catch (error) {
+    console.error('Post sticky note error:', error);
+    toast.error('ارسال به گفتگو ناموفق بود');
+    return false;
+  }
+}
 
 const noSubscription = () => () => {};
 
@@ -23,7 +48,8 @@ function useOpenConversation(): { id: string; title: string } | null {
 /** The dock that posts a note into the open conversation; it stays while the person moves to chat. */
 export default function NoteShareDock({ noteId }: { noteId: string }) {
   const { notes } = useStickyNotes();
-  const actions = useNoteChatActions();
+  const client = useQueryClient();
+  const chat = useOptionalChat();
   const conversation = useOpenConversation();
   const [sending, setSending] = useState(false);
   const note = notes.find((item) => item.id === noteId);
@@ -40,11 +66,11 @@ export default function NoteShareDock({ noteId }: { noteId: string }) {
       <button
         type="button"
         className="btn btn-primary"
-        disabled={!conversation || sending}
+        disabled={!conversation || !chat || sending}
         onClick={async () => {
-          if (!conversation) return;
+          if (!conversation || !chat) return;
           setSending(true);
-          const sent = await actions.post(note, conversation.id);
+          const sent = await postNote(client, chat.deps, note, conversation.id);
           setSending(false);
           if (sent) closeShareDock();
         }}

@@ -4,10 +4,6 @@ import { useNavigate } from 'react-router-dom';
 import { toast } from 'sonner';
 import { apiErrorStatus } from '../../core/api/api-error';
 import { openShareDock } from '../../core/shell/share-dock';
-import { useOptionalChat } from '../../chat/chat-context';
-import { sendText } from '../../chat/chat-actions';
-import { editMessage } from '../../chat/api';
-import { updateMessages, withMessagePatched } from '../../chat/message-cache';
 import { createNote, deleteNote } from './api';
 import { writeEmbed } from './embed';
 import { randomPosition } from './geometry';
@@ -74,7 +70,6 @@ export const linkedMessagePath = (note: StickyNote): string | null =>
 /** The chat actions of a note: post (through the share dock), refresh the chat copy, go to it. */
 export function useNoteChatActions() {
   const navigate = useNavigate();
-  const chat = useOptionalChat();
   const client = useQueryClient();
   return useMemo(
     () => ({
@@ -94,6 +89,8 @@ export function useNoteChatActions() {
         const { chatLinkedConversationId: conversationId, chatLinkedMessageId: messageId } = note;
         if (!conversationId || !messageId) return;
         try {
+          // Chat's code loads with chat; the board only needs it when the copy is refreshed.
+          const [{ editMessage }, { updateMessages, withMessagePatched }] = await Promise.all([import('../../chat/api'), import('../../chat/message-cache')]);
           const message = await editMessage(messageId, { content: writeEmbed(note) });
           updateMessages(client, conversationId, (data) => withMessagePatched(data, messageId, () => message));
           toast.success('محتوای گفتگو بروز شد');
@@ -110,27 +107,7 @@ export function useNoteChatActions() {
           }
         }
       },
-      /** Sends the note into the conversation and links it there; true when it went. */
-      async post(note: StickyNote, conversationId: string): Promise<boolean> {
-        if (isEmptyNote(note)) {
-          toast.error('نوت خالی قابل ارسال نیست');
-          return false;
-        }
-        if (!chat) return false;
-        try {
-          const message = await sendText(chat.deps, conversationId, writeEmbed(note));
-          const saver = noteSaverFor(client);
-          saver.change(note.id, { chatLinkedConversationId: conversationId, chatLinkedMessageId: message.id });
-          void saver.flush();
-          toast.success('نوت به گفتگو ارسال شد');
-          return true;
-        } catch (error) {
-          console.error('Post sticky note error:', error);
-          toast.error('ارسال به گفتگو ناموفق بود');
-          return false;
-        }
-      },
     }),
-    [navigate, chat, client],
+    [navigate, client],
   );
 }
