@@ -39,11 +39,15 @@ export const NoteCard = memo(function NoteCard({ note, front, theme, board, comm
     const startY = event.clientY;
     let last: Partial<StickyNote['position'] & StickyNote['size']> = {};
     onGesture(true);
-    const style = card.current!.style;
+    const element = card.current!;
+    const style = element.style;
+    element.classList.add('moving');
+    // The card moves on its own layer (a transform), so the cards under it are not painted again.
     const onMove = (moved: PointerEvent) => {
       last = move(moved.clientX - startX, moved.clientY - startY);
-      if (last.x !== undefined) style.left = `${last.x}px`;
-      if (last.y !== undefined) style.top = `${last.y}px`;
+      const dx = last.x === undefined ? 0 : last.x - box.x;
+      const dy = last.y === undefined ? 0 : last.y - box.y;
+      style.transform = dx || dy ? `translate(${dx}px, ${dy}px)` : '';
       if (last.width !== undefined) style.width = `${last.width}px`;
       if (last.height !== undefined) style.height = `${last.height}px`;
     };
@@ -51,6 +55,10 @@ export const NoteCard = memo(function NoteCard({ note, front, theme, board, comm
       target.removeEventListener('pointermove', onMove);
       target.removeEventListener('pointerup', onUp);
       target.removeEventListener('pointercancel', onUp);
+      if (last.x !== undefined) style.left = `${last.x}px`;
+      if (last.y !== undefined) style.top = `${last.y}px`;
+      style.transform = '';
+      element.classList.remove('moving');
       if (Object.keys(last).length > 0) finish(last);
       onGesture(false);
     };
