@@ -32,6 +32,7 @@ const accountPage = page(() => import('./modules/account-empty-page'));
 const chatPage = page(() => import('./modules/chat-page'));
 const whiteboardPage = page(() => import('./modules/whiteboard-page'));
 const assistantPage = page(() => import('./modules/assistant-page'));
+const stickyNotePage = page(() => import('./modules/sticky-note-page'));
 const highlightAdministration = page(() => import('../../workspace/highlights/admin-routes'));
 
 /** The protected frame: only for a signed-in person; the chat live connection and call layer join it later. */
@@ -66,7 +67,7 @@ export const routes: RouteObject[] = [
         children: [
           { path: '/auth/change-password-required', ...page(() => import('../auth/change-password-page')) },
           // The board outside the panel frame still needs a signed-in person.
-          { path: '/sticky-note', ...page(() => import('./modules/sticky-note-page')) },
+          { path: '/sticky-note', ...stickyNotePage },
           {
             path: '/panel',
             ...page(() => import('./panel/panel-frame')),
@@ -77,7 +78,7 @@ export const routes: RouteObject[] = [
               { path: 'messages', ...page(() => import('./modules/messages-page')) },
               { path: 'compose', ...page(() => import('./modules/compose-page')) },
               { path: 'highlights', ...page(() => import('./modules/highlights-page')) },
-              { path: 'sticky-note', ...page(() => import('./modules/sticky-note-page')) },
+              { path: 'sticky-note', ...stickyNotePage },
               { path: 'calendar', ...page(() => import('./modules/calendar-page')) },
               { path: 'whiteboard', ...whiteboardPage },
               { path: 'whiteboard/:boardId', ...whiteboardPage },
