@@ -76,6 +76,7 @@ test('a note posted to chat shows as a card to the other person, follows an edit
   await reader.page.goto(`${rig.devserver().tenantOrigin(DOMAIN)}/panel/chat/${team.id}`);
   await expect(reader.page.getByRole('group', { name: 'نوت ایده‌های جلسهٔ بعد' })).toBeVisible();
   await expect(reader.page.getByRole('navigation', { name: 'گفتگوها' }).getByRole('img', { name: 'یادداشت' })).toBeVisible();
+  await reader.page.screenshot({ path: test.info().outputPath('chat-card.png') });
 
   const linked = async () => ((await api('GET', '/v1/sticky-notes', adminToken)).json.items as { title: string | null; body: string; chatLinkedMessageId: string | null }[]).find((item) => item.body.includes('ایده‌های جلسهٔ بعد'))!;
   await expect.poll(async () => (await linked()).chatLinkedMessageId).not.toBeNull();
