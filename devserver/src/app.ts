@@ -22,6 +22,7 @@ import { mailPlugin } from "./mail/plugin.js";
 import { meRoutes } from "./me/plugin.js";
 import { peopleRoutes } from "./people/routes.js";
 import { notificationsPlugin } from "./notifications/plugin.js";
+import { notesPlugin } from "./notes/plugin.js";
 import { notificationSettingsRoutes } from "./preferences/plugin.js";
 import { problemsPlugin } from "./problems/plugin.js";
 import { DEFAULT_DEMO_PASSWORD, DEMO_ORGANIZATIONS, loadTestOrganizations } from "./seed/demo-data.js";
@@ -140,6 +141,7 @@ export async function buildServer(options: BuildOptions = {}): Promise<FastifyIn
   await app.register(callsPlugin);
   await app.register(calendarPlugin);
   await app.register(drivePlugin, { quotaBytes: options.driveQuotaBytes });
+  await app.register(notesPlugin);
   await app.register(updatesRoutes);
   await app.register(webRoutes);
   return app;

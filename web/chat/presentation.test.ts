@@ -33,6 +33,8 @@ describe('presentation', () => {
     { message: summary({ attachments: [{ id: 'a', category: 'image', fileName: 'x.png' }] }), preview: '🖼️ تصویر' },
     { message: summary({ attachments: [{ id: 'a', category: 'file', fileName: 'a.pdf' }, { id: 'b', category: 'file', fileName: 'b.pdf' }] }), preview: '📎 ۲ فایل' },
     { message: summary({ attachments: [{ id: 'a', category: 'file', fileName: 'a.pdf' }] }), preview: '📎 a.pdf' },
+    { message: summary({ content: '<div data-type="sticky-note" data-note-id="n" data-title="خرید"><p>نان</p></div>' }), preview: '📝 خرید' },
+    { message: summary({ content: '<div data-type="sticky-note"><p>بی‌شناسه</p></div>' }), preview: '📝 یادداشت' },
   ])('preview $preview', ({ message, preview }) => expect(messagePreview(message)).toBe(preview));
 
   it('prefixes the title with the unread count in Persian digits', () => {

@@ -1,4 +1,5 @@
 import type { Conversation, Member, Message, MessageSummary } from './model';
+import { embedPreview, looksLikeEmbed } from '../workspace/sticky-notes/embed';
 
 const PERSIAN_DIGITS = '۰۱۲۳۴۵۶۷۸۹';
 export const persianDigits = (value: number | string): string => String(value).replace(/\d/g, (d) => PERSIAN_DIGITS[Number(d)]!);
@@ -58,6 +59,7 @@ export function messagePreview(message: MessageSummary | null): string {
   if (!message) return '';
   const call = CALL_PREVIEWS[message.kind];
   if (call) return call;
+  if (looksLikeEmbed(message.content)) return embedPreview(message.content);
   const text = plainText(message.content);
   if (text) return text;
   const { attachments } = message;

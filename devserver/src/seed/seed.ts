@@ -5,6 +5,7 @@ import { seedCalendar } from "../calendar/seed.js";
 import { seedChatConversations } from "../chat/seed.js";
 import { seedDrives } from "../drive/seed.js";
 import { seedMail } from "../mail/seed.js";
+import { seedNotes } from "../notes/seed.js";
 import { seedGroups } from "../people/seed.js";
 import type { SeedOrganization } from "./demo-data.js";
 
@@ -57,6 +58,7 @@ export async function seedOrganizations(
   seedDrives(ctx, organizations);
   seedMail(ctx, organizations);
   seedCalendar(ctx, organizations);
+  seedNotes(ctx, organizations);
 
   const created = new Set(missing.map(({ email }) => email));
   return wanted.map(({ org, person, email }) => ({

@@ -22,6 +22,7 @@ import { loadEmojiIndex, suggestEmoji, type EmojiEntry } from './emoji-index';
 import { EmojiPicker } from './emoji-picker';
 import { Emoticons } from './emoticons';
 import { mentionCandidates, type MentionCandidate } from './mention-suggestions';
+import { PreviewText } from '../ui/preview-text';
 
 const FOCUS_ON_OPEN_MS = 300;
 const FOCUS_ON_REPLY_OR_EDIT_MS = 200;
@@ -332,7 +333,7 @@ export function MessageComposer(props: MessageComposerProps) {
         <div className="chat-composer-bar">
           <span className="chat-composer-bar-title">ویرایش پیام</span>
           <span className="chat-composer-bar-text">
-            <EmojiText text={messagePreview(summaryOf(editing))} size={16} />
+            <PreviewText text={messagePreview(summaryOf(editing))} size={16} />
           </span>
           <button type="button" onClick={props.onCancelEdit} aria-label="انصراف از ویرایش" title="انصراف از ویرایش">
             <X size={16} aria-hidden />
@@ -343,7 +344,7 @@ export function MessageComposer(props: MessageComposerProps) {
         <div className="chat-composer-bar">
           <span className="chat-composer-bar-title">{replyName}</span>
           <span className="chat-composer-bar-text">
-            <EmojiText text={messagePreview(summaryOf(replyTo))} size={16} />
+            <PreviewText text={messagePreview(summaryOf(replyTo))} size={16} />
           </span>
           <button type="button" onClick={props.onCancelReply} aria-label="انصراف از پاسخ" title="انصراف از پاسخ">
             <X size={16} aria-hidden />

@@ -1,4 +1,6 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
+import { noteSaverFor, notesKey } from '../../workspace/sticky-notes/note-saver';
+import { testNote } from '../../workspace/sticky-notes/test-notes';
 import { ChatUiState } from '../chat-ui-state';
 import { findConversation } from '../conversation-cache';
 import { flattenMessages } from '../message-cache';
@@ -93,6 +95,20 @@ describe('applyServerEvent', () => {
       { id: first.id, content: '<p>ویرایششده</p>', reactions: [{ emoji: '❤️', userId: ME }], isPinned: true },
     ]);
     expect(findConversation(client, 'conv-1')?.lastMessage?.id).toBe(first.id);
+  });
+
+  it('unlinks the sticky notes posted as a deleted message, and only those', async () => {
+    const gone = aMessage();
+    const client = cacheWith([aConversation()], { conversationId: 'conv-1', pages: [page([gone])] });
+    client.setQueryData(notesKey, [
+      testNote({ id: 'posted', chatLinkedConversationId: 'conv-1', chatLinkedMessageId: gone.id }),
+      testNote({ id: 'elsewhere', chatLinkedConversationId: 'conv-1', chatLinkedMessageId: 'other' }),
+    ]);
+    const saver = noteSaverFor(client);
+    const save = vi.spyOn(saver, 'flush').mockResolvedValue();
+    applyServerEvent(contextFor(client).context, { event: 'messageDeleted', data: { id: gone.id, conversationId: 'conv-1', deletedAt: gone.createdAt } });
+    await vi.waitFor(() => expect(save).toHaveBeenCalled());
+    expect([...saver.pending]).toEqual([['posted', { chatLinkedConversationId: null, chatLinkedMessageId: null }]]);
   });
 
   it('shows a typist for five seconds and a presence for 75 seconds', () => {

@@ -6,6 +6,7 @@ import type { Member, Message } from '../model';
 import { withReaction } from '../presentation';
 import { chatKeys, type MessagesData } from '../queries';
 import { LIVE_LIMITS, type ServerFrame } from './frames';
+import { unlinkNotesOfMessage } from '../../workspace/sticky-notes/note-saver';
 
 export const TYPING_SHOWN_MS = 5000;
 const COUNTED_KINDS = new Set(['user', 'callMissed', 'callDeclined']);
@@ -113,6 +114,7 @@ export function applyServerEvent(context: LiveApplyContext, frame: ServerFrame):
       updateMessages(client, conversationId, (data) => withoutMessage(data, id));
       patchConversationLastMessageOnDelete(client, conversationId, id, flattenMessages(messagesOf(context, conversationId)));
       void client.invalidateQueries({ queryKey: chatKeys.pins(conversationId) });
+      void unlinkNotesOfMessage(client, id);
       return;
     }
     case 'messagePinned': {

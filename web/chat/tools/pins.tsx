@@ -1,4 +1,4 @@
-import { cutText, EmojiText } from '../../core/emoji';
+import { cutText } from '../../core/emoji';
 import { useQuery } from '@tanstack/react-query';
 import { useMemo, useState } from 'react';
 import { toast } from 'sonner';
@@ -10,6 +10,7 @@ import type { Message } from '../model';
 import { messagePreview, UNNAMED_USER } from '../presentation';
 import { chatKeys, pinsQuery } from '../queries';
 import { summaryOf } from '../conversation-cache';
+import { PreviewText } from '../ui/preview-text';
 
 const PIN_PREVIEW_LIMIT = 160;
 const TRACK_SEGMENTS = 6;
@@ -53,7 +54,7 @@ export function PinnedBar({ conversationId, pins, onOpenList }: { conversationId
       >
         <strong>{pins.length > 1 ? `پیام سنجاقشده #${current + 1}` : 'پیام سنجاقشده'}</strong>
         <span>
-          <EmojiText text={cutText(messagePreview(summaryOf(pin)), PIN_PREVIEW_LIMIT)} size={16} />
+          <PreviewText text={cutText(messagePreview(summaryOf(pin)), PIN_PREVIEW_LIMIT)} size={16} />
         </span>
       </button>
       <button type="button" className="btn-link" onClick={onOpenList}>
@@ -102,7 +103,7 @@ export function PinsPanel({
             >
               <strong>{nameOf(pin) || UNNAMED_USER}</strong>
               <span>
-                <EmojiText text={cutText(messagePreview(summaryOf(pin)), PIN_PREVIEW_LIMIT)} size={16} />
+                <PreviewText text={cutText(messagePreview(summaryOf(pin)), PIN_PREVIEW_LIMIT)} size={16} />
               </span>
             </button>
             {mayUnpin && (

@@ -19,6 +19,7 @@ import { ConversationMenu } from '../tools/conversation-menu';
 import { useLiveCallCounts } from '../tools/live-call-counts';
 import { NewConversationDialog } from '../tools/new-conversation-dialog';
 import { FOLDERS, isMuted, nextMuteExpiry, SAVED_PLACEHOLDER_ID, searchPeople, sidebarConversations, unreadBadge } from '../tools/sidebar-model';
+import { PreviewText } from './preview-text';
 
 const PREVIEW_LIMIT = 60;
 
@@ -153,7 +154,7 @@ export function ConversationList({ selectedId }: { selectedId: string | null }) 
                     </span>
                     <span className="chat-list-time">{activityLabel(conversation, now)}</span>
                     <span className="chat-list-preview">
-                      <EmojiText text={preview} size={16} />
+                      <PreviewText text={preview} size={16} />
                     </span>
                     {(inCall.get(conversation.id) ?? 0) > 0 && (
                       <span className="chat-live-call">{`${inCall.get(conversation.id)} نفر در تماس`}</span>

@@ -9,12 +9,15 @@ import { attachmentsOf } from '../attachments/model';
 import { downloadAttachments, isDownloadable } from '../attachments/downloads';
 import { aggregateReactions, callSystemText, hasText, isEditedMessage, isLoneEmojiMessage, messagePreview, plainText, reactionOf, reactionPeople } from '../presentation';
 import { sanitizeMessageHtml } from '../../core/html/sanitize';
+import { readEmbed } from '../../workspace/sticky-notes/embed';
+import { StickyNoteCard } from './sticky-note-card';
 import { markQueryInHtml } from '../search-marks';
 import { drawEmojiInHtml, EmojiImage, EmojiText } from '../../core/emoji';
 import { persianNumber } from '../../core/format/persian-number';
 import { copySnippetOnClick } from './copy-snippet';
 import { mentionedPersonOf, type MentionedPerson } from './person-card';
 import { PersonAvatar, usePresenceMark } from './person-avatar';
+import { PreviewText } from './preview-text';
 
 /** The size of a lone emoji, shown without a bubble. */
 const LONE_EMOJI_PX = 56;
@@ -123,6 +126,7 @@ function UserMessage({ message, userId, senderName, mayPin, readByOthers, action
   const [moreReactions, setMoreReactions] = useState(false);
   const nameOfUser = placement?.nameOfUser ?? (() => 'کاربر');
   const menu = messageMenuItems(message, userId, mayPin, actions);
+  const note = useMemo(() => readEmbed(message.content), [message.content]);
   return (
     <article
       className={`chat-message ${own ? 'own' : ''} ${selected ? 'selected' : ''} ${groupStart ? 'group-start' : 'grouped'} ${showAvatar ? 'with-avatar' : ''} ${lone ? 'lone-emoji' : ''}`}
@@ -147,7 +151,10 @@ function UserMessage({ message, userId, senderName, mayPin, readByOthers, action
         )}
         {!groupStart && message.isPinned && <span className="chat-message-pinned chat-pinned-mark" role="img" aria-label="پینشده" title="پینشده"><Pin size={14} aria-hidden /></span>}
         {message.forwardedFrom && <p className="chat-forwarded-from">{`هدایتشده از ${forwardOrigin(message.forwardedFrom)}`}</p>}
-        {message.replyTo && <blockquote className="chat-reply-quote"><EmojiText text={messagePreview(message.replyTo)} size={16} /></blockquote>}
+        {message.replyTo && <blockquote className="chat-reply-quote"><PreviewText text={messagePreview(message.replyTo)} size={16} /></blockquote>}
+        {note ? (
+          <StickyNoteCard embed={note} />
+        ) : (
         <div
           className="chat-message-body"
           onClick={(event) => {
@@ -157,6 +164,7 @@ function UserMessage({ message, userId, senderName, mayPin, readByOthers, action
           }}
           dangerouslySetInnerHTML={{ __html: html }}
         />
+        )}
         <AttachmentGallery message={message} />
         <span className="chat-message-meta">
           {isEditedMessage(message) && !message._status && <span className="chat-edited">ویرایش‌شده</span>}

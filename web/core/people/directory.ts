@@ -21,13 +21,13 @@ const PAGE_LIMIT = 100;
 const MOST_PAGES = 50;
 
 /** Every page of an offset-paged list, until a page comes back empty or the total is reached. */
-export async function fetchAllPages<T>(path: string, item: z.ZodType<T>, signal?: AbortSignal): Promise<T[]> {
+export async function fetchAllPages<T>(path: string, item: z.ZodType<T>, signal?: AbortSignal, mostPages = MOST_PAGES): Promise<T[]> {
   const schema = offsetPageSchema(item);
   const all: T[] = [];
-  for (let page = 1; page <= MOST_PAGES; page += 1) {
+  for (let page = 1; page <= mostPages; page += 1) {
     const answer = (await callEndpoint('main', { url: path, params: { page, limit: PAGE_LIMIT } }, schema, {}, signal)) as z.infer<typeof schema>;
     all.push(...(answer.items as T[]));
-    if (answer.items.length === 0 || page * PAGE_LIMIT >= answer.pageInfo.total) break;
+    if (answer.items.length === 0 || all.length >= answer.pageInfo.total) break;
   }
   return all;
 }

@@ -32,6 +32,8 @@ const accountPage = page(() => import('./modules/account-empty-page'));
 const chatPage = page(() => import('./modules/chat-page'));
 const whiteboardPage = page(() => import('./modules/whiteboard-page'));
 const assistantPage = page(() => import('./modules/assistant-page'));
+const stickyNotePage = page(() => import('./modules/sticky-note-page'));
+const highlightAdministration = page(() => import('../../workspace/highlights/admin-routes'));
 
 /** The protected frame: only for a signed-in person; the chat live connection and call layer join it later. */
 function ProtectedFrame() {
@@ -66,6 +68,8 @@ export const routes: RouteObject[] = [
           { path: '/auth/change-password-required', ...page(() => import('../auth/change-password-page')) },
           // The calendar outside the panel holds the person's own dates and notes: signed-in only.
           { path: '/calendar', ...page(() => import('./modules/calendar-page')) },
+          // The board outside the panel frame still needs a signed-in person.
+          { path: '/sticky-note', ...stickyNotePage },
           {
             path: '/panel',
             ...page(() => import('./panel/panel-frame')),
@@ -76,7 +80,7 @@ export const routes: RouteObject[] = [
               { path: 'messages', ...page(() => import('./modules/messages-page')) },
               { path: 'compose', ...page(() => import('./modules/compose-page')) },
               { path: 'highlights', ...page(() => import('./modules/highlights-page')) },
-              { path: 'sticky-note', ...page(() => import('./modules/sticky-note-page')) },
+              { path: 'sticky-note', ...stickyNotePage },
               { path: 'calendar', ...page(() => import('./modules/calendar-page')) },
               { path: 'whiteboard', ...whiteboardPage },
               { path: 'whiteboard/:boardId', ...whiteboardPage },
@@ -105,18 +109,19 @@ export const routes: RouteObject[] = [
                   'groups',
                   'users',
                   'templates',
-                  'highlights',
-                  'highlights/:highlightId/pages',
-                  'highlights/:highlightId/pages/new',
-                  'highlights/:highlightId/pages/:pageId/edit',
-                ].map((path) => ({ path, ...accountPage })),
+                ]
+                  .map((path) => ({ path, ...accountPage }))
+                  .concat(
+                    ['highlights', 'highlights/:highlightId/pages', 'highlights/:highlightId/pages/new', 'highlights/:highlightId/pages/:pageId/edit'].map(
+                      (path) => ({ path, ...highlightAdministration }),
+                    ),
+                  ),
               },
             ],
           },
         ],
       },
       { path: '/', element: <Navigate to="/panel" replace /> },
-      { path: '/sticky-note', ...page(() => import('./modules/sticky-note-page')) },
       { path: '/whiteboard-test', ...page(() => import('./modules/whiteboard-test-page')) },
       { path: '*', ...page(() => import('./not-found-page')) },
     ],

@@ -34,7 +34,13 @@ export const WORKSPACE_MODULES: readonly WorkspaceModule[] = [
     isActive: startsWith('/panel/messages', '/panel/compose'),
     sidebar: () => import('../../mail/mail-sidebar'),
   },
-  { key: 'highlights', label: 'هایلایتها', path: '/panel/highlights', isActive: startsWith('/panel/highlights') },
+  {
+    key: 'highlights',
+    label: 'هایلایتها',
+    path: '/panel/highlights',
+    isActive: startsWith('/panel/highlights'),
+    sidebar: () => import('../../workspace/highlights/highlights-sidebar'),
+  },
   {
     key: 'calendar',
     label: 'تقویم',
@@ -42,7 +48,13 @@ export const WORKSPACE_MODULES: readonly WorkspaceModule[] = [
     isActive: equals('/panel/calendar'),
     sidebar: () => import('../../workspace/calendar/calendar-sidebar'),
   },
-  { key: 'sticky-note', label: 'استیکی', path: '/panel/sticky-note', isActive: equals('/panel/sticky-note') },
+  {
+    key: 'sticky-note',
+    label: 'استیکی',
+    path: '/panel/sticky-note',
+    isActive: equals('/panel/sticky-note'),
+    sidebar: () => import('../../workspace/sticky-notes/notes-sidebar'),
+  },
   { key: 'whiteboard', label: 'وایت بورد', path: '/panel/whiteboard', isActive: startsWith('/panel/whiteboard') },
   {
     key: 'files',

@@ -13,6 +13,7 @@ import { mailSchema } from "../../mail/migration.js";
 import { mailTransferSchema } from "../../mail/transfer-migration.js";
 import { mailReminderNoticesSchema } from "../../mail/reminder-migration.js";
 import { groupsSchema } from "../../people/migration.js";
+import { notesSchema } from "../../notes/migration.js";
 
 /** In version order; a released migration is never edited, only followed by a new one. */
 export const MIGRATIONS: readonly Migration[] = [
@@ -28,6 +29,7 @@ export const MIGRATIONS: readonly Migration[] = [
   mailTransferSchema,
   chatCallRecordsSchema,
   calendarSchema,
+  notesSchema,
   accountSchema,
   mailReminderNoticesSchema,
 ];

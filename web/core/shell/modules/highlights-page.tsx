@@ -1,7 +1,1 @@
-import { ModuleEmptyState } from './module-empty-state';
-
-export function HighlightsPage() {
-  return <ModuleEmptyState title="هایلایتها" />;
-}
-
-export const Component = HighlightsPage;
+export { HighlightsReaderPage, Component } from '../../../workspace/highlights/reader-page';

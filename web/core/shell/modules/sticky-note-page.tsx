@@ -1,7 +1,1 @@
-import { ModuleEmptyState } from './module-empty-state';
-
-export function StickyNotePage() {
-  return <ModuleEmptyState title="استیکی" />;
-}
-
-export const Component = StickyNotePage;
+export { StickyBoardPage, Component } from '../../../workspace/sticky-notes/board-page';

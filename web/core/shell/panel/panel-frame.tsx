@@ -12,6 +12,7 @@ import { currentModule, sidebarModule } from '../workspace-modules';
 import { ModuleRail } from './module-rail';
 import { ModuleSidebarSlot } from './module-sidebar-slot';
 import { PanelMenuContext } from './panel-menu';
+import { ShareDockSlot } from './share-dock-slot';
 
 /** The panel: module rail, the current module's sidebar and the page. */
 export function PanelFrame() {
@@ -72,6 +73,7 @@ export function PanelFrame() {
                 )}
                 {conversationId && <CallHeaderActions conversationId={conversationId} />}
                 <Outlet />
+                <ShareDockSlot />
               </div>
             </div>
           </PanelMenuContext.Provider>
