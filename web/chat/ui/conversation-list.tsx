@@ -3,7 +3,7 @@ import { BadgeCheck, BellOff, SquarePen } from 'lucide-react';
 import { useEffect, useMemo, useState } from 'react';
 import { Link, useNavigate } from 'react-router-dom';
 import { toast } from 'sonner';
-import { cutText, EmojiText } from '../../core/emoji';
+import { cutText } from '../../core/emoji';
 import { persianNumber } from '../../core/format/persian-number';
 import { relativeTime } from '../../core/notification-center/alert-time';
 import { useUserDirectory } from '../../core/people/use-user-directory';

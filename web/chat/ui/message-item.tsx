@@ -12,7 +12,7 @@ import { sanitizeMessageHtml } from '../../core/html/sanitize';
 import { readEmbed } from '../../workspace/sticky-notes/embed';
 import { StickyNoteCard } from './sticky-note-card';
 import { markQueryInHtml } from '../search-marks';
-import { drawEmojiInHtml, EmojiImage, EmojiText } from '../../core/emoji';
+import { drawEmojiInHtml, EmojiImage } from '../../core/emoji';
 import { persianNumber } from '../../core/format/persian-number';
 import { copySnippetOnClick } from './copy-snippet';
 import { mentionedPersonOf, type MentionedPerson } from './person-card';
