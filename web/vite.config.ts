@@ -58,13 +58,43 @@ function emojiImages(): Plugin {
   };
 }
 
+/**
+ * The whiteboard editor's fonts go into the build under excalidraw-assets/ (the folder the
+ * editor is told in `window.EXCALIDRAW_ASSET_PATH`), so they load from the app itself under its
+ * content security policy and never from a CDN. The Chinese handwriting font (Xiaolai, 13 MB in
+ * 209 pieces) is left out: the build is compiled into the desktop program.
+ */
+function excalidrawAssets(): Plugin {
+  const directory = resolve(__dirname, 'node_modules/@excalidraw/excalidraw/dist/prod/fonts');
+  const fonts = () =>
+    readdirSync(directory, { recursive: true, encoding: 'utf8' }).filter(
+      (name) => name.endsWith('.woff2') && !name.startsWith('Xiaolai'),
+    );
+  return {
+    name: 'braxo-excalidraw-assets',
+    generateBundle() {
+      for (const name of fonts()) {
+        this.emitFile({ type: 'asset', fileName: `excalidraw-assets/fonts/${name}`, source: readFileSync(resolve(directory, name)) });
+      }
+    },
+    configureServer(server) {
+      server.middlewares.use('/excalidraw-assets/fonts/', (request, response, next) => {
+        const name = decodeURIComponent((request.url ?? '').replace(/^\//, '').split('?')[0]!);
+        if (!fonts().includes(name)) return next();
+        response.setHeader('Content-Type', 'font/woff2');
+        response.end(readFileSync(resolve(directory, name)));
+      });
+    },
+  };
+}
+
 export default defineConfig({
   root: resolve(__dirname, 'assets'),
   // Pages live at the root of their origin (braxo://app/ in the desktop, the tenant origin in the
   // browser), so assets are addressed from the root and deep client routes still find them.
   base: '/',
   publicDir: false,
-  plugins: [react(), emojiImages()],
+  plugins: [react(), emojiImages(), excalidrawAssets()],
   define: {
     'import.meta.env.VITE_BRAXO_VERSION': JSON.stringify(process.env.VITE_BRAXO_VERSION ?? packageJson.version),
   },

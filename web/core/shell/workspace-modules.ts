@@ -37,7 +37,13 @@ export const WORKSPACE_MODULES: readonly WorkspaceModule[] = [
   { key: 'highlights', label: 'هایلایتها', path: '/panel/highlights', isActive: startsWith('/panel/highlights') },
   { key: 'calendar', label: 'تقویم', path: '/panel/calendar', isActive: equals('/panel/calendar') },
   { key: 'sticky-note', label: 'استیکی', path: '/panel/sticky-note', isActive: equals('/panel/sticky-note') },
-  { key: 'whiteboard', label: 'وایت بورد', path: '/panel/whiteboard', isActive: startsWith('/panel/whiteboard') },
+  {
+    key: 'whiteboard',
+    label: 'وایت بورد',
+    path: '/panel/whiteboard',
+    isActive: startsWith('/panel/whiteboard'),
+    sidebar: () => import('../../workspace/whiteboards/whiteboard-sidebar'),
+  },
   {
     key: 'files',
     label: 'فضای من',
