@@ -72,6 +72,15 @@ function excalidrawAssets(): Plugin {
     );
   return {
     name: 'braxo-excalidraw-assets',
+    // The editor lists a CDN after the asset folder in every font's sources, and the engine
+    // checks each source against the page's policy when the font is made (230 violations on
+    // opening a board). Its fallback is pointed at the app's own folder as well.
+    transform(code, id) {
+      if (!id.includes('@excalidraw/excalidraw/dist/') || !code.includes('"ASSETS_FALLBACK_URL"')) return null;
+      const cdn = /`https:\/\/esm\.sh\/\$\{.*?\}\/dist\/(prod|dev)\/`/;
+      if (!cdn.test(code)) this.error(`${id}: the editor's font fallback address has changed; check how its fonts are found`);
+      return { code: code.replace(cdn, "new URL('/excalidraw-assets/', window.location.href).href"), map: null };
+    },
     generateBundle() {
       for (const name of fonts()) {
         this.emitFile({ type: 'asset', fileName: `excalidraw-assets/fonts/${name}`, source: readFileSync(resolve(directory, name)) });
@@ -95,6 +104,10 @@ export default defineConfig({
   base: '/',
   publicDir: false,
   plugins: [react(), emojiImages(), excalidrawAssets()],
+  resolve: {
+    // The whiteboard editor's Mermaid converter is left out of the build (see the module's note).
+    alias: { '@excalidraw/mermaid-to-excalidraw': resolve(__dirname, 'workspace/whiteboards/mermaid-unavailable.ts') },
+  },
   define: {
     'import.meta.env.VITE_BRAXO_VERSION': JSON.stringify(process.env.VITE_BRAXO_VERSION ?? packageJson.version),
   },

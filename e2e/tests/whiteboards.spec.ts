@@ -71,6 +71,10 @@ async function drawRectangle(page: Page, at: number): Promise<void> {
 
 test('a board drawn in one context opens with its elements in another, and the grid shows its preview', async () => {
   const first = await signedIn('user1@alborz.localhost');
+  // The editor's fonts come from the app itself: no page-policy violation, no script error.
+  const problems: string[] = [];
+  first.page.on('console', (message) => void (message.type() === 'error' && problems.push(message.text())));
+  first.page.on('pageerror', (error) => void problems.push(error.message));
   const token = await tokenOf('user1@alborz.localhost');
   const id = await createBoard(first.page);
   await drawRectangle(first.page, 0);
@@ -91,6 +95,7 @@ test('a board drawn in one context opens with its elements in another, and the g
   await expect.poll(async () => liveElements((await localRecord(second.page, id))?.content).map((element) => element.type)).toEqual(['rectangle', 'rectangle']);
   // The sidebar lists it and marks it open.
   await expect(second.page.getByRole('navigation', { name: 'وایت بورد' }).getByRole('link', { name: 'بوم بدون عنوان' }).first()).toBeVisible();
+  expect(problems).toEqual([]);
   await first.context.close();
   await second.context.close();
 });

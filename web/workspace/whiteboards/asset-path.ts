@@ -11,7 +11,8 @@ declare global {
  * the page's policy refuses.
  */
 export function pointEditorAtOwnAssets(): void {
-  window.EXCALIDRAW_ASSET_PATH = `${window.location.origin}/excalidraw-assets/`;
+  // From the page's address: the desktop's braxo://app pages have no `location.origin` to build on.
+  window.EXCALIDRAW_ASSET_PATH = new URL('/excalidraw-assets/', window.location.href).href;
 }
 
 /**

@@ -100,7 +100,10 @@ function SceneEditor({ board, scene }: { board: Board; scene: OpenedScene }) {
       window.clearTimeout(saveTimer.current);
       saveTimer.current = null;
     }
+    const started = performance.now();
     const content = serialize();
+    // The save's main-thread work; bench/web/whiteboard-open.mjs reads it.
+    performance.measure('whiteboard-save-serialize', { start: started });
     if (content === null || content === lastSaved.current) return;
     lastSaved.current = content;
     await store.update(boardId, { content, updatedAtLocal: new Date().toISOString(), dirty: true });
