@@ -34,6 +34,10 @@ interface Latest {
   files: SceneFiles;
 }
 
+/** The elements' ids and versions: equal while nothing was drawn, moved or deleted. */
+const versionsOf = (elements: readonly { id: string; version: number }[]) => elements.map((element) => `${element.id}:${element.version}`).join(',');
+const idsOf = (elements: readonly { id: string }[]) => elements.map((element) => element.id).join(',');
+
 const carriesImage = (transfer: DataTransfer | null) =>
   Array.from(transfer?.items ?? []).some((item) => item.kind === 'file' && item.type.startsWith('image/'));
 
@@ -82,6 +86,10 @@ function SceneEditor({ board, scene }: { board: Board; scene: OpenedScene }) {
   const changes = useRef(0);
   const saveTimer = useRef<number | null>(null);
   const lastSaved = useRef<string | null>(null);
+  // The scene as opened: the editor reports it back when it has restored it (with its versions
+  // moved on and re-serialized), which is no edit to push. Undefined until that first report.
+  const openedIds = idsOf(scene.elements as { id: string }[]);
+  const openedVersions = useRef<string | null | undefined>(undefined);
   const previewedAt = useRef(0);
   const previewHash = useRef<string | null>(null);
   const theme = useRef(resolvedTheme);
@@ -100,36 +108,35 @@ function SceneEditor({ board, scene }: { board: Board; scene: OpenedScene }) {
       window.clearTimeout(saveTimer.current);
       saveTimer.current = null;
     }
+    const current = latest.current;
+    if (!current) return;
     const started = performance.now();
+    if (openedVersions.current) {
+      if (versionsOf(current.elements) === openedVersions.current) return;
+      openedVersions.current = null;
+    }
     const content = serialize();
     // The save's main-thread work; bench/web/whiteboard-open.mjs reads it.
     performance.measure('whiteboard-save-serialize', { start: started });
     if (content === null || content === lastSaved.current) return;
     lastSaved.current = content;
+    changes.current += 1;
     await store.update(boardId, { content, updatedAtLocal: new Date().toISOString(), dirty: true });
   }, [boardId, serialize, store]);
 
   const onChange = useCallback(
     (elements: SceneElements, appState: SceneState, files: SceneFiles) => {
       latest.current = { elements, appState, files };
-      changes.current += 1;
+      if (openedVersions.current === undefined) openedVersions.current = idsOf(elements) === openedIds ? versionsOf(elements) : null;
       if (saveTimer.current !== null) window.clearTimeout(saveTimer.current);
       saveTimer.current = window.setTimeout(() => {
         save().catch((error: unknown) => console.error('Save whiteboard error:', error));
       }, SAVE_DELAY_MS);
     },
-    [save],
+    [openedIds, save],
   );
 
-  // The first scene the editor reports is the one it opened with: not a change to push.
-  useEffect(() => {
-    lastSaved.current = null;
-    void store.read(boardId).then((record) => {
-      if (record && !record.dirty) lastSaved.current = record.content;
-    });
-  }, [boardId, store]);
-
-  // Previews every 10 s when the scene changed and has something on it.
+  // Previews every 10 s when a save found the scene changed and it has something on it.
   useEffect(() => {
     const timer = window.setInterval(() => {
       const scene = latest.current;
