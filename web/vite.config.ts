@@ -58,13 +58,56 @@ function emojiImages(): Plugin {
   };
 }
 
+/**
+ * The whiteboard editor's fonts go into the build under excalidraw-assets/ (the folder the
+ * editor is told in `window.EXCALIDRAW_ASSET_PATH`), so they load from the app itself under its
+ * content security policy and never from a CDN. The Chinese handwriting font (Xiaolai, 13 MB in
+ * 209 pieces) is left out: the build is compiled into the desktop program.
+ */
+function excalidrawAssets(): Plugin {
+  const directory = resolve(__dirname, 'node_modules/@excalidraw/excalidraw/dist/prod/fonts');
+  const fonts = () =>
+    readdirSync(directory, { recursive: true, encoding: 'utf8' }).filter(
+      (name) => name.endsWith('.woff2') && !name.startsWith('Xiaolai'),
+    );
+  return {
+    name: 'braxo-excalidraw-assets',
+    // The editor lists a CDN after the asset folder in every font's sources, and the engine
+    // checks each source against the page's policy when the font is made (230 violations on
+    // opening a board). Its fallback is pointed at the app's own folder as well.
+    transform(code, id) {
+      if (!id.includes('@excalidraw/excalidraw/dist/') || !code.includes('"ASSETS_FALLBACK_URL"')) return null;
+      const cdn = /`https:\/\/esm\.sh\/\$\{.*?\}\/dist\/(prod|dev)\/`/;
+      if (!cdn.test(code)) this.error(`${id}: the editor's font fallback address has changed; check how its fonts are found`);
+      return { code: code.replace(cdn, "new URL('/excalidraw-assets/', window.location.href).href"), map: null };
+    },
+    generateBundle() {
+      for (const name of fonts()) {
+        this.emitFile({ type: 'asset', fileName: `excalidraw-assets/fonts/${name}`, source: readFileSync(resolve(directory, name)) });
+      }
+    },
+    configureServer(server) {
+      server.middlewares.use('/excalidraw-assets/fonts/', (request, response, next) => {
+        const name = decodeURIComponent((request.url ?? '').replace(/^\//, '').split('?')[0]!);
+        if (!fonts().includes(name)) return next();
+        response.setHeader('Content-Type', 'font/woff2');
+        response.end(readFileSync(resolve(directory, name)));
+      });
+    },
+  };
+}
+
 export default defineConfig({
   root: resolve(__dirname, 'assets'),
   // Pages live at the root of their origin (braxo://app/ in the desktop, the tenant origin in the
   // browser), so assets are addressed from the root and deep client routes still find them.
   base: '/',
   publicDir: false,
-  plugins: [react(), emojiImages()],
+  plugins: [react(), emojiImages(), excalidrawAssets()],
+  resolve: {
+    // The whiteboard editor's Mermaid converter is left out of the build (see the module's note).
+    alias: { '@excalidraw/mermaid-to-excalidraw': resolve(__dirname, 'workspace/whiteboards/mermaid-unavailable.ts') },
+  },
   define: {
     'import.meta.env.VITE_BRAXO_VERSION': JSON.stringify(process.env.VITE_BRAXO_VERSION ?? packageJson.version),
   },

@@ -32,6 +32,7 @@ import "./types.js";
 import { updatesRoutes } from "./updates/plugin.js";
 import { type Clock, isoTimestamp, systemClock } from "./util/clock.js";
 import { webRoutes } from "./web/plugin.js";
+import { whiteboardsPlugin } from "./whiteboards/plugin.js";
 import { liveSocketsPlugin } from "./ws/plugin.js";
 
 export const DEFAULT_SETTINGS: DevserverSettings = {
@@ -142,6 +143,7 @@ export async function buildServer(options: BuildOptions = {}): Promise<FastifyIn
   await app.register(calendarPlugin);
   await app.register(drivePlugin, { quotaBytes: options.driveQuotaBytes });
   await app.register(notesPlugin);
+  await app.register(whiteboardsPlugin);
   await app.register(updatesRoutes);
   await app.register(webRoutes);
   return app;

@@ -83,6 +83,14 @@ export async function signInAs(organizationId, email) {
     replacePreferences(overrides) {
       return as('PUT', '/v1/notifications/me/preferences', { overrides });
     },
+    /** A new, empty whiteboard of this user. */
+    createWhiteboard() {
+      return as('POST', '/v1/whiteboards', { timezone: 'Asia/Tehran', content: {} });
+    },
+    /** A whiteboard with its scene, as the server has it. */
+    whiteboard(id) {
+      return as('GET', `/v1/whiteboards/${id}`);
+    },
     /** The message key this user registered, or null. */
     async encryptionKey() {
       return (await as('GET', '/v1/me/encryption-key')).encryptionPublicKey;

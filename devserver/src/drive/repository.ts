@@ -37,7 +37,8 @@ export interface ChildrenQuery {
   offset: number;
 }
 
-const likePattern = (text: string | null) => (text ? `%${text.replace(/[\\%_]/g, (c) => `\\${c}`)}%` : null);
+/** A LIKE pattern matching text anywhere, with the wildcards in it taken literally; null without text. */
+export const likePattern = (text: string | null) => (text ? `%${text.replace(/[\\%_]/g, (c) => `\\${c}`)}%` : null);
 
 /**
  * Drive nodes of every person. Rows never carry a file's bytes except through `content`.

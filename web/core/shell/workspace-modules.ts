@@ -55,7 +55,13 @@ export const WORKSPACE_MODULES: readonly WorkspaceModule[] = [
     isActive: equals('/panel/sticky-note'),
     sidebar: () => import('../../workspace/sticky-notes/notes-sidebar'),
   },
-  { key: 'whiteboard', label: 'وایت بورد', path: '/panel/whiteboard', isActive: startsWith('/panel/whiteboard') },
+  {
+    key: 'whiteboard',
+    label: 'وایت بورد',
+    path: '/panel/whiteboard',
+    isActive: startsWith('/panel/whiteboard'),
+    sidebar: () => import('../../workspace/whiteboards/whiteboard-sidebar'),
+  },
   {
     key: 'files',
     label: 'فضای من',

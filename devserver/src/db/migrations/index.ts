@@ -14,6 +14,7 @@ import { mailTransferSchema } from "../../mail/transfer-migration.js";
 import { mailReminderNoticesSchema } from "../../mail/reminder-migration.js";
 import { groupsSchema } from "../../people/migration.js";
 import { notesSchema } from "../../notes/migration.js";
+import { whiteboardsSchema } from "../../whiteboards/migration.js";
 
 /** In version order; a released migration is never edited, only followed by a new one. */
 export const MIGRATIONS: readonly Migration[] = [
@@ -30,6 +31,7 @@ export const MIGRATIONS: readonly Migration[] = [
   chatCallRecordsSchema,
   calendarSchema,
   notesSchema,
+  whiteboardsSchema,
   accountSchema,
   mailReminderNoticesSchema,
 ];

@@ -1,7 +1,2 @@
-import { ModuleEmptyState } from './module-empty-state';
-
-export function WhiteboardPage() {
-  return <ModuleEmptyState title="وایت بورد" />;
-}
-
-export const Component = WhiteboardPage;
+// The whiteboards page is its own chunk; the route loads it from here.
+export { WhiteboardPage, Component } from '../../../workspace/whiteboards/whiteboard-page';

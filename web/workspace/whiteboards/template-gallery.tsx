@@ -1,0 +1,42 @@
+import { Search } from 'lucide-react';
+import { useState } from 'react';
+import { toast } from 'sonner';
+import { ToolDialog } from '../../chat/tools/tool-dialog';
+import { ALL_CATEGORIES, CATEGORY_CHIPS, matchingTemplates } from './templates';
+
+/** "قالب ها": the templates by category and search; choosing one only says it is coming. */
+export function TemplateGallery({ onClose }: { onClose(): void }) {
+  const [category, setCategory] = useState<string>(ALL_CATEGORIES);
+  const [search, setSearch] = useState('');
+  const shown = matchingTemplates(category, search);
+  return (
+    <ToolDialog open onOpenChange={(open) => !open && onClose()} title="قالب ها" description="یک قالب را انتخاب کنید تا شروع سریعتری داشته باشید.">
+      <label className="drive-search">
+        <Search size={16} aria-hidden />
+        <input type="search" placeholder="جستجو در قالبها..." aria-label="جستجو در قالبها..." value={search} onChange={(event) => setSearch(event.target.value)} />
+      </label>
+      <div className="template-chips" role="group" aria-label="دسته">
+        {CATEGORY_CHIPS.map((chip) => (
+          <button key={chip} type="button" aria-pressed={chip === category} onClick={() => setCategory(chip)}>
+            {chip}
+          </button>
+        ))}
+      </div>
+      {shown.length === 0 ? (
+        <p className="drive-muted">نتیجهای برای جستجوی شما پیدا نشد.</p>
+      ) : (
+        <ul className="template-list">
+          {shown.map((template) => (
+            <li key={template.id}>
+              <button type="button" onClick={() => toast.info('در حال پیادهسازی')}>
+                <strong>{template.title}</strong>
+                <span className="drive-muted">{template.description}</span>
+                {template.caption && <span className="template-caption">{template.caption}</span>}
+              </button>
+            </li>
+          ))}
+        </ul>
+      )}
+    </ToolDialog>
+  );
+}
