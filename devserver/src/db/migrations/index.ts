@@ -9,7 +9,8 @@ import { driveSchema } from "../../drive/migration.js";
 import { notificationsSchema } from "../../notifications/migration.js";
 import { mailSchema } from "../../mail/migration.js";
 import { mailTransferSchema } from "../../mail/transfer-migration.js";
+import { mailComposeSchema } from "../../mail/compose-migration.js";
 import { groupsSchema } from "../../people/migration.js";
 
 /** In version order; a released migration is never edited, only followed by a new one. */
-export const MIGRATIONS: readonly Migration[] = [coreSchema, chatSchema, notificationsSchema, changelogSchema, groupsSchema, chatToolsSchema, attachmentsSchema, driveSchema, mailSchema, mailTransferSchema, chatCallRecordsSchema];
+export const MIGRATIONS: readonly Migration[] = [coreSchema, chatSchema, notificationsSchema, changelogSchema, groupsSchema, chatToolsSchema, attachmentsSchema, driveSchema, mailSchema, mailTransferSchema, chatCallRecordsSchema, mailComposeSchema];
