@@ -1,3 +1,4 @@
+import { webcrypto } from 'node:crypto';
 import { expect, test, type Page } from '@playwright/test';
 import { tenantRig } from '../support/tenant-rig';
 
@@ -8,6 +9,7 @@ test.describe.configure({ mode: 'serial' });
 
 const DOMAIN = 'alborz.localhost';
 const ALI = 'user1@alborz.localhost';
+const MARYAM = 'user2@alborz.localhost';
 const { api, tokenOf, signedIn, devserver } = tenantRig(DOMAIN);
 
 const origin = () => devserver().tenantOrigin(DOMAIN);
@@ -91,4 +93,86 @@ test('the typed text survives a reload; leaving by the rail asks, and "ذخیر�
   expect(Number((await api('GET', '/v1/mail/messages/counts', await tokenOf(ALI))).json.drafts)).toBe(drafts + 1);
   expect(await safetyCopyKeys(page)).toEqual([]);
   await context.close();
+});
+
+test('the same draft changed in two windows: the second gets the conflict banner and keeps its text', async () => {
+  const token = await tokenOf(ALI);
+  const draft = (await api('POST', '/v1/mail/drafts', token, { subject: 'پیشنویس مشترک', body: '<p>آغاز</p>', to: [], cc: [], bcc: [], tags: [], attachmentIds: [] })).json;
+  const first = await signedIn(ALI);
+  const second = await signedIn(ALI);
+  for (const { page } of [first, second]) {
+    await page.goto(`${origin()}/panel/messages?type=draft&id=${draft.id}`);
+    await expect(page.getByRole('heading', { name: 'ویرایش پیشنویس' })).toBeVisible();
+    await expect(editor(page)).toContainText('آغاز');
+  }
+  const saveAndLeave = async (page: Page, text: string) => {
+    await editor(page).click();
+    await page.keyboard.press('End');
+    await page.keyboard.type(text);
+    await page.getByRole('navigation', { name: 'صندوقهای پیام' }).getByRole('link', { name: 'ارسالشده' }).click();
+    await page.getByRole('alertdialog', { name: 'تغییرات ذخیره نشده' }).getByRole('button', { name: 'ذخیره و خروج' }).click();
+  };
+  await saveAndLeave(first.page, ' از پنجره اول');
+  await expect(first.page).toHaveURL(/type=sent/);
+
+  await saveAndLeave(second.page, ' از پنجره دوم');
+  await expect(second.page.getByText('خطا در ذخیره پیشنویس')).toBeVisible();
+  await second.page.getByRole('alertdialog', { name: 'تغییرات ذخیره نشده' }).getByRole('button', { name: 'انصراف' }).click();
+  await expect(second.page.getByRole('alert').filter({ hasText: 'نسخه پیشنویس با سرور مطابقت ندارد.' })).toBeVisible();
+  await expect(editor(second.page)).toContainText('آغاز از پنجره دوم');
+  expect((await api('GET', `/v1/mail/messages/${draft.id}`, token)).json.body).toContain('از پنجره اول');
+  await first.context.close();
+  await second.context.close();
+});
+
+test('reply-all goes to the sender with a copy to the others, titled "Re: " once, and its encrypted body opens with the key', async () => {
+  const people = Object.fromEntries(
+    ((await api('GET', '/v1/users?page=1&limit=100', await tokenOf(ALI))).json.items as { id: string; fullName: string }[]).map((u) => [u.fullName, u.id]),
+  );
+  const sent = await api('POST', '/v1/mail/messages', await tokenOf(ALI), {
+    subject: 'Re: جلسه بودجه',
+    body: '<p>نظر شما؟</p>',
+    to: [people['مریم حسینی'], people['سارا احمدی']],
+    cc: [people['رضا کریمی']],
+  });
+  expect(sent.status).toBe(201);
+  const key = Buffer.from(webcrypto.getRandomValues(new Uint8Array(32))).toString('base64');
+
+  const maryam = await signedIn(MARYAM);
+  await maryam.page.goto(`${origin()}/panel/messages?type=inbox&id=${sent.json.id}`);
+  await maryam.page.getByRole('button', { name: 'پاسخ به همه' }).click();
+  const reply = maryam.page.getByRole('region', { name: 'پاسخ به همه' });
+  const chips = (field: string) => reply.locator('.compose-recipients').filter({ hasText: field }).locator('.compose-chip');
+  await expect(chips('به')).toHaveText(['علی رضایی']);
+  await expect(chips('رونوشت (CC)')).toHaveText(['سارا احمدی', 'رضا کریمی']);
+  await reply.getByRole('textbox', { name: 'متن پاسخ' }).click();
+  await maryam.page.keyboard.type('موافقم، رمزنگاری شده');
+  await reply.getByRole('switch', { name: 'رمزنگاری پاسخ' }).check();
+  await reply.getByPlaceholder('کلید خصوصی (Base64) را اینجا وارد یا جایگذاری کنید...').fill(key);
+  await expect(reply.getByText('کلید معتبر است — پاسخ رمزنگاری خواهد شد')).toBeVisible();
+  await reply.getByRole('button', { name: 'ارسال رمزنگاری شده' }).click();
+  await expect(maryam.page.getByText('پاسخ رمزنگاری شده با موفقیت ارسال شد')).toBeVisible();
+
+  const ali = await signedIn(ALI);
+  const aliToken = await tokenOf(ALI);
+  const answer = (await api('GET', `/v1/mail/messages?mailbox=inbox&search=${encodeURIComponent('جلسه بودجه')}`, aliToken)).json.items.find(
+    (m: { sender: { id: string } }) => m.sender.id === people['مریم حسینی'],
+  );
+  const full = (await api('GET', `/v1/mail/messages/${answer.id}`, aliToken)).json;
+  expect(full.subject).toBe('Re: جلسه بودجه');
+  expect(full.isEncrypted).toBe(true);
+  expect(full.recipients.map((r: { user: { fullName: string }; recipientType: string }) => [r.user.fullName, r.recipientType])).toEqual([
+    ['علی رضایی', 'to'],
+    ['سارا احمدی', 'cc'],
+    ['رضا کریمی', 'cc'],
+  ]);
+  await ali.page.goto(`${origin()}/panel/messages?type=inbox&id=${answer.id}`);
+  await ali.page.getByRole('button', { name: 'رمزگشایی پیام' }).click();
+  const dialog = ali.page.getByRole('dialog', { name: 'رمزگشایی پیام' });
+  await dialog.getByRole('button', { name: 'نمایش کلید' }).click();
+  await dialog.getByRole('textbox', { name: 'کلید عمومی فرستنده *' }).fill(key);
+  await dialog.getByRole('button', { name: 'رمزگشایی', exact: true }).click();
+  await expect(ali.page.getByText('موافقم، رمزنگاری شده')).toBeVisible();
+  await ali.context.close();
+  await maryam.context.close();
 });

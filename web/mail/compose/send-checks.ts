@@ -15,16 +15,19 @@ export interface SendInput {
   encrypt: boolean;
   keyText: string;
   attachments: readonly AttachmentEntry[];
+  /** The message answered, for a reply. */
+  parentId?: string | null;
 }
 
 /**
- * The checks before a send, in order: the editor and its text, a "to" recipient, the subject
+ * The checks before a send, in order: the editor and its text, the parent (a reply), a "to" recipient, the subject
  * (when the form has one), the key when encrypting, and no file still uploading. The first
  * refusal, or null.
  */
-export function sendRefusal({ editor, to, subject, encrypt, keyText, attachments }: SendInput): string | null {
+export function sendRefusal({ editor, to, subject, encrypt, keyText, attachments, parentId }: SendInput): string | null {
   if (!editor) return 'ویرایشگر آماده نیست';
   if (isEmptyBody(editor)) return 'محتوای پیام الزامی است';
+  if (parentId !== undefined && !parentId) return 'شناسه پیام اصلی یافت نشد';
   if (to.length === 0) return 'حداقل یک گیرنده الزامی است';
   if (subject !== null && subject.trim() === '') return 'موضوع پیام الزامی است';
   if (encrypt) {
