@@ -88,22 +88,26 @@ export const routes: RouteObject[] = [
             ...page(() => import('./account/account-frame')),
             children: [
               { index: true, element: <Navigate to="/account/profile" replace /> },
-              ...['profile', 'notifications', 'sessions', 'api-keys', 'signatures'].map((path) => ({
+              ...['profile', 'notifications', 'sessions', 'api-keys'].map((path) => ({
                 path,
                 ...accountPage,
               })),
               { path: 'encryption-keys', ...page(() => import('../../account/encryption-key-page')) },
+              { path: 'signatures', ...page(() => import('../../account/signatures/signatures-page')) },
               {
                 element: <AdminRoute />,
                 children: [
                   'groups',
                   'users',
-                  'templates',
                   'highlights',
                   'highlights/:highlightId/pages',
                   'highlights/:highlightId/pages/new',
                   'highlights/:highlightId/pages/:pageId/edit',
                 ].map((path) => ({ path, ...accountPage })),
+              },
+              {
+                element: <AdminRoute />,
+                children: [{ path: 'templates', ...page(() => import('../../account/templates/templates-page')) }],
               },
             ],
           },

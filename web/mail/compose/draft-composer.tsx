@@ -214,8 +214,11 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent }: DraftComp
     const id = seedToSave.current;
     if (!id || !attachments.entries.some((entry) => entry.id === id)) return;
     seedToSave.current = null;
-    store.save().catch(() => toast.error(SAVE_FAILED));
-  }, [attachments.entries, store]);
+    store.save().then(
+      () => void refetchLists(queryClient),
+      () => toast.error(SAVE_FAILED),
+    );
+  }, [attachments.entries, store, queryClient]);
 
   const onEditorReady = useCallback((editor: Editor | null) => {
     editorRef.current = editor;

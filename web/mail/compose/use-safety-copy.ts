@@ -3,11 +3,11 @@ import { registerDraftCheckpoint } from '../../core/session/organization-switch'
 import type { DraftStore } from './draft-store';
 import { removeSafetyCopy, writeSafetyCopy, type SafetyCopy } from './safety-copy';
 
-/** How long the draft must be left alone before its safety copy is written. */
-export const SAFETY_COPY_QUIET_MS = 2000;
+/** How long after an edit its safety copy is written. */
+export const SAFETY_COPY_DELAY_MS = 2000;
 
 export interface SafetyCopyWriter {
-  /** Called on every edit: the copy is written once the draft has been quiet for 2 s. */
+  /** Called on every edit: the copy is written 2 s after the first edit not yet in it. */
   touch(): void;
   /** Writes the copy now (a checkpoint, leaving the page). */
   writeNow(): void;
@@ -17,7 +17,7 @@ export interface SafetyCopyWriter {
 }
 
 /**
- * Keeps the draft's local copy while it has unsaved edits: 2 s after the last edit, at once at
+ * Keeps the draft's local copy while it has unsaved edits: 2 s after an edit, at once at
  * an organization switch's checkpoint and when the page is hidden or unloaded. The draft is read
  * at that moment (through `build`), never from an earlier poll.
  */
@@ -31,8 +31,9 @@ export function useSafetyCopy(key: string | null, store: DraftStore, build: () =
 
   const writer = useRef<SafetyCopyWriter>({
     touch() {
-      if (timer.current) clearTimeout(timer.current);
-      timer.current = setTimeout(() => writer.current.writeNow(), SAFETY_COPY_QUIET_MS);
+      // Long typing is kept every 2 s, not only once the typing stops.
+      if (timer.current) return;
+      timer.current = setTimeout(() => writer.current.writeNow(), SAFETY_COPY_DELAY_MS);
     },
     writeNow() {
       if (timer.current) clearTimeout(timer.current);
