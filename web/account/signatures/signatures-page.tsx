@@ -8,6 +8,7 @@ import { getTenantDomain } from '../../core/config/runtime-config';
 import { useAuth } from '../../core/session/auth-provider';
 import { DialogHead } from '../../mail/dialog-head';
 import { addSignature, loadSignatures, makeDefault, removeSignature, sampleSignatures, saveSignatures, signaturesKey, updateSignature, type Signature } from './signature-store';
+import { ConfirmDeleteDialog } from '../templates/confirm-delete-dialog';
 import '../../mail/mail.css';
 import '../templates/account-cards.css';
 
@@ -151,28 +152,16 @@ export function SignaturesPage() {
           setDialog(null);
         }}
       />
-      <Dialog.Root open={deleting !== null} onOpenChange={(open) => !open && setDeleting(null)}>
-        <Dialog.Portal>
-          <Dialog.Overlay className="dialog-overlay" />
-          <Dialog.Content className="dialog-content" dir="rtl" role="alertdialog">
-            <DialogHead title="حذف امضا" />
-            <Dialog.Description>آیا مطمئن هستید که میخواهید این امضا را حذف کنید؟ این عمل قابل بازگشت نیست.</Dialog.Description>
-            <div className="mail-dialog-actions">
-              <Dialog.Close className="btn">انصراف</Dialog.Close>
-              <button
-                type="button"
-                className="btn btn-danger"
-                onClick={() => {
-                  if (deleting) change(removeSignature(list, deleting.id), 'امضا با موفقیت حذف شد');
-                  setDeleting(null);
-                }}
-              >
-                حذف
-              </button>
-            </div>
-          </Dialog.Content>
-        </Dialog.Portal>
-      </Dialog.Root>
+      <ConfirmDeleteDialog
+        open={deleting !== null}
+        title="حذف امضا"
+        text="آیا مطمئن هستید که میخواهید این امضا را حذف کنید؟ این عمل قابل بازگشت نیست."
+        onCancel={() => setDeleting(null)}
+        onConfirm={() => {
+          if (deleting) change(removeSignature(list, deleting.id), 'امضا با موفقیت حذف شد');
+          setDeleting(null);
+        }}
+      />
     </div>
   );
 }

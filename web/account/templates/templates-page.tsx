@@ -8,6 +8,7 @@ import { createTemplate, deleteTemplate, templateKeys, templatesQuery, updateTem
 import { MailEditor } from '../../mail/compose/mail-editor';
 import { TemplatePreview } from '../../mail/compose/template-dialog';
 import { DialogHead } from '../../mail/dialog-head';
+import { ConfirmDeleteDialog } from './confirm-delete-dialog';
 import { templateInputOf } from './template-form';
 import '../../mail/mail.css';
 import '../../mail/compose/compose.css';
@@ -154,21 +155,14 @@ export function TemplatesPage() {
           </Dialog.Content>
         </Dialog.Portal>
       </Dialog.Root>
-      <Dialog.Root open={deleting !== null} onOpenChange={(open) => !open && setDeleting(null)}>
-        <Dialog.Portal>
-          <Dialog.Overlay className="dialog-overlay" />
-          <Dialog.Content className="dialog-content" dir="rtl" role="alertdialog">
-            <DialogHead title="حذف قالب" />
-            <Dialog.Description>{`آیا مطمئن هستید که میخواهید قالب «${deleting?.title ?? ''}» را حذف کنید؟ این عمل غیرقابل بازگشت است.`}</Dialog.Description>
-            <div className="mail-dialog-actions">
-              <Dialog.Close className="btn">انصراف</Dialog.Close>
-              <button type="button" className="btn btn-danger" disabled={remove.isPending} onClick={() => deleting && remove.mutate(deleting.id)}>
-                حذف
-              </button>
-            </div>
-          </Dialog.Content>
-        </Dialog.Portal>
-      </Dialog.Root>
+      <ConfirmDeleteDialog
+        open={deleting !== null}
+        title="حذف قالب"
+        text={`آیا مطمئن هستید که میخواهید قالب «${deleting?.title ?? ''}» را حذف کنید؟ این عمل غیرقابل بازگشت است.`}
+        busy={remove.isPending}
+        onCancel={() => setDeleting(null)}
+        onConfirm={() => deleting && remove.mutate(deleting.id)}
+      />
     </div>
   );
 }
