@@ -7,6 +7,7 @@ import { useNarrowLayout } from '../core/shell/layout';
 import { ModuleEmptyState } from '../core/shell/modules/module-empty-state';
 import { emptyMailFilters, type Mailbox, type MailFilters, type MailTag } from './api';
 import { bodyCrypto } from './body-crypto';
+import { DraftEditor } from './compose/draft-editor';
 import { FilterPanel } from './filter-panel';
 import { MessageList } from './message-list';
 import { MessageView } from './message-view';
@@ -89,8 +90,13 @@ export function MailPage() {
       <MessageList mailbox={mailbox} filters={key} selectedId={selectedId} onSelect={select} />
     </section>
   );
-  const messagePanel = selectedId ? (
+  const messageView = selectedId && (
     <MessageView key={selectedId} id={selectedId} mailbox={mailbox} crypto={bodyCrypto} narrow={narrow} onSelect={select} onBack={() => select(null)} />
+  );
+  const messagePanel = selectedId && mailbox === 'draft' ? (
+    <DraftEditor key={selectedId} id={selectedId} onClose={() => select(null)} notDraft={messageView} />
+  ) : selectedId ? (
+    messageView
   ) : (
     <ModuleEmptyState title="پیامی انتخاب نشده است" text="برای خواندن، پیامی را از فهرست انتخاب کنید" />
   );

@@ -17,7 +17,6 @@ import {
   type LucideIcon,
 } from 'lucide-react';
 import { useState } from 'react';
-import { useNavigate } from 'react-router-dom';
 import { toast } from 'sonner';
 import type { Mailbox } from './api';
 import { ACTIONS, runAction, toolbarLayout, type ActionKey } from './message-actions';
@@ -43,15 +42,17 @@ export function MessageToolbar({
   mailbox,
   own,
   onLeave,
+  onReply,
 }: {
   message: CachedMessage;
   mailbox: Mailbox;
   own: boolean;
+  /** Opens the reply under the message. */
+  onReply(mode: 'reply' | 'reply-all'): void;
   /** Clears the selection after the message left the mailbox. */
   onLeave(): void;
 }) {
   const client = useQueryClient();
-  const navigate = useNavigate();
   const [running, setRunning] = useState<ActionKey | null>(null);
   const [viewersOpen, setViewersOpen] = useState(false);
   const layout = toolbarLayout(mailbox, message.bookmarked, own);
@@ -90,11 +91,11 @@ export function MessageToolbar({
       {layout.reminder && <ReminderControl message={message} />}
       {layout.replies && (
         <>
-          <button type="button" className="btn mail-reply" onClick={() => navigate(`/panel/compose?replyTo=${encodeURIComponent(message.id)}`)}>
+          <button type="button" className="btn mail-reply" onClick={() => onReply('reply')}>
             <Reply size={16} aria-hidden />
             پاسخ
           </button>
-          <button type="button" className="btn mail-reply" onClick={() => navigate(`/panel/compose?replyTo=${encodeURIComponent(message.id)}&all=1`)}>
+          <button type="button" className="btn mail-reply" onClick={() => onReply('reply-all')}>
             <ReplyAll size={16} aria-hidden />
             پاسخ به همه
           </button>

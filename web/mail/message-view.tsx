@@ -1,6 +1,6 @@
 import { useQuery } from '@tanstack/react-query';
-import { ArrowRight, Check, ChevronDown, CornerUpRight, Dot } from 'lucide-react';
-import { useMemo, useState } from 'react';
+import { ArrowRight, Check, ChevronDown, CornerUpRight, Dot, Reply } from 'lucide-react';
+import { lazy, Suspense, useMemo, useState } from 'react';
 import { sanitizeMessageHtml } from '../core/html/sanitize';
 import { useAuth } from '../core/session/auth-provider';
 import type { Mailbox, MailRecipient, MessageSummary } from './api';
@@ -11,6 +11,10 @@ import { displaySubject, failureMessage, headerDateText, MAILBOX_LABELS, persian
 import { PersonAvatar } from './person-avatar';
 import { hasFullRecord, messageQuery, type CachedMessage } from './queries';
 import { useReadMarking } from './use-read-marking';
+
+const InlineReply = lazy(() => import('./compose/inline-reply').then((module) => ({ default: module.InlineReply })));
+
+type ReplyMode = 'reply' | 'reply-all';
 
 function RecipientRow({ label, recipients }: { label: string; recipients: readonly MailRecipient[] }) {
   if (recipients.length === 0) return null;
@@ -107,6 +111,9 @@ export function MessageView({
   const { user } = useAuth();
   const query = useQuery(messageQuery(id));
   const message = query.data;
+  // Each opening starts a fresh form.
+  const [reply, setReply] = useState<{ mode: ReplyMode; opening: number } | null>(null);
+  const openReply = (mode: ReplyMode) => setReply((current) => ({ mode, opening: (current?.opening ?? 0) + 1 }));
   useReadMarking(id, message, query.isFetching);
 
   const back = narrow && (
@@ -138,7 +145,7 @@ export function MessageView({
     <article className="mail-view" aria-label={subject.text}>
       <div className="mail-view-top">
         {back}
-        <MessageToolbar message={message} mailbox={mailbox} own={own} onLeave={() => onSelect(null)} />
+        <MessageToolbar message={message} mailbox={mailbox} own={own} onLeave={() => onSelect(null)} onReply={openReply} />
       </div>
       <header className="mail-view-header">
         <h2 dir="auto">{subject.text}</h2>
@@ -163,6 +170,17 @@ export function MessageView({
       <Body message={message} crypto={crypto} />
       {hasFullRecord(message) && <AttachmentList attachments={message.attachments} />}
       {hasFullRecord(message) && <Replies replies={message.replies} onSelect={onSelect} />}
+      {hasFullRecord(message) && mailbox !== 'archived' && mailbox !== 'deleted' &&
+        (reply ? (
+          <Suspense fallback={<ViewPlaceholder />}>
+            <InlineReply key={reply.opening} message={message} mode={reply.mode} onClose={() => setReply(null)} />
+          </Suspense>
+        ) : (
+          <button type="button" className="btn mail-reply compose-reply-open" onClick={() => openReply('reply')}>
+            <Reply size={16} aria-hidden />
+            ثبت پاسخ
+          </button>
+        ))}
     </article>
   );
 }

@@ -4,15 +4,25 @@ import { MailReminders, REMINDER_SWEEP_MS } from "./reminders.js";
 import { MailRepository } from "./repository.js";
 import { mailRoutes } from "./routes.js";
 import { MailTransferTickets } from "./transfer-tickets.js";
+import { DriveRepository } from "../drive/repository.js";
+import { DriveTransferTickets } from "../drive/transfer-tickets.js";
+import { templateRoutes, TemplateRepository } from "./templates.js";
 
 /**
- * Mail: one repository, the attachment addresses and tickets; new mail and reminders that come
- * due are told through the notification feed.
+ * Mail: one repository, the attachment addresses and tickets, the templates; new mail and
+ * reminders that come due are told through the notification feed.
  */
 export async function mailPlugin(app: FastifyInstance): Promise<void> {
   const db = app.devserver.db;
   const mail = new MailRepository(db);
-  await mailRoutes(app, { mail, addresses: new MailAttachmentAddresses(db), feed: app.notificationFeed, tickets: new MailTransferTickets(db, mail) });
+  await mailRoutes(app, {
+    mail,
+    addresses: new MailAttachmentAddresses(db),
+    feed: app.notificationFeed,
+    tickets: new MailTransferTickets(db, mail),
+    driveTickets: new DriveTransferTickets(db, new DriveRepository(db)),
+  });
+  await templateRoutes(app, new TemplateRepository(db));
   const reminders = new MailReminders(db, app.notificationFeed);
   const sweeper = setInterval(() => {
     try {

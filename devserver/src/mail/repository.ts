@@ -50,6 +50,12 @@ export interface NewMessage {
   createdAt: string;
 }
 
+/** A recipient of a draft as chosen: a person or a group. */
+export interface DraftRecipient {
+  id: string;
+  type: RecipientType;
+}
+
 export interface NewRecipient {
   userId: string;
   type: RecipientType;
@@ -222,8 +228,62 @@ export class MailRepository {
       message.id,
     );
     this.#run("DELETE FROM mail_recipients WHERE message_id = ?", message.id);
+    this.#run("DELETE FROM mail_draft_recipients WHERE message_id = ?", message.id);
     this.#run("DELETE FROM mail_message_tags WHERE message_id = ?", message.id);
+    this.#run("UPDATE mail_attachments SET message_id = NULL WHERE message_id = ?", message.id);
     this.#run("UPDATE mail_states SET created_at = ? WHERE message_id = ?", message.createdAt, message.id);
+  }
+
+  /** Replaces a draft's content and chosen recipients, tags and attachments; its version goes up by one. */
+  updateDraft(
+    draft: { id: string; organizationId: string; subject: string | null; body: string; snippet: string; updatedAt: string },
+    recipients: readonly DraftRecipient[],
+    tags: readonly string[],
+    attachmentIds: readonly string[],
+    newId: () => string,
+  ): void {
+    this.#run(
+      "UPDATE mail_messages SET subject = ?, body = ?, snippet = ?, updated_at = ?, version = version + 1 WHERE id = ? AND status = 'draft'",
+      draft.subject,
+      draft.body,
+      draft.snippet,
+      draft.updatedAt,
+      draft.id,
+    );
+    this.#run("DELETE FROM mail_message_tags WHERE message_id = ?", draft.id);
+    this.#run("UPDATE mail_attachments SET message_id = NULL WHERE message_id = ?", draft.id);
+    this.setDraftRecipients(draft.id, recipients);
+    this.setTags(draft.organizationId, draft.id, tags, newId);
+    this.attach(draft.id, attachmentIds);
+  }
+
+  /** The recipients of a draft as chosen: people and groups, in their fields and order. */
+  setDraftRecipients(messageId: string, recipients: readonly DraftRecipient[]): void {
+    this.#run("DELETE FROM mail_draft_recipients WHERE message_id = ?", messageId);
+    recipients.forEach((recipient, position) =>
+      this.#run(
+        "INSERT OR IGNORE INTO mail_draft_recipients (message_id, recipient_id, recipient_type, position) VALUES (?, ?, ?, ?)",
+        messageId,
+        recipient.id,
+        recipient.type,
+        position,
+      ),
+    );
+  }
+
+  /** A draft's chosen recipients with the person's or group's name. */
+  draftRecipients(messageId: string): { id: string; name: string | null; type: RecipientType }[] {
+    return this.#all<{ recipient_id: string; name: string | null; recipient_type: RecipientType }>(
+      `SELECT d.recipient_id, COALESCE(u.full_name, g.name) AS name, d.recipient_type FROM mail_draft_recipients d
+        LEFT JOIN users u ON u.id = d.recipient_id LEFT JOIN groups g ON g.id = d.recipient_id
+        WHERE d.message_id = ? ORDER BY d.position`,
+      messageId,
+    ).map((row) => ({ id: row.recipient_id, name: row.name, type: row.recipient_type }));
+  }
+
+  /** The draft's sender, status and version, for checking a change before it is made. */
+  draftRow(organizationId: string, id: string): { sender_id: string; status: string; version: number } | undefined {
+    return this.#get("SELECT sender_id, status, version FROM mail_messages WHERE id = ? AND organization_id = ?", id, organizationId);
   }
 
   insertRecipients(messageId: string, recipients: readonly NewRecipient[]): void {
@@ -310,11 +370,14 @@ export class MailRepository {
 
   summary(row: SeenMessageRow, viewerId: string): MessageSummary {
     const isSender = row.sender_id === viewerId;
-    const recipientCount = this.#get<{ n: number }>(
-      `SELECT count(*) AS n FROM mail_recipients WHERE message_id = ? AND (recipient_type <> 'bcc' OR ?)`,
-      row.id,
-      isSender ? 1 : 0,
-    )!.n;
+    const recipientCount =
+      row.status === "draft"
+        ? this.#get<{ n: number }>("SELECT count(*) AS n FROM mail_draft_recipients WHERE message_id = ?", row.id)!.n
+        : this.#get<{ n: number }>(
+            `SELECT count(*) AS n FROM mail_recipients WHERE message_id = ? AND (recipient_type <> 'bcc' OR ?)`,
+            row.id,
+            isSender ? 1 : 0,
+          )!.n;
     return {
       id: row.id,
       subject: row.subject,
@@ -354,10 +417,15 @@ export class MailRepository {
       row.id,
       viewerId,
     );
+    // A draft lists its recipients as chosen, groups among them, each unread.
+    const chosen =
+      row.status === "draft"
+        ? this.draftRecipients(row.id).map((r) => ({ user_id: r.id, full_name: r.name, recipient_type: r.type, read: 0 as const }))
+        : recipients;
     return {
       ...this.summary(row, viewerId),
       body: row.body,
-      recipients: recipients.map((r) => ({
+      recipients: chosen.map((r) => ({
         userId: r.user_id,
         user: { fullName: r.full_name },
         recipientType: r.recipient_type,

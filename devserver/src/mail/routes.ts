@@ -8,6 +8,7 @@ import { cursorPage, decodeCursor } from "../pagination/cursor.js";
 import { parseInput } from "../problems/parse.js";
 import { ProblemError } from "../problems/problem-error.js";
 import { isoTimestamp } from "../util/clock.js";
+import { uuidV7 } from "../chat/uuid7.js";
 import { MAIL_ADDRESS_TTL_MS, type MailAttachmentAddresses } from "./attachment-addresses.js";
 import { mailNotice } from "./notices.js";
 import type { MailAttachmentRow, MailRepository, SeenMessageRow } from "./repository.js";
@@ -15,6 +16,9 @@ import { stateOf } from "./repository.js";
 import {
   attachmentTicketBody,
   BODY_LIMIT_CHARS,
+  draftBody,
+  draftChangeBody,
+  transferredAttachmentBody,
   encryptionKeyBody,
   listPosition,
   listQuery,
@@ -24,7 +28,9 @@ import {
   stateBody,
   viewsQuery,
 } from "./schemas.js";
-import { sendMessage } from "./send.js";
+import { attachmentErrors, draftRecipientErrors, invalidBody, sendMessage, snippetOf } from "./send.js";
+import type { DriveTransferTickets } from "../drive/transfer-tickets.js";
+import type { DraftBody } from "./schemas.js";
 import type { MailTransferTickets } from "./transfer-tickets.js";
 
 export interface MailRouteDeps {
@@ -32,10 +38,17 @@ export interface MailRouteDeps {
   addresses: MailAttachmentAddresses;
   feed: NotificationFeed;
   tickets: MailTransferTickets;
+  driveTickets: DriveTransferTickets;
 }
 
 /** The largest mail attachment accepted. */
 export const MAIL_ATTACHMENT_LIMIT_BYTES = 10 * 1024 * 1024;
+
+/**
+ * Uploads answer an address that keeps working (the year 9999), so an image placed in a body by
+ * its address still shows when the message is read later; the signature still covers the id.
+ */
+export const LASTING_ADDRESS_EXPIRY_MS = Date.UTC(9999, 11, 31, 23, 59, 59);
 
 const notFound = () => new ProblemError("NOT_FOUND", "No such message.");
 
@@ -58,12 +71,12 @@ function readableAttachment(mail: MailRepository, auth: AuthContext, id: string)
 }
 
 /** Mail: mailboxes, messages and their per-person state, reminders, views, attachments and the message key. */
-export async function mailRoutes(app: FastifyInstance, { mail, addresses, feed, tickets }: MailRouteDeps): Promise<void> {
+export async function mailRoutes(app: FastifyInstance, { mail, addresses, feed, tickets, driveTickets }: MailRouteDeps): Promise<void> {
   const ctx = app.devserver;
   const guarded = { onRequest: requireSignedIn };
 
-  const attachmentRecord = (row: MailAttachmentRow) => {
-    const expiresAtMs = ctx.clock.now() + MAIL_ADDRESS_TTL_MS;
+  const attachmentRecord = (row: MailAttachmentRow, lasting = false) => {
+    const expiresAtMs = lasting ? LASTING_ADDRESS_EXPIRY_MS : ctx.clock.now() + MAIL_ADDRESS_TTL_MS;
     return {
       id: row.id,
       messageId: row.message_id,
@@ -74,6 +87,22 @@ export async function mailRoutes(app: FastifyInstance, { mail, addresses, feed, 
       url: `${ctx.publicOrigin(row.organization_id)}/v1/mail/attachments/${row.id}/content?${addresses.query(row.id, expiresAtMs)}`,
       urlExpiresAt: isoTimestamp(expiresAtMs),
     };
+  };
+
+  /** Keeps a file as the person's upload (at most 10 MiB); its id. */
+  const storeUpload = (auth: AuthContext, file: { bytes: Buffer; fileName: string; mimeType: string }) => {
+    if (file.bytes.length > MAIL_ATTACHMENT_LIMIT_BYTES) throw new ProblemError("PAYLOAD_TOO_LARGE", "Mail attachments are at most 10 MiB.");
+    const id = randomUUID();
+    mail.insertAttachment({
+      id,
+      organization_id: auth.organization.id,
+      uploader_id: auth.user.id,
+      file_name: file.fileName,
+      mime_type: file.mimeType,
+      content: file.bytes,
+      created_at: ctx.nowIso(),
+    });
+    return id;
   };
 
   app.get("/v1/mail/messages", guarded, async (request) => {
@@ -101,6 +130,66 @@ export async function mailRoutes(app: FastifyInstance, { mail, addresses, feed, 
       feed.notifyWithAlert(auth.organization.id, recipient.userId, notice.event, notice.alert);
     }
     return reply.code(201).send(mail.full(seenMessage(mail, auth, message.id), auth.user.id));
+  });
+
+  const checkDraft = (auth: AuthContext, body: DraftBody, draftId: string | undefined) => {
+    const errors = [...draftRecipientErrors(mail, auth, body), ...attachmentErrors(mail, auth, body.attachmentIds, draftId)];
+    if (errors.length > 0) throw invalidBody(errors);
+  };
+  const chosenRecipients = (body: DraftBody) =>
+    (["to", "cc", "bcc"] as const).flatMap((type) => body[type].map((id) => ({ id, type })));
+  const draftContent = (body: DraftBody) => ({
+    subject: body.subject.trim() === "" ? null : body.subject,
+    body: body.body,
+    snippet: snippetOf(body.body, false),
+  });
+
+  app.post("/v1/mail/drafts", { ...guarded, bodyLimit: BODY_LIMIT_CHARS * 2 }, async (request, reply) => {
+    const auth = signedIn(request);
+    const body = parseInput(draftBody, request.body);
+    checkDraft(auth, body, undefined);
+    const now = ctx.nowIso();
+    const id = uuidV7(ctx.clock.now());
+    mail.transaction(() => {
+      mail.insertMessage({
+        id,
+        organizationId: auth.organization.id,
+        senderId: auth.user.id,
+        ...draftContent(body),
+        status: "draft",
+        isEncrypted: false,
+        parentId: null,
+        createdAt: now,
+      });
+      mail.insertState(id, auth.user.id, now, true);
+      mail.setDraftRecipients(id, chosenRecipients(body));
+      mail.setTags(auth.organization.id, id, [...new Set(body.tags)], randomUUID);
+      mail.attach(id, body.attachmentIds);
+    });
+    return reply.code(201).send(mail.full(seenMessage(mail, auth, id), auth.user.id));
+  });
+
+  // A change made from an older version than the stored one is refused, never merged.
+  app.patch("/v1/mail/drafts/:id", { ...guarded, bodyLimit: BODY_LIMIT_CHARS * 2 }, async (request) => {
+    const auth = signedIn(request);
+    const { id } = parseInput(messageIdParams, request.params, "path");
+    const { version, ...body } = parseInput(draftChangeBody, request.body);
+    mail.transaction(() => {
+      const draft = mail.draftRow(auth.organization.id, id);
+      if (!draft || draft.sender_id !== auth.user.id || draft.status !== "draft") throw new ProblemError("NOT_FOUND", "No such draft.");
+      if (draft.version !== version) {
+        throw new ProblemError("VERSION_CONFLICT", `The draft is at version ${draft.version}.`, { currentVersion: draft.version });
+      }
+      checkDraft(auth, body, id);
+      mail.updateDraft(
+        { id, organizationId: auth.organization.id, ...draftContent(body), updatedAt: ctx.nowIso() },
+        chosenRecipients(body),
+        [...new Set(body.tags)],
+        body.attachmentIds,
+        randomUUID,
+      );
+    });
+    return mail.full(seenMessage(mail, auth, id), auth.user.id);
   });
 
   // Opening a message is what counts as a view, for recipients.
@@ -173,18 +262,20 @@ export async function mailRoutes(app: FastifyInstance, { mail, addresses, feed, 
     const { files } = await readMultipartForm(request, ["file"]);
     const file = files.get("file");
     if (!file) throw invalidField("/file", "is required");
-    if (file.bytes.length > MAIL_ATTACHMENT_LIMIT_BYTES) throw new ProblemError("PAYLOAD_TOO_LARGE", "Mail attachments are at most 10 MiB.");
-    const id = randomUUID();
-    mail.insertAttachment({
-      id,
-      organization_id: auth.organization.id,
-      uploader_id: auth.user.id,
-      file_name: file.fileName,
-      mime_type: file.mimeType,
-      content: file.bytes,
-      created_at: ctx.nowIso(),
+    const id = storeUpload(auth, file);
+    return reply.code(201).send(attachmentRecord(mail.attachment(id)!, true));
+  });
+
+  // A drive file of the person's own, by a ticket for mail, becomes their upload.
+  app.post("/v1/mail/transferred-attachments", guarded, async (request, reply) => {
+    const auth = signedIn(request);
+    const { ticket } = parseInput(transferredAttachmentBody, request.body);
+    const id = mail.transaction(() => {
+      const file = driveTickets.takeFile(ticket, auth, "mail", ctx.nowIso());
+      if (!file) throw new ProblemError("GONE", "The ticket is unknown, used or expired.");
+      return storeUpload(auth, file);
     });
-    return reply.code(201).send(attachmentRecord(mail.attachment(id)!));
+    return reply.code(201).send(attachmentRecord(mail.attachment(id)!, true));
   });
 
   app.get("/v1/mail/attachments/:id/url", guarded, async (request) => {

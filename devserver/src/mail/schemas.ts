@@ -98,6 +98,38 @@ export const outgoingMessageBody = z.strictObject({
 });
 export type OutgoingMessageBody = z.output<typeof outgoingMessageBody>;
 
+/** A draft: what a message holds, without a parent, encryption or a draft to send. */
+export const draftBody = outgoingMessageBody.omit({ draftId: true, parentId: true, isEncrypted: true }).extend({ to: recipientList.default([]) });
+export type DraftBody = z.output<typeof draftBody>;
+
+/** A draft's change names the version it was made from. */
+export const draftChangeBody = draftBody.extend({
+  version: z.number({ error: "must be the draft's version" }).int({ error: "must be the draft's version" }).min(1, { error: "must be the draft's version" }),
+});
+
+export const transferredAttachmentBody = z.strictObject({ ticket: z.string().min(1).max(200) });
+
+const templateText = (max: number) =>
+  z
+    .string()
+    .max(max, { error: `must be at most ${max} characters` })
+    .nullable()
+    .optional()
+    .transform((text) => (text == null || text.trim() === "" ? null : text.trim()));
+
+/** A template: a trimmed title, an optional category and description, and HTML content. */
+export const templateBody = z.strictObject({
+  title: z
+    .string()
+    .transform((text) => text.trim())
+    .pipe(z.string().min(1, { error: "must not be blank" }).max(200, { error: "must be at most 200 characters" })),
+  category: templateText(100),
+  description: templateText(500),
+  content: z.string().min(1, { error: "must not be empty" }).max(BODY_LIMIT_CHARS, { error: "is too long" }),
+});
+
+export const templateListQuery = z.object({ limit: wholeNumberParam("limit", 100, 1, 100) });
+
 /**
  * An encrypted body: the JSON text of exactly `iv` (base64 of 12 bytes) and `ciphertext` (base64
  * of at least the 16-byte tag). The server keeps it as sent and never reads the plain text.

@@ -6,6 +6,37 @@ import type { SeedOrganization } from "../seed/demo-data.js";
 import { isoTimestamp } from "../util/clock.js";
 import { MailRepository, type NewRecipient } from "./repository.js";
 import { snippetOf } from "./send.js";
+import { TemplateRepository } from "./templates.js";
+
+/** Two Persian templates for each organization that has none, written by its administrator. */
+function seedTemplates(ctx: DevserverContext, org: SeedOrganization): void {
+  const templates = new TemplateRepository(ctx.db);
+  const admin = ctx.users.findByEmail(org.id, `admin@${org.id}`);
+  if (!admin || templates.hasAny(org.id)) return;
+  const now = ctx.nowIso();
+  templates.insert(
+    org.id,
+    admin.id,
+    {
+      title: "گزارش هفتگی",
+      category: "گزارش",
+      description: "ساختار گزارش کار هفتگی تیم",
+      content: "<h2>گزارش هفتگی</h2><p><strong>کارهای انجام‌شده:</strong></p><ul><li><p>...</p></li></ul><p><strong>برنامه هفته آینده:</strong></p><ul><li><p>...</p></li></ul>",
+    },
+    now,
+  );
+  templates.insert(
+    org.id,
+    admin.id,
+    {
+      title: "دعوت به جلسه",
+      category: "جلسه",
+      description: null,
+      content: "<p>با سلام،</p><p>از شما دعوت می‌شود در جلسه روز ... ساعت ... در اتاق جلسات شرکت کنید.</p><p>با احترام</p>",
+    },
+    now,
+  );
+}
 
 /** The encrypted-body JSON of a plain body under a raw 32-byte key (AES-256-GCM, 12-byte IV, tag appended). */
 export function encryptForDemo(plain: string, key: Buffer): string {
@@ -30,6 +61,8 @@ export function seedMail(ctx: DevserverContext, organizations: readonly SeedOrga
   const start = ctx.clock.now() - 3 * 24 * 3600 * 1000;
   let tick = 0;
   const nextMs = () => start + (tick += 11 * 60 * 1000);
+
+  for (const org of organizations) seedTemplates(ctx, org);
 
   for (const org of organizations) {
     const people = org.people
@@ -59,7 +92,8 @@ export function seedMail(ctx: DevserverContext, organizations: readonly SeedOrga
         parentId: extra.parentId ?? null,
         createdAt: now,
       });
-      mail.insertRecipients(id, recipients);
+      if (extra.draft) mail.setDraftRecipients(id, recipients.map((recipient) => ({ id: recipient.userId, type: recipient.type })));
+      else mail.insertRecipients(id, recipients);
       mail.insertState(id, sender.id, now, true);
       if (!extra.draft) for (const recipient of recipients) mail.insertState(id, recipient.userId, now, false);
       mail.setTags(org.id, id, extra.tags ?? [], randomUUID);

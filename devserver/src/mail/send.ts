@@ -56,16 +56,38 @@ function checkReferences(mail: MailRepository, auth: AuthContext, body: Outgoing
       errors.push({ pointer: "/draftId", detail: "is not a draft of the sender" });
     }
   }
-  body.attachmentIds.forEach((id, index) => {
+  errors.push(...attachmentErrors(mail, auth, body.attachmentIds, body.draftId));
+  if (errors.length > 0) throw invalid(errors);
+}
+
+/** A message or draft may carry only its sender's own uploads, each once, in no other message. */
+export function attachmentErrors(mail: MailRepository, auth: AuthContext, ids: readonly string[], draftId: string | undefined): FieldError[] {
+  const errors: FieldError[] = [];
+  ids.forEach((id, index) => {
     const row = mail.attachment(id);
     let detail: string | null = null;
     if (!row || row.organization_id !== auth.organization.id || row.uploader_id !== auth.user.id) detail = "is not an upload of the sender";
-    else if (row.message_id !== null && row.message_id !== body.draftId) detail = "is already in a message";
-    else if (body.attachmentIds.indexOf(id) !== index) detail = "is listed twice";
+    else if (row.message_id !== null && row.message_id !== draftId) detail = "is already in a message";
+    else if (ids.indexOf(id) !== index) detail = "is listed twice";
     if (detail) errors.push({ pointer: `/attachmentIds/${index}`, detail });
   });
-  if (errors.length > 0) throw invalid(errors);
+  return errors;
 }
+
+/** A draft's recipients must each be a person or group of the sender's organization; none is required. */
+export function draftRecipientErrors(mail: MailRepository, auth: AuthContext, body: Pick<OutgoingMessageBody, "to" | "cc" | "bcc">): FieldError[] {
+  const errors: FieldError[] = [];
+  for (const type of ["to", "cc", "bcc"] as const) {
+    body[type].forEach((id, index) => {
+      if (!mail.isPerson(auth.organization.id, id) && mail.groupMembers(auth.organization.id, id) === undefined) {
+        errors.push({ pointer: `/${type}/${index}`, detail: "is not a person or group of this organization" });
+      }
+    });
+  }
+  return errors;
+}
+
+export const invalidBody = invalid;
 
 /**
  * Sends a message (or the draft it names) in one transaction: the message, its recipients, a

@@ -94,21 +94,17 @@ export const routes: RouteObject[] = [
             ...page(() => import('./account/account-frame')),
             children: [
               { index: true, element: <Navigate to="/account/profile" replace /> },
-              ...['signatures'].map((path) => ({
-                path,
-                ...accountPage,
-              })),
               { path: 'profile', ...page(() => import('../../account/profile/profile-page')) },
               { path: 'notifications', ...page(() => import('../../account/notifications/notifications-page')) },
               { path: 'sessions', ...page(() => import('../../account/sessions/sessions-page')) },
               { path: 'api-keys', ...page(() => import('../../account/api-keys/api-keys-page')) },
               { path: 'encryption-keys', ...page(() => import('../../account/encryption-key-page')) },
+              { path: 'signatures', ...page(() => import('../../account/signatures/signatures-page')) },
               {
                 element: <AdminRoute />,
                 children: [
                   'groups',
                   'users',
-                  'templates',
                 ]
                   .map((path) => ({ path, ...accountPage }))
                   .concat(
@@ -116,6 +112,10 @@ export const routes: RouteObject[] = [
                       (path) => ({ path, ...highlightAdministration }),
                     ),
                   ),
+              },
+              {
+                element: <AdminRoute />,
+                children: [{ path: 'templates', ...page(() => import('../../account/templates/templates-page')) }],
               },
             ],
           },

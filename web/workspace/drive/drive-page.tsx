@@ -1,12 +1,13 @@
 import { keepPreviousData, useQuery } from '@tanstack/react-query';
 import { ArrowUp, FolderPlus, Globe, LayoutGrid, List, Search, Upload } from 'lucide-react';
 import { lazy, Suspense, useEffect, useRef, useState, type DragEvent } from 'react';
-import { useSearchParams } from 'react-router-dom';
+import { useNavigate, useSearchParams } from 'react-router-dom';
 import { toast } from 'sonner';
 import { apiErrorMessage } from '../../core/api/api-error';
 import { readItem, writeItem } from '../../core/config/local-store';
 import { loadMediaViewer, loadPdfViewer, type ViewerItem } from '../../core/viewers';
 import { downloadAddress } from './api';
+import { sendToMail } from './send-to-mail';
 import { carriesOsFiles } from './drag';
 import { useFolderDropTarget } from './drop-target';
 import { clampedPage, PAGE_SIZE, pageCount, pageTexts } from './format';
@@ -48,6 +49,7 @@ export function DrivePage() {
   const [dropping, setDropping] = useState(false);
   const fileInput = useRef<HTMLInputElement>(null);
   const actions = useDriveActions();
+  const navigate = useNavigate();
 
   const list = useQuery({ ...nodeListQuery({ page, limit: PAGE_SIZE, parentId: folderId, search }), placeholderData: keepPreviousData });
   const trail = useQuery(breadcrumbQuery(folderId));
@@ -91,6 +93,7 @@ export function DrivePage() {
   const command = (node: DriveNode, which: NodeCommand) => {
     if (which === 'open') return void open(node);
     if (which === 'download') return void actions.download(node);
+    if (which === 'send-to-mail') return void sendToMail(node, navigate);
     setDialog({ kind: which, node } as DriveDialog);
   };
 

@@ -1,5 +1,5 @@
 import * as DropdownMenu from '@radix-ui/react-dropdown-menu';
-import { Download, FileText, Folder, Image as ImageIcon, Link2, MoreVertical, Pencil, Send, Trash2 } from 'lucide-react';
+import { Download, FileText, Folder, Image as ImageIcon, Link2, Mail, MoreVertical, Pencil, Send, Trash2 } from 'lucide-react';
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import type { DragPayload } from './drag';
 import { startNodeDrag } from './drag';
@@ -7,7 +7,7 @@ import { useFolderDropTarget } from './drop-target';
 import { nodeTime, nodeTypeText, sizeText } from './format';
 import type { DriveNode } from './model';
 
-export type NodeCommand = 'open' | 'download' | 'rename' | 'delete' | 'share-link' | 'send-to-chat';
+export type NodeCommand = 'open' | 'download' | 'rename' | 'delete' | 'share-link' | 'send-to-chat' | 'send-to-mail';
 
 export interface NodeListProps {
   nodes: readonly DriveNode[];
@@ -86,6 +86,7 @@ function NodeMenu({ node, onCommand }: { node: DriveNode; onCommand: NodeListPro
           {node.kind === 'file' && item('download', 'دانلود', <Download size={16} aria-hidden />)}
           {node.kind === 'file' && item('share-link', 'لینک یکبارمصرف', <Link2 size={16} aria-hidden />)}
           {node.kind === 'file' && item('send-to-chat', 'فرستادن به گفتگو', <Send size={16} aria-hidden />)}
+          {node.kind === 'file' && item('send-to-mail', 'ارسال با ایمیل', <Mail size={16} aria-hidden />)}
           {item('rename', 'تغییر نام', <Pencil size={16} aria-hidden />)}
           <DropdownMenu.Separator className="menu-separator" />
           {item('delete', 'حذف', <Trash2 size={16} aria-hidden />)}

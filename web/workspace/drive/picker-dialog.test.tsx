@@ -19,13 +19,13 @@ const root = page(
   driveNode({ id: 'n-archive', name: 'big.zip', mimeType: 'application/zip', sizeBytes: 25_000_000 }),
 );
 
-function renderPicker(maximum: number) {
+function renderPicker(maximum: number, destination: 'chat' | 'mail' = 'chat') {
   const takeOver = vi.fn(async (_ticket: string) => {});
   const onFinished = vi.fn();
   const onOpenChange = vi.fn();
   render(
     <QueryClientProvider client={new QueryClient({ defaultOptions: { queries: { retry: false } } })}>
-      <DriveFilePicker open onOpenChange={onOpenChange} destination="chat" maximum={maximum} takeOver={takeOver} onFinished={onFinished} />
+      <DriveFilePicker open onOpenChange={onOpenChange} destination={destination} maximum={maximum} takeOver={takeOver} onFinished={onFinished} />
     </QueryClientProvider>,
   );
   return { takeOver, onFinished, onOpenChange };
@@ -83,5 +83,28 @@ describe('the drive file picker', () => {
     await userEvent.click(await screen.findByRole('checkbox', { name: 'report.pdf' }));
     await userEvent.click(screen.getByRole('button', { name: 'افزودن 1 فایل' }));
     await waitFor(() => expect(onOpenChange).toHaveBeenCalledWith(false));
+  });
+
+  it("pages mail's picker 100 at a time with its own texts, and refuses what mail does not take", async () => {
+    const many = (from: number, count: number) => Array.from({ length: count }, (_, n) => driveNode({ id: `n-${from + n}`, name: `file-${from + n}.pdf` }));
+    server.answers.push(
+      { status: 200, body: { items: [driveNode({ id: 'n-svg', name: 'logo.svg', mimeType: 'image/svg+xml' }), ...many(1, 99)], pageInfo: { total: 130 } } },
+      { status: 200, body: { items: many(100, 30), pageInfo: { total: 130 } } },
+      page(),
+    );
+    renderPicker(10, 'mail');
+    expect(await screen.findByRole('checkbox', { name: 'logo.svg' })).toHaveProperty('disabled', true);
+    expect(screen.getByText('این نوع فایل در پیامها پشتیبانی نمیشود')).toBeTruthy();
+    expect(screen.getByText('۱ از ۲')).toBeTruthy();
+    await userEvent.click(screen.getByRole('button', { name: 'صفحه بعد' }));
+    await screen.findByRole('checkbox', { name: 'file-129.pdf' });
+    expect(screen.getByRole('button', { name: 'صفحه بعد' })).toHaveProperty('disabled', true);
+    fireEvent.change(screen.getByRole('searchbox', { name: 'جستوجو در این پوشه' }), { target: { value: 'none' } });
+    await screen.findByText('فایلی در این پوشه نیست');
+    expect(server.requests.map(({ url }) => url)).toEqual([
+      '/v1/drive/nodes?page=1&limit=100',
+      '/v1/drive/nodes?page=2&limit=100',
+      '/v1/drive/nodes?page=1&limit=100&search=none',
+    ]);
   });
 });

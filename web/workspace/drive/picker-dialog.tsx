@@ -15,6 +15,12 @@ const PICKER_PAGE_SIZE = 100;
 export const pickerHint = (maximum: number) => `میتوانید تا ${maximum} فایل را از پوشههای خود انتخاب کنید.`;
 export const addLabel = (count: number) => `افزودن ${count} فایل`;
 
+/** The picker's texts: mail's own, chat's as they were. */
+const TEXTS = {
+  chat: { search: 'جستجو در این پوشه', loading: 'در حال بارگذاری...', empty: 'فایلی یافت نشد', adding: null },
+  mail: { search: 'جستوجو در این پوشه', loading: 'در حال بارگذاری…', empty: 'فایلی در این پوشه نیست', adding: 'در حال افزودن…' },
+} as const;
+
 export interface DriveFilePickerProps {
   open: boolean;
   onOpenChange(open: boolean): void;
@@ -37,15 +43,19 @@ export function DriveFilePicker({ open, onOpenChange, destination, maximum, take
   const [chosen, setChosen] = useState<ReadonlyMap<string, DriveNode>>(new Map());
   const [failures, setFailures] = useState<readonly TransferFailure[]>([]);
   const [busy, setBusy] = useState(false);
+  const [page, setPage] = useState(1);
+  const texts = TEXTS[destination];
   const folder = trail[trail.length - 1] ?? null;
   const { data, isPending } = useQuery({
-    ...nodeListQuery({ page: 1, limit: PICKER_PAGE_SIZE, parentId: folder?.id ?? null, search }),
+    ...nodeListQuery({ page, limit: PICKER_PAGE_SIZE, parentId: folder?.id ?? null, search }),
     enabled: open,
   });
+  const pages = Math.max(1, Math.ceil((data?.pageInfo.total ?? 0) / PICKER_PAGE_SIZE));
 
   const goTo = (next: DriveNode[]) => {
     setTrail(next);
     setSearch('');
+    setPage(1);
   };
   const toggle = (node: DriveNode) =>
     setChosen((current) => {
@@ -88,14 +98,17 @@ export function DriveFilePicker({ open, onOpenChange, destination, maximum, take
       </nav>
       <input
         type="search"
-        aria-label="جستجو در این پوشه"
-        placeholder="جستجو در این پوشه"
+        aria-label={texts.search}
+        placeholder={texts.search}
         value={search}
-        onChange={(event) => setSearch(event.target.value)}
+        onChange={(event) => {
+          setSearch(event.target.value);
+          setPage(1);
+        }}
       />
       <ul className="drive-picker-list" aria-label={folderPathLabel(trail.map((step) => step.name))}>
-        {isPending && <li>در حال بارگذاری...</li>}
-        {data?.items.length === 0 && <li>فایلی یافت نشد</li>}
+        {isPending && <li>{texts.loading}</li>}
+        {data?.items.length === 0 && <li>{texts.empty}</li>}
         {data?.items.map((node) =>
           node.kind === 'folder' ? (
             <li key={node.id}>
@@ -115,6 +128,17 @@ export function DriveFilePicker({ open, onOpenChange, destination, maximum, take
           ),
         )}
       </ul>
+      {pages > 1 && (
+        <div className="drive-picker-pages">
+          <button type="button" className="btn" disabled={page <= 1} onClick={() => setPage(page - 1)}>
+            صفحه قبل
+          </button>
+          <span>{`${page.toLocaleString('fa-IR')} از ${pages.toLocaleString('fa-IR')}`}</span>
+          <button type="button" className="btn" disabled={page >= pages} onClick={() => setPage(page + 1)}>
+            صفحه بعد
+          </button>
+        </div>
+      )}
       {failures.length > 0 && (
         <ul className="drive-failures" role="alert" aria-label="فایلهای ناموفق">
           {failures.map(({ node, message }) => (
@@ -122,7 +146,7 @@ export function DriveFilePicker({ open, onOpenChange, destination, maximum, take
           ))}
         </ul>
       )}
-      <DialogActions label={addLabel(chosen.size)} disabled={busy || chosen.size === 0} onConfirm={() => void add()} />
+      <DialogActions label={busy && texts.adding ? texts.adding : addLabel(chosen.size)} disabled={busy || chosen.size === 0} onConfirm={() => void add()} />
     </ToolDialog>
   );
 }

@@ -12,6 +12,7 @@ import { notificationsSchema } from "../../notifications/migration.js";
 import { mailSchema } from "../../mail/migration.js";
 import { mailTransferSchema } from "../../mail/transfer-migration.js";
 import { mailReminderNoticesSchema } from "../../mail/reminder-migration.js";
+import { mailComposeSchema } from "../../mail/compose-migration.js";
 import { groupsSchema } from "../../people/migration.js";
 import { notesSchema } from "../../notes/migration.js";
 import { whiteboardsSchema } from "../../whiteboards/migration.js";
@@ -29,6 +30,7 @@ export const MIGRATIONS: readonly Migration[] = [
   mailSchema,
   mailTransferSchema,
   chatCallRecordsSchema,
+  mailComposeSchema,
   calendarSchema,
   notesSchema,
   whiteboardsSchema,

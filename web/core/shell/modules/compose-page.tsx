@@ -1,7 +1,1 @@
-import { ModuleEmptyState } from './module-empty-state';
-
-export function ComposePage() {
-  return <ModuleEmptyState title="پیامها" />;
-}
-
-export const Component = ComposePage;
+export { ComposePage, Component } from '../../../mail/compose/compose-page';

@@ -1,0 +1,419 @@
+import { useQueryClient } from '@tanstack/react-query';
+import type { Editor } from '@tiptap/react';
+import { Cloud, Loader2, Lock, Send, X } from 'lucide-react';
+import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore, type ReactNode } from 'react';
+import { Group, Panel, Separator, type Layout } from 'react-resizable-panels';
+import { useLocation, useNavigate, type Location } from 'react-router-dom';
+import { toast } from 'sonner';
+import { readJson, writeItem } from '../../core/config/local-store';
+import { getTenantDomain } from '../../core/config/runtime-config';
+import { encryptBody } from '../../core/crypto';
+import { useAuth } from '../../core/session/auth-provider';
+import { useNarrowLayout } from '../../core/shell/layout';
+import { sendMailMessage, type FullMessage } from '../api';
+import { persianNumber } from '../model';
+import { refetchLists } from '../queries';
+import { entryOfId, keptOf, type AttachmentEntry } from './attachments';
+import { AttachmentsField } from './attachments-field';
+import { saveBeforeLeaving, sendFromDraft } from './compose-actions';
+import { draftServer } from './compose-api';
+import { composeSeedOf } from './compose-seed';
+import { DraftStore, type DraftFields } from './draft-store';
+import { EncryptionBlock } from './encryption-block';
+import { SAVE_FAILED, useLeaveGuard } from './leave-guard';
+import { MailEditor } from './mail-editor';
+import { entriesOf, emptyRecipients, recipientIds, useRecipientDirectory, type RecipientEntry, type RecipientField, type RecipientFields } from './recipients';
+import { RecipientsPicker } from './recipients-picker';
+import { readSafetyCopy, safetyCopyKey, type SafetyCopy } from './safety-copy';
+import { sendRefusal } from './send-checks';
+import { useSafetyCopy } from './use-safety-copy';
+import { useAttachmentEntries, entryOfUpload } from './use-attachments';
+import '../mail.css';
+import './compose.css';
+
+const clock = new Intl.DateTimeFormat('fa-IR', { hour: '2-digit', minute: '2-digit' });
+
+/** Panel sizes of the form and the content, kept per page; anything but two numbers reads as the default. */
+function usePanelSizes(key: string): { layout: Layout; onLayoutChange(layout: Layout): void } {
+  const layout = useMemo(() => {
+    const stored = readJson(key);
+    const valid = Array.isArray(stored) && stored.length === 2 && stored.every((n) => typeof n === 'number' && n >= 20 && n <= 80);
+    const [form, content] = valid ? (stored as [number, number]) : [40, 60];
+    return { form, content };
+  }, [key]);
+  return {
+    layout,
+    onLayoutChange: (next) => {
+      if (next.form !== undefined && next.content !== undefined) writeItem(key, JSON.stringify([next.form, next.content]));
+    },
+  };
+}
+
+function TagsField({ tags, onChange }: { tags: readonly string[]; onChange(tags: string[]): void }) {
+  const [text, setText] = useState('');
+  return (
+    <div className="compose-field">
+      <label className="compose-label" htmlFor="compose-tags">
+        برچسبها
+      </label>
+      <input
+        id="compose-tags"
+        className="compose-input"
+        placeholder="برچسب را وارد کنید و Enter بزنید..."
+        value={text}
+        onChange={(event) => setText(event.target.value)}
+        onKeyDown={(event) => {
+          if (event.key !== 'Enter' || event.nativeEvent.isComposing) return;
+          event.preventDefault();
+          const tag = text.trim();
+          if (tag !== '' && !tags.includes(tag)) onChange([...tags, tag]);
+          setText('');
+        }}
+      />
+      {tags.length > 0 && (
+        <ul className="compose-tag-list" aria-label="برچسبها">
+          {tags.map((tag) => (
+            <li key={tag} className="compose-chip">
+              {tag}
+              <button type="button" className="mail-icon-button" aria-label={`حذف برچسب ${tag}`} onClick={() => onChange(tags.filter((other) => other !== tag))}>
+                <X size={14} aria-hidden />
+              </button>
+            </li>
+          ))}
+        </ul>
+      )}
+    </div>
+  );
+}
+
+export interface DraftComposerProps {
+  kind: 'compose' | 'draft';
+  /** The stored draft the draft editor opens. */
+  draft?: FullMessage;
+  /** Where a send or "انصراف" goes. */
+  exitTo(): void;
+  /** Whether a move inside the app leaves this draft. */
+  leaves?(current: Location, next: Location): boolean;
+  onSent?(): void;
+}
+
+/**
+ * The compose page and the draft editor: subject, recipients, attachments, tags, encryption
+ * (compose page only) and the body; the draft's local copy, its saving and the leave guard.
+ */
+export function DraftComposer({ kind, draft, exitTo, leaves, onSent }: DraftComposerProps) {
+  const { user } = useAuth();
+  const queryClient = useQueryClient();
+  const navigate = useNavigate();
+  const location = useLocation();
+  const narrow = useNarrowLayout();
+  const directory = useRecipientDirectory();
+  const [subject, setSubject] = useState('');
+  const [recipients, setRecipients] = useState<RecipientFields>(emptyRecipients);
+  const [tags, setTags] = useState<string[]>([]);
+  const [encrypt, setEncrypt] = useState(false);
+  const [keyText, setKeyText] = useState('');
+  const [sending, setSending] = useState(false);
+  const [tab, setTab] = useState<'info' | 'content'>('info');
+  const editorRef = useRef<Editor | null>(null);
+  const pendingContent = useRef<string | null>(null);
+  const form = useRef({ subject, recipients, tags });
+  form.current = { subject, recipients, tags };
+
+  const copyKey = user ? safetyCopyKey(getTenantDomain() ?? window.location.host, user.id, kind === 'draft' && draft ? { kind: 'draft', id: draft.id } : { kind: 'compose' }) : null;
+
+  const attachmentsRef = useRef<{ current(): readonly AttachmentEntry[] } | null>(null);
+  const readFields = useCallback((): DraftFields => {
+    const { subject: s, recipients: r, tags: t } = form.current;
+    return {
+      subject: s,
+      content: editorRef.current?.getHTML() ?? pendingContent.current ?? '',
+      ...recipientIds(r),
+      tags: t,
+      attachmentIds: (attachmentsRef.current?.current() ?? []).filter((entry) => !entry.uploading).map((entry) => entry.id),
+    };
+  }, []);
+  const safetyRef = useRef<{ remove(): void } | null>(null);
+  const [store] = useState(() => new DraftStore(draftServer, readFields, () => safetyRef.current?.remove()));
+  const state = useSyncExternalStore(store.subscribe, store.getSnapshot);
+
+  const buildCopy = (): SafetyCopy => {
+    const fields = readFields();
+    const entries = attachmentsRef.current?.current() ?? [];
+    return {
+      draftId: store.state.draftId,
+      version: store.state.savedVersion,
+      subject: fields.subject,
+      content: fields.content,
+      to: fields.to,
+      cc: fields.cc,
+      bcc: fields.bcc,
+      tags: fields.tags,
+      attachment_ids: fields.attachmentIds,
+      attachments: entries.filter((entry) => !entry.uploading).map(keptOf),
+      savedAt: new Date().toISOString(),
+    };
+  };
+  const safety = useSafetyCopy(copyKey, store, buildCopy);
+  safetyRef.current = safety;
+
+  const edited = useCallback(() => {
+    store.markEdited();
+    safety.touch();
+  }, [store, safety]);
+  const attachments = useAttachmentEntries(edited, (name) => `خطا در آپلود فایل ${name}`);
+  attachmentsRef.current = attachments;
+
+  // Opening: the stored draft (draft editor) or a new one, then the safety copy over it, then a seed.
+  const opened = useRef(false);
+  const seedToSave = useRef<string | null>(null);
+  useEffect(() => {
+    if (opened.current || !directory.ready || !copyKey) return;
+    opened.current = true;
+    const names = new Map<string, string | null>();
+    if (draft) {
+      for (const r of draft.recipients) names.set(r.userId, r.user.fullName);
+      const byType = (type: RecipientField) => draft.recipients.filter((r) => r.recipientType === type).map((r) => r.userId);
+      setSubject(draft.subject ?? '');
+      setRecipients({ to: entriesOf(byType('to'), directory.byId, names), cc: entriesOf(byType('cc'), directory.byId, names), bcc: entriesOf(byType('bcc'), directory.byId, names) });
+      setTags(draft.tags.map((tag) => tag.name));
+      attachments.replace(draft.attachments.map((a) => ({ ...entryOfId(a.id), name: a.fileName ?? 'پیوست', sizeBytes: a.fileSize ?? 0, mimeType: a.mimeType ?? 'application/octet-stream' })));
+      pendingContent.current = draft.body;
+      store.load({ id: draft.id, version: draft.version, updatedAt: draft.updatedAt });
+    } else {
+      store.reset();
+    }
+    const copy = readSafetyCopy(copyKey);
+    if (copy && (kind === 'compose' || copy.draftId === draft?.id)) {
+      setSubject(copy.subject);
+      setRecipients({ to: entriesOf(copy.to, directory.byId), cc: entriesOf(copy.cc, directory.byId), bcc: entriesOf(copy.bcc, directory.byId) });
+      setTags(copy.tags);
+      const kept = new Map(copy.attachments.map((entry) => [entry.id, entry]));
+      attachments.replace(copy.attachment_ids.map((id) => (kept.has(id) ? { ...kept.get(id)!, uploading: false } : entryOfId(id))));
+      pendingContent.current = copy.content;
+      store.restore(copy.draftId, copy.version);
+    }
+    const seed = kind === 'compose' ? composeSeedOf(location.state) : null;
+    if (seed) {
+      const entry = entryOfUpload(seed.attachment);
+      if (!attachments.current().some((other) => other.id === entry.id)) attachments.replace([...attachments.current(), entry]);
+      if (store.state.savedVersion === null) store.restore(store.state.draftId, 1);
+      store.markEdited();
+      safety.writeNow();
+      seedToSave.current = entry.id;
+      navigate(location.pathname + location.search, { replace: true, state: null });
+    }
+    if (editorRef.current && pendingContent.current !== null) {
+      editorRef.current.commands.setContent(pendingContent.current, { emitUpdate: false });
+      pendingContent.current = null;
+    }
+  }, [directory.ready, directory.byId, copyKey, draft, kind, location, navigate, store, attachments, safety]);
+
+  // The seed's file is saved with the draft as soon as it shows in the list.
+  useEffect(() => {
+    const id = seedToSave.current;
+    if (!id || !attachments.entries.some((entry) => entry.id === id)) return;
+    seedToSave.current = null;
+    store.save().then(
+      () => void refetchLists(queryClient),
+      () => toast.error(SAVE_FAILED),
+    );
+  }, [attachments.entries, store, queryClient]);
+
+  const onEditorReady = useCallback((editor: Editor | null) => {
+    editorRef.current = editor;
+    if (editor && pendingContent.current !== null) {
+      editor.commands.setContent(pendingContent.current, { emitUpdate: false });
+      pendingContent.current = null;
+    }
+  }, []);
+
+  const change = <T,>(set: (value: T) => void) => (value: T) => {
+    set(value);
+    edited();
+  };
+  const setRecipientField = (field: RecipientField, entries: RecipientEntry[]) => {
+    setRecipients((current) => ({ ...current, [field]: entries }));
+    edited();
+  };
+
+  const afterSave = () => void refetchLists(queryClient);
+  const sendingRef = useRef(false);
+  const guard = useLeaveGuard({
+    shouldHold: () => store.state.dirty && store.state.status !== 'sent' && !sendingRef.current,
+    unloadCovered: () => safety.coveredByCheckpoint(),
+    leaves,
+    save: async () => {
+      await saveBeforeLeaving(store);
+      afterSave();
+    },
+    discard: () => safety.remove(),
+  });
+
+  const send = async () => {
+    const refusal = sendRefusal({
+      editor: editorRef.current,
+      to: recipients.to,
+      subject: kind === 'compose' ? subject : null,
+      encrypt: kind === 'compose' && encrypt,
+      keyText,
+      attachments: attachments.current(),
+    });
+    if (refusal) {
+      toast.error(refusal);
+      return;
+    }
+    setSending(true);
+    sendingRef.current = true;
+    const encrypted = kind === 'compose' && encrypt;
+    try {
+      const fields = readFields();
+      const body = encrypted ? await encryptBody(fields.content, keyText.trim()) : fields.content;
+      await sendFromDraft(store, (draftId) =>
+        sendMailMessage({
+          ...(draftId ? { draftId } : {}),
+          subject: fields.subject,
+          body,
+          to: fields.to,
+          cc: fields.cc,
+          bcc: fields.bcc,
+          tags: fields.tags,
+          attachmentIds: fields.attachmentIds,
+          isEncrypted: encrypted,
+        }),
+      );
+      safety.remove();
+      toast.success(encrypted ? 'پیام رمزنگاری شده با موفقیت ارسال شد' : 'پیام با موفقیت ارسال شد');
+      void refetchLists(queryClient);
+      onSent?.();
+      exitTo();
+    } catch (error) {
+      console.error('Send mail error:', error);
+      toast.error('خطا در ارسال پیام');
+    } finally {
+      sendingRef.current = false;
+      setSending(false);
+    }
+  };
+
+  const panels = usePanelSizes(kind === 'compose' ? 'compose-panel-sizes' : 'draft-editor-panel-sizes');
+  const formPanel: ReactNode = (
+    <div className="compose-form">
+      <div className="compose-field">
+        <label className="compose-label" htmlFor={`${kind}-subject`}>
+          موضوع
+        </label>
+        <input
+          id={`${kind}-subject`}
+          className="compose-input"
+          placeholder="موضوع پیام..."
+          value={subject}
+          onChange={(event) => change(setSubject)(event.target.value)}
+          onKeyDown={(event) => {
+            if (event.key === 'Enter' && !event.shiftKey && !event.ctrlKey && !event.altKey && !event.metaKey && !event.nativeEvent.isComposing) {
+              event.preventDefault();
+              void send();
+            }
+          }}
+        />
+      </div>
+      <RecipientsPicker field="to" label="به (الزامی)" placeholder="گیرندگان را انتخاب کنید..." fields={recipients} directory={directory.entries} onChange={setRecipientField} />
+      <RecipientsPicker field="cc" label="رونوشت (CC)" placeholder="گیرندگان رونوشت را انتخاب کنید..." fields={recipients} directory={directory.entries} onChange={setRecipientField} />
+      <RecipientsPicker field="bcc" label="رونوشت مخفی (BCC)" placeholder="گیرندگان رونوشت مخفی را انتخاب کنید..." fields={recipients} directory={directory.entries} onChange={setRecipientField} />
+      <AttachmentsField attachments={attachments} />
+      <TagsField tags={tags} onChange={change(setTags)} />
+      {kind === 'compose' && (
+        <EncryptionBlock
+          kind="message"
+          enabled={encrypt}
+          keyText={keyText}
+          onChange={(on, key) => {
+            setEncrypt(on);
+            setKeyText(key);
+          }}
+        />
+      )}
+    </div>
+  );
+  const contentPanel: ReactNode = (
+    <section className="compose-content" aria-label="محتوای پیام">
+      <h2 className="compose-content-title">محتوای پیام</h2>
+      <p className="mail-muted compose-content-hint">محتوای پیام خود را در اینجا بنویسید</p>
+      <MailEditor label="محتوای پیام" onEdit={edited} onReady={onEditorReady} />
+    </section>
+  );
+
+  return (
+    <div className="compose-page">
+      <header className="compose-header">
+        <h1>{kind === 'compose' ? 'ایجاد پیام جدید' : 'ویرایش پیشنویس'}</h1>
+        <span className="compose-save-state" aria-live="polite">
+          {state.saving ? (
+            <>
+              <Loader2 size={16} className="mail-spin" aria-hidden />
+              <Cloud size={16} aria-label="در حال ذخیره" />
+            </>
+          ) : (
+            state.lastSavedAt && `آخرین ذخیره: ${clock.format(state.lastSavedAt)}`
+          )}
+        </span>
+        {kind === 'compose' && encrypt && (
+          <span className="compose-encrypted-mark">
+            <Lock size={14} aria-hidden />
+            رمزنگاری فعال
+          </span>
+        )}
+        <span className="compose-header-actions">
+          <button type="button" className="btn" onClick={exitTo}>
+            انصراف
+          </button>
+          <button type="button" className="btn btn-primary" disabled={sending} onClick={() => void send()}>
+            {sending ? <Loader2 size={16} className="mail-spin" aria-hidden /> : <Send size={16} aria-hidden />}
+            {sending ? 'در حال ارسال...' : kind === 'compose' && encrypt ? 'ارسال رمزنگاری شده' : 'ارسال'}
+          </button>
+        </span>
+      </header>
+      {state.conflict && (
+        <div className="compose-conflict" role="alert">
+          <span>{state.conflict.message}</span>
+          {state.conflict.currentVersion !== null && <small className="mail-muted">{`نسخه سرور: ${persianNumber(state.conflict.currentVersion)}`}</small>}
+          <button type="button" className="btn" onClick={() => window.location.reload()}>
+            بارگذاری مجدد
+          </button>
+          <button type="button" className="btn" onClick={() => store.dismissConflict()}>
+            بستن
+          </button>
+        </div>
+      )}
+      {narrow ? (
+        <div className="compose-tabs">
+          <div role="tablist" aria-label="بخشهای پیام" className="compose-tablist">
+            <button type="button" role="tab" aria-selected={tab === 'info'} onClick={() => setTab('info')}>
+              اطلاعات
+            </button>
+            <button type="button" role="tab" aria-selected={tab === 'content'} onClick={() => setTab('content')}>
+              محتوا
+            </button>
+          </div>
+          <div role="tabpanel" hidden={tab !== 'info'} className="compose-scroll">
+            {formPanel}
+          </div>
+          <div role="tabpanel" hidden={tab !== 'content'} className="compose-scroll">
+            {contentPanel}
+          </div>
+        </div>
+      ) : (
+        <Group orientation="horizontal" className="compose-panels" defaultLayout={panels.layout} onLayoutChange={panels.onLayoutChange}>
+          <Panel id="form" minSize="20%" maxSize="80%">
+            <div className="compose-scroll">{formPanel}</div>
+          </Panel>
+          <Separator className="mail-separator" aria-label="تغییر اندازه پنلها" />
+          <Panel id="content" minSize="20%" maxSize="80%">
+            <div className="compose-scroll">{contentPanel}</div>
+          </Panel>
+        </Group>
+      )}
+      {guard}
+    </div>
+  );
+}
