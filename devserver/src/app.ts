@@ -2,6 +2,7 @@ import { randomUUID } from "node:crypto";
 import { createServer, type IncomingMessage, type RequestListener, type ServerResponse } from "node:http";
 import multipart from "@fastify/multipart";
 import Fastify, { LogController, type FastifyInstance, type FastifyServerOptions } from "fastify";
+import { adminPlugin } from "./admin/plugin.js";
 import { identityRoutes } from "./auth/identity-routes.js";
 import { otpRoutes } from "./auth/otp-routes.js";
 import { DEFAULT_SCRYPT_COST } from "./auth/passwords.js";
@@ -129,6 +130,7 @@ export async function buildServer(options: BuildOptions = {}): Promise<FastifyIn
   await app.register(identityRoutes);
   await app.register(meRoutes);
   await app.register(peopleRoutes);
+  await app.register(adminPlugin);
   await app.register(changelogRoutes);
   await app.register(notificationSettingsRoutes);
   await app.register(notificationsPlugin);

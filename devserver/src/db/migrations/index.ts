@@ -10,6 +10,7 @@ import { notificationsSchema } from "../../notifications/migration.js";
 import { mailSchema } from "../../mail/migration.js";
 import { mailTransferSchema } from "../../mail/transfer-migration.js";
 import { groupsSchema } from "../../people/migration.js";
+import { administrationSchema } from "../../admin/migration.js";
 
 /** In version order; a released migration is never edited, only followed by a new one. */
-export const MIGRATIONS: readonly Migration[] = [coreSchema, chatSchema, notificationsSchema, changelogSchema, groupsSchema, chatToolsSchema, attachmentsSchema, driveSchema, mailSchema, mailTransferSchema, chatCallRecordsSchema];
+export const MIGRATIONS: readonly Migration[] = [coreSchema, chatSchema, notificationsSchema, changelogSchema, groupsSchema, chatToolsSchema, attachmentsSchema, driveSchema, mailSchema, mailTransferSchema, chatCallRecordsSchema, administrationSchema];
