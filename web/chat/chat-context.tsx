@@ -1,7 +1,7 @@
 import { useQueryClient, type QueryClient } from '@tanstack/react-query';
 import { createContext, useContext, useEffect, useMemo, useState, type ReactNode } from 'react';
 import { toast } from 'sonner';
-import { getValidAccessToken } from '../core/api/api-config';
+import { endSessionUnlessRecovered, getValidAccessToken } from '../core/api/api-config';
 import { getRuntimeConfig } from '../core/config/runtime-config';
 import { OfflineProvider, useOfflineLayer, useOptionalOfflineLayer, type OfflineLayer } from '../core/offline';
 import { useAuth } from '../core/session/auth-provider';
@@ -62,6 +62,8 @@ export function ChatSocketProvider({ children, socketDeps, toasts = toast }: Cha
     return new ChatSocket({
       wsUrl: getRuntimeConfig().chatWsUrl,
       getToken: getValidAccessToken,
+      // Signed out elsewhere (or switched off by an administrator): the refresh decides, and a refused one ends the session here too.
+      onSessionEnded: () => void endSessionUnlessRecovered(),
       onState: (state) => layer.network.setSocketState(state),
       apply: (frame) => applyServerEvent({ client, ui, userId, setTimer, clearTimer, presenceTimers }, frame),
       ...socketDeps,

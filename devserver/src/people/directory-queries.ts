@@ -11,6 +11,8 @@ export interface DirectoryUser {
 
 export interface DirectoryGroup {
   id: string;
+  /** Unique in the organization; two groups may share a name. */
+  path: string;
   name: string;
   description: string | null;
   avatarUrl: string | null;
@@ -49,7 +51,7 @@ export class DirectoryQueries {
     this.#userCount = db.prepare(`SELECT COUNT(*) AS total FROM users WHERE ${userFilter}`);
     const groupFilter = `g.organization_id = @organizationId AND (@pattern IS NULL OR g.name LIKE @pattern ESCAPE '\\')`;
     this.#groups = db.prepare(`
-      SELECT g.id, g.name, g.description, g.avatar_url AS avatarUrl,
+      SELECT g.id, g.path, g.name, g.description, g.avatar_url AS avatarUrl,
              (SELECT COUNT(*) FROM group_members m WHERE m.group_id = g.id) AS memberCount
       FROM groups g WHERE ${groupFilter} ORDER BY g.name, g.id LIMIT @limit OFFSET @offset`);
     this.#groupCount = db.prepare(`SELECT COUNT(*) AS total FROM groups g WHERE ${groupFilter}`);
