@@ -2,7 +2,7 @@ import { keepPreviousData, queryOptions, type QueryClient } from '@tanstack/reac
 import { z } from 'zod';
 import { callEndpoint } from '../../core/api/endpoint';
 import { offsetPageSchema } from '../../core/api/value-formats';
-import { fetchAllPages } from '../../core/people/directory';
+import { directoryUserSchema, userDirectoryQuery } from '../../core/people/directory';
 
 const nullableText = z.string().nullable().optional().transform((value) => value ?? null);
 
@@ -78,13 +78,40 @@ export const adminGroupsQuery = (params: ListParams) =>
     meta: { errorToast: true, errorToastMessage: 'خطا در دریافت لیست گروهها' },
   });
 
-/** Every member of a group, page after page. */
+const PAGE_LIMIT = 100;
+const MOST_PAGES = 50;
+
+/**
+ * Every row of an offset-paged list, 100 a page and 50 pages at most: the first page tells the
+ * total, then the other pages are asked for all at once; the rows stop at the first empty page.
+ */
+export async function fetchPagesAtOnce<T>(path: string, item: z.ZodType<T>, signal?: AbortSignal): Promise<T[]> {
+  const schema = offsetPageSchema(item);
+  const fetchPage = (page: number) =>
+    callEndpoint('main', { url: path, params: { page, limit: PAGE_LIMIT } }, schema, {}, signal) as Promise<{ items: T[]; pageInfo: { total: number } }>;
+  const first = await fetchPage(1);
+  const pages = Math.min(MOST_PAGES, Math.ceil(first.pageInfo.total / PAGE_LIMIT));
+  if (first.items.length === 0 || pages <= 1) return first.items;
+  const rest = await Promise.all(Array.from({ length: pages - 1 }, (_, index) => fetchPage(index + 2)));
+  const all = [...first.items];
+  for (const answer of rest) {
+    if (answer.items.length === 0) break;
+    all.push(...answer.items);
+  }
+  return all;
+}
+
+/** Every member of a group. */
 export const groupMembersQuery = (groupId: string) =>
   queryOptions({
     queryKey: adminKeys.members(groupId),
-    queryFn: ({ signal }) => fetchAllPages(`/v1/groups/${groupId}/members`, groupMemberSchema, signal),
+    queryFn: ({ signal }) => fetchPagesAtOnce(`/v1/groups/${groupId}/members`, groupMemberSchema, signal),
     meta: { errorToast: true, errorToastMessage: 'خطا در دریافت لیست اعضا' },
   });
+
+/** The whole user directory (shared with chat and mail under its key), its pages asked for at once. */
+export const wholeUserDirectoryQuery = () =>
+  queryOptions({ ...userDirectoryQuery(), queryFn: ({ signal }) => fetchPagesAtOnce('/v1/users', directoryUserSchema, signal) });
 
 export interface UserFields {
   fullName: string;

@@ -1,12 +1,11 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import { useEffect, useState } from 'react';
+import { useCallback, useEffect, useState } from 'react';
 import { toast } from 'sonner';
 import { operationErrorText } from '../../core/api/operation-error';
-import { userDirectoryQuery } from '../../core/people/directory';
 import { StepWizard } from '../../core/wizard/step-wizard';
 import { AdminDialog, DialogActionRow, useDeletion } from './admin-ui';
 import { addMembers } from './add-members';
-import { createGroup, deleteGroup, editGroup, refreshGroupLists, type Group } from './api';
+import { createGroup, deleteGroup, editGroup, refreshGroupLists, wholeUserDirectoryQuery, type Group } from './api';
 import { groupPathFor } from './credentials';
 import { creationSummary } from './forms';
 import { PeoplePicker, toggled } from './people-picker';
@@ -16,11 +15,12 @@ type WizardStepId = 'members' | 'info';
 /** "افزودن گروه جدید": people first, then the name; the chosen people join as readers. */
 export function CreateGroupDialog({ open, onOpenChange }: { open: boolean; onOpenChange: (open: boolean) => void }) {
   const client = useQueryClient();
-  const directory = useQuery({ ...userDirectoryQuery(), enabled: open });
+  const directory = useQuery({ ...wholeUserDirectoryQuery(), enabled: open });
   const [step, setStep] = useState<WizardStepId>('members');
   const [selected, setSelected] = useState<ReadonlySet<string>>(new Set());
   const [name, setName] = useState('');
   const [description, setDescription] = useState('');
+  const toggle = useCallback((id: string) => setSelected((current) => toggled(current, id)), []);
   // Closing by any means starts the next opening afresh.
   useEffect(() => {
     if (open) return;
@@ -78,7 +78,7 @@ export function CreateGroupDialog({ open, onOpenChange }: { open: boolean; onOpe
                   people={directory.data ?? []}
                   selected={selected}
                   loading={directory.isLoading}
-                  onToggle={(id) => setSelected((current) => toggled(current, id))}
+                  onToggle={toggle}
                 />
               </div>
             ),

@@ -1,14 +1,22 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { Pencil, Trash2, X } from 'lucide-react';
-import { useEffect, useMemo, useState } from 'react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import { toast } from 'sonner';
 import { operationErrorText } from '../../core/api/operation-error';
 import { UUID_PATTERN } from '../../core/api/value-formats';
 import { ListFrame, pageOf } from '../../core/lists';
-import { userDirectoryQuery } from '../../core/people/directory';
 import { AdminDialog, DialogActionRow, SeededAvatar, useDeletion } from './admin-ui';
 import { addMembers } from './add-members';
-import { changeMemberRole, groupMembersQuery, refreshMembership, removeMember, type Group, type GroupMember, type GroupRole } from './api';
+import {
+  changeMemberRole,
+  groupMembersQuery,
+  wholeUserDirectoryQuery,
+  refreshMembership,
+  removeMember,
+  type Group,
+  type GroupMember,
+  type GroupRole,
+} from './api';
 import { additionSummary, displayName, membersFooter } from './forms';
 import { GROUP_ROLE_OPTIONS, roleLabel } from './group-roles';
 import { PeoplePicker, toggled } from './people-picker';
@@ -31,9 +39,10 @@ export function MembersDialog({ group, onOpenChange }: { group: Group | null; on
   const open = group !== null;
   const groupId = group?.id ?? '';
   const members = useQuery({ ...groupMembersQuery(groupId), enabled: open });
-  const directory = useQuery({ ...userDirectoryQuery(), enabled: open });
+  const directory = useQuery({ ...wholeUserDirectoryQuery(), enabled: open });
   const [selected, setSelected] = useState<ReadonlySet<string>>(new Set());
   const [role, setRole] = useState<GroupRole>('reader');
+  const toggle = useCallback((id: string) => setSelected((current) => toggled(current, id)), []);
   const [formError, setFormError] = useState<string | null>(null);
   const [searchText, setSearchText] = useState('');
   const [page, setPage] = useState(1);
@@ -116,7 +125,7 @@ export function MembersDialog({ group, onOpenChange }: { group: Group | null; on
           people={candidates}
           selected={selected}
           loading={directory.isLoading || members.isLoading}
-          onToggle={(id) => setSelected((current) => toggled(current, id))}
+          onToggle={toggle}
         />
         {selected.size === 0 && <span className="admin-hint">کاربران را انتخاب کنید</span>}
         <label className="field">

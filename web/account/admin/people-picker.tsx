@@ -1,10 +1,16 @@
-import { useMemo, useState } from 'react';
+import { memo, useMemo, useState } from 'react';
 import type { DirectoryUser } from '../../core/people/directory';
 import { SeededAvatar } from './admin-ui';
 import { displayName } from './forms';
 
-/** A searchable list of people with a tick box each, for choosing several at once. */
-export function PeoplePicker({
+/** How many people the list draws at once; a search finds the others. */
+export const PICKER_ROWS = 50;
+
+/**
+ * A searchable list of people with a tick box each, for choosing several at once. It draws the
+ * first 50 matches (the chosen ones among them), so an organization of thousands stays quick.
+ */
+export const PeoplePicker = memo(function PeoplePicker({
   people,
   selected,
   onToggle,
@@ -24,6 +30,7 @@ export function PeoplePicker({
     const needle = text.trim().toLowerCase();
     return needle ? people.filter((person) => displayName(person.fullName).toLowerCase().includes(needle)) : people;
   }, [people, text]);
+  const drawn = shown.length > PICKER_ROWS ? shown.slice(0, PICKER_ROWS) : shown;
   return (
     <div className="field" role="group" aria-label={label}>
       <span>{label}</span>
@@ -32,7 +39,7 @@ export function PeoplePicker({
         {shown.length === 0 ? (
           <p className="admin-muted">{loading ? 'در حال بارگذاری...' : 'کاربری یافت نشد'}</p>
         ) : (
-          shown.map((person) => {
+          drawn.map((person) => {
             const name = displayName(person.fullName);
             return (
               <label key={person.id}>
@@ -43,11 +50,12 @@ export function PeoplePicker({
             );
           })
         )}
+        {shown.length > drawn.length && <p className="admin-muted">{`و ${shown.length - drawn.length} نفر دیگر؛ برای یافتن، نام را جستجو کنید`}</p>}
       </div>
       {selected.size > 0 && <span className="admin-hint">{`${selected.size} نفر انتخاب شده`}</span>}
     </div>
   );
-}
+});
 
 /** Toggles one id in a set, as a new set. */
 export const toggled = (set: ReadonlySet<string>, id: string): Set<string> => {
