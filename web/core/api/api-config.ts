@@ -54,12 +54,3 @@ export function getValidAccessToken(): Promise<string | null> {
 export function recoverAuthentication(): Promise<'retry' | 'fatal'> {
   return currentApiConfiguration().tokens.recoverAuthentication();
 }
-
-/**
- * After the server said this session ended (a live socket closed with its code): tries a
- * refresh, and when the server refuses it the session ends here as after any refused refresh.
- */
-export async function endSessionUnlessRecovered(): Promise<void> {
-  const configuration = currentApiConfiguration();
-  if ((await configuration.tokens.recoverAuthentication()) === 'fatal') configuration.options.onSessionExpired();
-}
