@@ -3,6 +3,7 @@ import { createServer, type IncomingMessage, type RequestListener, type ServerRe
 import multipart from "@fastify/multipart";
 import Fastify, { LogController, type FastifyInstance, type FastifyServerOptions } from "fastify";
 import { accountPlugin } from "./account/plugin.js";
+import { adminPlugin } from "./admin/plugin.js";
 import { identityRoutes } from "./auth/identity-routes.js";
 import { otpRoutes } from "./auth/otp-routes.js";
 import { DEFAULT_SCRYPT_COST } from "./auth/passwords.js";
@@ -134,6 +135,7 @@ export async function buildServer(options: BuildOptions = {}): Promise<FastifyIn
   await app.register(meRoutes);
   await app.register(accountPlugin);
   await app.register(peopleRoutes);
+  await app.register(adminPlugin);
   await app.register(changelogRoutes);
   await app.register(notificationSettingsRoutes);
   await app.register(notificationsPlugin);

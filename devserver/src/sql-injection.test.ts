@@ -20,7 +20,8 @@ async function sendMailToSelf(app: FastifyInstance, token: string, fields: Recor
 /** Every text the devserver takes from a request, each given every hostile value. */
 const FIELDS: {
   name: string;
-  send: (app: FastifyInstance, value: string, token: string) => Promise<LightMyRequestResponse>;
+  /** `adminToken` belongs to the organization's administrator, for the administration calls. */
+  send: (app: FastifyInstance, value: string, token: string, adminToken: string) => Promise<LightMyRequestResponse>;
   status: number;
 }[] = [
   { name: "login email", status: 401, send: (app, v) => call(app, "POST", ALBORZ, "/v1/auth/login", { body: { email: v, password: "braxo-demo" } }) },
@@ -51,6 +52,11 @@ const FIELDS: {
   { name: "Host header", status: 404, send: (app, v) => app.inject({ url: "/v1/me", headers: { host: v.replaceAll(" ", "") } }) },
   { name: "directory search", status: 200, send: (app, v, t) => call(app, "GET", ALBORZ, `/v1/users?search=${encodeURIComponent(v)}`, { token: t }) },
   { name: "group search", status: 200, send: (app, v, t) => call(app, "GET", ALBORZ, `/v1/groups?search=${encodeURIComponent(v)}`, { token: t }) },
+  { name: "administered people search", status: 200, send: (app, v, _t, a) => call(app, "GET", ALBORZ, `/v1/admin/users?search=${encodeURIComponent(v)}`, { token: a }) },
+  { name: "administered person id", status: 404, send: (app, v, _t, a) => call(app, "PATCH", ALBORZ, `/v1/admin/users/${encodeURIComponent(v)}`, { token: a, body: { isActive: false } }) },
+  { name: "new person e-mail", status: 400, send: (app, v, _t, a) => call(app, "POST", ALBORZ, "/v1/admin/users", { token: a, body: { fullName: "x y", email: v, password: "long-enough", role: "user" } }) },
+  { name: "group path", status: 400, send: (app, v, _t, a) => call(app, "POST", ALBORZ, "/v1/groups", { token: a, body: { name: "گروه", path: v } }) },
+  { name: "group member id", status: 404, send: (app, v, _t, a) => call(app, "DELETE", ALBORZ, `/v1/groups/${encodeURIComponent(v)}/members/${encodeURIComponent(v)}`, { token: a }) },
   { name: "drive search", status: 200, send: (app, v, t) => call(app, "GET", ALBORZ, `/v1/drive/nodes?page=1&limit=30&search=${encodeURIComponent(v)}`, { token: t }) },
   { name: "drive folder search", status: 200, send: (app, v, t) => call(app, "GET", ALBORZ, `/v1/drive/folders/search?q=${encodeURIComponent(v)}&limit=100`, { token: t }) },
   { name: "drive folder name", status: 201, send: (app, v, t) => call(app, "POST", ALBORZ, "/v1/drive/folders", { token: t, body: { parentId: null, name: v } }) },
@@ -66,6 +72,7 @@ const FIELDS: {
 describe("hostile text in every field", () => {
   let app: FastifyInstance;
   let session: AuthResponse;
+  let adminSession: AuthResponse;
   const census = () =>
     app.devserver.db
       .prepare(
@@ -78,6 +85,7 @@ describe("hostile text in every field", () => {
   beforeAll(async () => {
     ({ app } = await testServer());
     session = await signIn(app, ALBORZ, "user1@alborz.localhost");
+    adminSession = await signIn(app, ALBORZ, "admin@alborz.localhost");
   });
   afterAll(() => app.close());
 
@@ -85,7 +93,7 @@ describe("hostile text in every field", () => {
 
   it.each(rows)("$name given $value is answered as plain data", async ({ send, value, status }) => {
     const before = census();
-    const response = await send(app, value, session.accessToken);
+    const response = await send(app, value, session.accessToken, adminSession.accessToken);
     expect(response.statusCode).toBe(status);
     expect(census()).toEqual(before);
   });
@@ -97,6 +105,6 @@ describe("hostile text in every field", () => {
     });
     expect(response.statusCode).toBe(200);
     expect(response.json()).toMatchObject({ fullName: value.trim(), unit: value.trim() });
-    expect(census()).toEqual({ organizations: 2, users: 10, admins: 2, sessions: 1 });
+    expect(census()).toEqual({ organizations: 2, users: 10, admins: 2, sessions: 2 });
   });
 });

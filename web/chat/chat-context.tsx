@@ -1,7 +1,7 @@
 import { useQueryClient, type QueryClient } from '@tanstack/react-query';
 import { createContext, useContext, useEffect, useMemo, useState, type ReactNode } from 'react';
 import { toast } from 'sonner';
-import { getValidAccessToken } from '../core/api/api-config';
+import { currentApiConfiguration, getValidAccessToken } from '../core/api/api-config';
 import { getRuntimeConfig } from '../core/config/runtime-config';
 import { OfflineProvider, useOfflineLayer, useOptionalOfflineLayer, type OfflineLayer } from '../core/offline';
 import { useAuth } from '../core/session/auth-provider';
@@ -12,6 +12,15 @@ import { catchUpAfterReconnect } from './reconnect-catch-up';
 import { applyServerEvent } from './live/apply-event';
 import { ChatSocket, type ChatSocketDeps } from './live/chat-socket';
 import { UnreadTitle } from './ui/unread-title';
+
+/**
+ * After the server said this session ended (the live socket closed with its code): tries a
+ * refresh, and when the server refuses it the session ends here as after any refused refresh.
+ */
+async function endSessionUnlessRecovered(): Promise<void> {
+  const configuration = currentApiConfiguration();
+  if ((await configuration.tokens.recoverAuthentication()) === 'fatal') configuration.options.onSessionExpired();
+}
 
 export interface ChatContextValue {
   client: QueryClient;
@@ -62,6 +71,8 @@ export function ChatSocketProvider({ children, socketDeps, toasts = toast }: Cha
     return new ChatSocket({
       wsUrl: getRuntimeConfig().chatWsUrl,
       getToken: getValidAccessToken,
+      // Signed out elsewhere (or switched off by an administrator): the refresh decides, and a refused one ends the session here too.
+      onSessionEnded: () => void endSessionUnlessRecovered(),
       onState: (state) => layer.network.setSocketState(state),
       apply: (frame) => applyServerEvent({ client, ui, userId, setTimer, clearTimer, presenceTimers }, frame),
       ...socketDeps,

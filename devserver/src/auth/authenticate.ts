@@ -2,7 +2,7 @@ import type { FastifyRequest } from "fastify";
 import type { DevserverContext } from "../context.js";
 import type { Organization } from "../orgs/organizations.js";
 import { ProblemError } from "../problems/problem-error.js";
-import type { User } from "../users/users.js";
+import { mayUseSystem, type User } from "../users/users.js";
 import type { Session } from "./sessions.js";
 
 export interface AuthContext {
@@ -35,7 +35,8 @@ export function checkAccessToken(ctx: DevserverContext, organization: Organizati
     return { ok: false, code: "SESSION_REVOKED", detail: "The session of this access token has ended." };
   }
   const user = ctx.users.find(organization.id, claims.sub);
-  if (!user) return { ok: false, code: "SESSION_REVOKED", detail: "The session of this access token has ended." };
+  // Read on every request, so a person switched off or deleted loses access at once.
+  if (!user || !mayUseSystem(user)) return { ok: false, code: "SESSION_REVOKED", detail: "The session of this access token has ended." };
   return { ok: true, auth: { organization, user, session } };
 }
 

@@ -3,7 +3,7 @@ import type { DevserverContext } from "../context.js";
 import type { Organization } from "../orgs/organizations.js";
 import { ProblemError } from "../problems/problem-error.js";
 import { toProfile, type Profile } from "../users/profile.js";
-import type { User } from "../users/users.js";
+import { mayUseSystem, type User } from "../users/users.js";
 import { digest, randomToken } from "./secrets.js";
 import type { SignInMethod } from "./sessions.js";
 import { isoTimestamp } from "../util/clock.js";
@@ -38,6 +38,7 @@ function refreshExpiry(ctx: DevserverContext): string {
 
 /** Starts a new session for a person whose identity was just proven. */
 export function startSession(ctx: DevserverContext, user: User, method: SignInMethod, info: ClientInfo): AuthResponse {
+  if (!mayUseSystem(user)) throw new ProblemError("FORBIDDEN", "This account has been switched off by an administrator.");
   const sessionId = randomUUID();
   const refreshToken = randomToken();
   ctx.sessions.insert(
@@ -74,7 +75,7 @@ export function rotateSession(
   if (session.revokedAt !== null) throw new ProblemError("SESSION_REVOKED", "The session of this refresh token has ended.");
   if (session.refreshExpiresAt <= ctx.nowIso()) throw new ProblemError("TOKEN_EXPIRED", "The refresh token has expired.");
   const user = ctx.users.find(organization.id, session.userId);
-  if (!user) throw new ProblemError("SESSION_REVOKED", "The session of this refresh token has ended.");
+  if (!user || !mayUseSystem(user)) throw new ProblemError("SESSION_REVOKED", "The session of this refresh token has ended.");
 
   const nextToken = randomToken();
   const rotated = ctx.sessions.rotate(

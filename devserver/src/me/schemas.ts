@@ -10,7 +10,7 @@ const optionalText = (max: number) =>
     .nullable()
     .optional();
 
-const httpUrl = z
+export const httpUrl = z
   .string({ error: "must be a string or null" })
   .max(2048, { error: "must be at most 2048 characters" })
   .refine(

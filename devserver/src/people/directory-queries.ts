@@ -11,6 +11,8 @@ export interface DirectoryUser {
 
 export interface DirectoryGroup {
   id: string;
+  /** Unique in the organization; two groups may share a name. */
+  path: string;
   name: string;
   description: string | null;
   avatarUrl: string | null;
@@ -27,7 +29,8 @@ interface PageQuery {
   offset: number;
 }
 
-const likePattern = (search: string | null) => (search ? `%${search.replace(/[\\%_]/g, (c) => `\\${c}`)}%` : null);
+/** A LIKE pattern matching the text anywhere, its own `%`, `_` and `\\` escaped (use with `ESCAPE '\\'`). */
+export const likePattern = (search: string | null) => (search ? `%${search.replace(/[\\%_]/g, (c) => `\\${c}`)}%` : null);
 
 /** Read side of people and groups, one organization at a time, for the directory endpoints. */
 export class DirectoryQueries {
@@ -37,10 +40,10 @@ export class DirectoryQueries {
   readonly #groupCount: Statement<Record<string, unknown>, { total: number }>;
   readonly #insertGroup: Statement<Record<string, unknown>>;
   readonly #insertMember: Statement<Record<string, unknown>>;
-  readonly #groupByName: Statement<[string, string], { id: string }>;
+  readonly #groupByPathOrName: Statement<[string, string, string], { id: string }>;
 
   constructor(db: Database) {
-    const userFilter = `organization_id = @organizationId
+    const userFilter = `organization_id = @organizationId AND deleted_at IS NULL
       AND (@pattern IS NULL OR full_name LIKE @pattern ESCAPE '\\' OR email LIKE @pattern ESCAPE '\\')`;
     this.#users = db.prepare(`
       SELECT id, full_name AS fullName, email, avatar_url AS avatarUrl, unit FROM users
@@ -48,15 +51,15 @@ export class DirectoryQueries {
     this.#userCount = db.prepare(`SELECT COUNT(*) AS total FROM users WHERE ${userFilter}`);
     const groupFilter = `g.organization_id = @organizationId AND (@pattern IS NULL OR g.name LIKE @pattern ESCAPE '\\')`;
     this.#groups = db.prepare(`
-      SELECT g.id, g.name, g.description, g.avatar_url AS avatarUrl,
+      SELECT g.id, g.path, g.name, g.description, g.avatar_url AS avatarUrl,
              (SELECT COUNT(*) FROM group_members m WHERE m.group_id = g.id) AS memberCount
       FROM groups g WHERE ${groupFilter} ORDER BY g.name, g.id LIMIT @limit OFFSET @offset`);
     this.#groupCount = db.prepare(`SELECT COUNT(*) AS total FROM groups g WHERE ${groupFilter}`);
     this.#insertGroup = db.prepare(`
-      INSERT INTO groups (id, organization_id, name, description, created_at, updated_at)
-      VALUES (@id, @organizationId, @name, @description, @now, @now)`);
+      INSERT INTO groups (id, organization_id, path, name, description, created_at, updated_at)
+      VALUES (@id, @organizationId, @path, @name, @description, @now, @now)`);
     this.#insertMember = db.prepare("INSERT INTO group_members (id, group_id, user_id, role) VALUES (@id, @groupId, @userId, @role)");
-    this.#groupByName = db.prepare("SELECT id FROM groups WHERE organization_id = ? AND name = ?");
+    this.#groupByPathOrName = db.prepare("SELECT id FROM groups WHERE organization_id = ? AND (path = ? OR name = ?)");
   }
 
   users(query: PageQuery): { items: DirectoryUser[]; total: number } {
@@ -69,11 +72,15 @@ export class DirectoryQueries {
     return { items: this.#groups.all(params), total: this.#groupCount.get(params)?.total ?? 0 };
   }
 
-  hasGroup(organizationId: string, name: string): boolean {
-    return this.#groupByName.get(organizationId, name) !== undefined;
+  /** Whether a group has this path or name (a group made before paths existed has only its name). */
+  hasGroup(organizationId: string, path: string, name: string): boolean {
+    return this.#groupByPathOrName.get(organizationId, path, name) !== undefined;
   }
 
-  insertGroup(group: { id: string; organizationId: string; name: string; description: string | null }, now: string): void {
+  insertGroup(
+    group: { id: string; organizationId: string; path: string; name: string; description: string | null },
+    now: string,
+  ): void {
     this.#insertGroup.run({ ...group, now });
   }
 

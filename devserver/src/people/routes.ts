@@ -5,7 +5,8 @@ import { offsetOf, offsetPage, offsetQueryFields } from "../pagination/offset.js
 import { parseInput } from "../problems/parse.js";
 import { DirectoryQueries } from "./directory-queries.js";
 
-const directoryQuery = z.object({
+/** `page`, `limit` and a trimmed `search`, as every searchable people or group list takes them. */
+export const directoryQuery = z.object({
   ...offsetQueryFields,
   search: z
     .string()

@@ -3,9 +3,10 @@ import type { DevserverContext } from "../context.js";
 import type { SeedOrganization } from "../seed/demo-data.js";
 import { DirectoryQueries, type GroupRole } from "./directory-queries.js";
 
-const DEMO_GROUPS: { name: string; description: string; members: [local: string, role: GroupRole][] }[] = [
-  { name: "مدیران", description: "مدیران سازمان", members: [["admin", "admin"]] },
+const DEMO_GROUPS: { path: string; name: string; description: string; members: [local: string, role: GroupRole][] }[] = [
+  { path: "managers", name: "مدیران", description: "مدیران سازمان", members: [["admin", "admin"]] },
   {
+    path: "tech-team",
     name: "تیم فنی",
     description: "توسعه و پشتیبانی",
     members: [
@@ -28,9 +29,9 @@ export function seedGroups(ctx: DevserverContext, organizations: readonly SeedOr
           const user = ctx.users.findByEmail(org.id, `${local}@${org.id}`);
           return user ? [{ userId: user.id, role }] : [];
         });
-        if (members.length !== group.members.length || directory.hasGroup(org.id, group.name)) continue;
+        if (members.length !== group.members.length || directory.hasGroup(org.id, group.path, group.name)) continue;
         const groupId = randomUUID();
-        directory.insertGroup({ id: groupId, organizationId: org.id, name: group.name, description: group.description }, now);
+        directory.insertGroup({ id: groupId, organizationId: org.id, path: group.path, name: group.name, description: group.description }, now);
         for (const member of members) directory.addMember({ id: randomUUID(), groupId, ...member });
       }
     }

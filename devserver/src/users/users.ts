@@ -15,6 +15,10 @@ export interface User {
   theme: Theme | null;
   passwordHash: string;
   mustChangePassword: boolean;
+  /** A person switched off by an administrator cannot sign in or use a session. */
+  isActive: boolean;
+  /** Set when an administrator deleted the person; the row stays for what they wrote. */
+  deletedAt: string | null;
   createdAt: string;
   updatedAt: string;
 }
@@ -31,6 +35,8 @@ interface UserRow {
   theme: Theme | null;
   password_hash: string;
   must_change_password: 0 | 1;
+  is_active: 0 | 1;
+  deleted_at: string | null;
   created_at: string;
   updated_at: string;
 }
@@ -47,6 +53,8 @@ const fromRow = (row: UserRow): User => ({
   theme: row.theme,
   passwordHash: row.password_hash,
   mustChangePassword: row.must_change_password === 1,
+  isActive: row.is_active === 1,
+  deletedAt: row.deleted_at,
   createdAt: row.created_at,
   updatedAt: row.updated_at,
 });
@@ -71,6 +79,9 @@ export interface ProfilePatch {
   theme?: Theme | null;
 }
 
+/** Whether the person may sign in and keep using a session. */
+export const mayUseSystem = (user: User): boolean => user.isActive && user.deletedAt === null;
+
 /** E-mail addresses are compared without regard to case, so they are kept lower-cased. */
 export const normalizeEmail = (email: string): string => email.trim().toLowerCase();
 
@@ -88,7 +99,7 @@ export class UserRepository {
     this.#byId = db.prepare("SELECT * FROM users WHERE organization_id = ? AND id = ?");
     this.#byEmail = db.prepare("SELECT * FROM users WHERE organization_id = ? AND email = ?");
     this.#byPhone = db.prepare("SELECT * FROM users WHERE organization_id = ? AND phone = ?");
-    this.#inOrganization = db.prepare("SELECT * FROM users WHERE organization_id = ? ORDER BY email");
+    this.#inOrganization = db.prepare("SELECT * FROM users WHERE organization_id = ? AND deleted_at IS NULL ORDER BY email");
     this.#insert = db.prepare(`
       INSERT INTO users (id, organization_id, email, phone, full_name, role, password_hash,
                          must_change_password, created_at, updated_at)

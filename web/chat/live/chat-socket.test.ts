@@ -14,9 +14,9 @@ class FakeSocket implements WebSocketLike {
   send(data: string) {
     this.sent.push(data);
   }
-  close() {
+  close(code?: number) {
     this.readyState = 3;
-    this.onclose?.({});
+    this.onclose?.(code === undefined ? {} : { code });
   }
   open() {
     this.readyState = 1;
@@ -28,7 +28,7 @@ class FakeSocket implements WebSocketLike {
 }
 
 /** A channel on fake sockets and hand-run timers. */
-function harness(token: string | null = 'tok') {
+function harness(token: string | null = 'tok', onSessionEnded?: () => void) {
   const sockets: FakeSocket[] = [];
   const timers: { run: () => void; ms: number }[] = [];
   const repeats: { run: () => void; ms: number }[] = [];
@@ -50,6 +50,7 @@ function harness(token: string | null = 'tok') {
     clearTimer: () => {},
     setRepeat: (run, ms) => repeats.push({ run, ms }),
     clearRepeat: () => {},
+    onSessionEnded,
   });
   const fireTimer = async () => {
     timers.shift()!.run();
@@ -68,6 +69,18 @@ const message = {
 };
 
 describe('ChatSocket', () => {
+  it.each([
+    { case: 'closed because its session ended', code: 4001, told: 1 },
+    { case: 'closed for another reason', code: 1006, told: 0 },
+  ])('tells the page when the socket was $case', async ({ code, told }) => {
+    let ended = 0;
+    const { channel, sockets } = harness('tok', () => (ended += 1));
+    await channel.connect();
+    sockets[0]!.open();
+    sockets[0]!.close(code);
+    expect(ended).toBe(told);
+  });
+
   it('offers the product subprotocol and the token at the channel address', async () => {
     const { channel, sockets } = harness();
     await channel.connect();

@@ -9,6 +9,9 @@ const SETTLE_MS = 3000;
 const MAX_TOKENLESS_ATTEMPTS = 5;
 export const TYPING_EVERY_MS = 3000;
 
+/** The close code of a socket whose session was signed out, switched off or re-passworded. */
+export const SESSION_ENDED_CLOSE_CODE = 4001;
+
 export interface WebSocketLike {
   readonly readyState: number;
   onopen: ((event: unknown) => void) | null;
@@ -29,6 +32,8 @@ export interface ChatSocketDeps {
   apply(frame: ServerFrame): void;
   /** Runs on every open (live-room data goes stale then). */
   onOpen?(): void;
+  /** The server closed the socket because the session it was opened with has ended (close code 4001). */
+  onSessionEnded?(): void;
   now?(): number;
   setTimer?(run: () => void, ms: number): unknown;
   clearTimer?(timer: unknown): void;
@@ -107,7 +112,7 @@ export class ChatSocket {
       this.#socket = socket;
       socket.onopen = () => this.#onOpen();
       socket.onmessage = (event) => this.#onMessage(event.data);
-      socket.onclose = () => this.#onClose(socket);
+      socket.onclose = (event) => this.#onClose(socket, event);
       socket.onerror = () => socket.close();
     } finally {
       this.#connecting = false;
@@ -187,9 +192,10 @@ export class ChatSocket {
     }
   }
 
-  #onClose(socket: WebSocketLike): void {
+  #onClose(socket: WebSocketLike, event?: unknown): void {
     socket.onopen = socket.onmessage = socket.onclose = socket.onerror = null;
     if (this.#socket !== socket) return;
+    if ((event as { code?: unknown } | undefined)?.code === SESSION_ENDED_CLOSE_CODE) this.#deps.onSessionEnded?.();
     this.#socket = null;
     this.#deps.onState('closed');
     this.#settledAt = null;

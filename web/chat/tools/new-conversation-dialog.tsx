@@ -2,6 +2,7 @@ import { useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { toast } from 'sonner';
 import { useUserDirectory } from '../../core/people/use-user-directory';
+import { StepWizard, type WizardStep } from '../../core/wizard/step-wizard';
 import { useChatSocket } from '../chat-context';
 import { AvatarField } from './avatar-field';
 import { createDirectConversation, createGroupOrChannel } from './conversation-actions';
@@ -83,84 +84,87 @@ export function NewConversationDialog({ open, onOpenChange }: { open: boolean; o
   };
   const nameValid = name.trim().length >= NAME_MIN;
 
+  const typeStep: WizardStep<Step> = {
+    id: 'type',
+    label: 'نوع',
+    hideActions: true,
+    content: (
+      <>
+        <p>نوع مکالمه را انتخاب کنید</p>
+        <div role="radiogroup" aria-label="نوع مکالمه" className="chat-wizard-types">
+          {TYPES.filter((item) => !item.adminOnly || chat.profileRole === 'admin').map((item) => (
+            <button
+              key={item.id}
+              type="button"
+              role="radio"
+              aria-checked={type === item.id}
+              onClick={() => {
+                setType(item.id);
+                setStep('members');
+              }}
+            >
+              <strong>{item.label}</strong>
+              <span className="chat-muted">{item.hint}</span>
+            </button>
+          ))}
+        </div>
+      </>
+    ),
+  };
+  const membersStep: WizardStep<Step> = {
+    id: 'members',
+    label: 'اعضا',
+    // A direct conversation ends here, once its one person is chosen.
+    canAdvance: type !== 'dm' || dmUserId !== null,
+    content: (
+      <>
+        <p>{type === 'dm' ? 'کاربر را انتخاب کنید' : 'اعضا را اضافه کنید'}</p>
+        {type !== 'dm' && <p className="chat-muted">میتوانید بعداً نیز اعضا را اضافه کنید</p>}
+        <UserPicker
+          label="کاربران"
+          selected={type === 'dm' ? new Set(dmUserId ? [dmUserId] : []) : selectedUserIds}
+          onToggle={toggle}
+          exclude={new Set([chat.userId])}
+        />
+      </>
+    ),
+  };
+  const infoStep: WizardStep<Step> = {
+    id: 'info',
+    label: 'اطلاعات',
+    canAdvance: nameValid,
+    content: (
+      <>
+        <label className="field">
+          نام
+          <input value={name} placeholder="مثال: تیم فنی" maxLength={80} onChange={(event) => setName(event.target.value)} />
+        </label>
+        <label className="field">
+          توضیحات
+          <textarea value={description} maxLength={280} onChange={(event) => setDescription(event.target.value)} />
+        </label>
+        <AvatarField file={avatarFile} onChange={setAvatarFile} />
+        {type === 'channel' && (
+          <label className="field chat-switch">
+            <input type="checkbox" role="switch" checked={isOfficial} onChange={(event) => setOfficial(event.target.checked)} />
+            کانال رسمی
+            <span className="help">کانالهای رسمی با نشان تأیید در فهرست گفتگوها مشخص میشوند.</span>
+          </label>
+        )}
+      </>
+    ),
+  };
+
   return (
     <ToolDialog open={open} onOpenChange={close} title="مکالمه جدید">
-      {step === 'type' && (
-        <section aria-label="نوع">
-          <p>نوع مکالمه را انتخاب کنید</p>
-          <div role="radiogroup" aria-label="نوع مکالمه" className="chat-wizard-types">
-            {TYPES.filter((item) => !item.adminOnly || chat.profileRole === 'admin').map((item) => (
-              <button
-                key={item.id}
-                type="button"
-                role="radio"
-                aria-checked={type === item.id}
-                onClick={() => {
-                  setType(item.id);
-                  setStep('members');
-                }}
-              >
-                <strong>{item.label}</strong>
-                <span className="chat-muted">{item.hint}</span>
-              </button>
-            ))}
-          </div>
-        </section>
-      )}
-      {step === 'members' && (
-        <section aria-label="اعضا">
-          <p>{type === 'dm' ? 'کاربر را انتخاب کنید' : 'اعضا را اضافه کنید'}</p>
-          {type !== 'dm' && <p className="chat-muted">میتوانید بعداً نیز اعضا را اضافه کنید</p>}
-          <UserPicker
-            label="کاربران"
-            selected={type === 'dm' ? new Set(dmUserId ? [dmUserId] : []) : selectedUserIds}
-            onToggle={toggle}
-            exclude={new Set([chat.userId])}
-          />
-          <div className="dialog-actions">
-            {type === 'dm' ? (
-              <button type="button" className="btn btn-primary" disabled={!dmUserId || busy} onClick={() => void submit()}>
-                ایجاد
-              </button>
-            ) : (
-              <button type="button" className="btn btn-primary" onClick={() => setStep('info')}>
-                بعدی
-              </button>
-            )}
-            <button type="button" className="btn" onClick={() => setStep('type')}>
-              قبلی
-            </button>
-          </div>
-        </section>
-      )}
-      {step === 'info' && (
-        <section aria-label="اطلاعات">
-          <label className="field">
-            نام
-            <input value={name} placeholder="مثال: تیم فنی" maxLength={80} onChange={(event) => setName(event.target.value)} />
-          </label>
-          <label className="field">
-            توضیحات
-            <textarea value={description} maxLength={280} onChange={(event) => setDescription(event.target.value)} />
-          </label>
-          <AvatarField file={avatarFile} onChange={setAvatarFile} />
-          {type === 'channel' && (
-            <label className="field chat-switch">
-              <input type="checkbox" role="switch" checked={isOfficial} onChange={(event) => setOfficial(event.target.checked)} />
-              کانال رسمی
-              <span className="help">کانالهای رسمی با نشان تأیید در فهرست گفتگوها مشخص میشوند.</span>
-            </label>
-          )}
-          <div className="dialog-actions">
-            <button type="button" className="btn btn-primary" disabled={!nameValid || busy} onClick={() => void submit()}>
-              ایجاد
-            </button>
-            <button type="button" className="btn" onClick={() => setStep('members')}>
-              قبلی
-            </button>
-          </div>
-        </section>
-      )}
+      <StepWizard
+        steps={type === 'dm' ? [typeStep, membersStep] : [typeStep, membersStep, infoStep]}
+        current={step}
+        onStepChange={setStep}
+        submitLabel="ایجاد"
+        onSubmit={() => void submit()}
+        busy={busy}
+      />
     </ToolDialog>
   );
 }

@@ -28,7 +28,6 @@ const page = (load: () => Promise<PageModule>): Pick<RouteObject, 'element'> => 
 };
 
 // One element for the routes of one page, so moving between them keeps the page mounted.
-const accountPage = page(() => import('./modules/account-empty-page'));
 const chatPage = page(() => import('./modules/chat-page'));
 const whiteboardPage = page(() => import('./modules/whiteboard-page'));
 const assistantPage = page(() => import('./modules/assistant-page'));
@@ -103,19 +102,13 @@ export const routes: RouteObject[] = [
               {
                 element: <AdminRoute />,
                 children: [
-                  'groups',
-                  'users',
-                ]
-                  .map((path) => ({ path, ...accountPage }))
-                  .concat(
-                    ['highlights', 'highlights/:highlightId/pages', 'highlights/:highlightId/pages/new', 'highlights/:highlightId/pages/:pageId/edit'].map(
-                      (path) => ({ path, ...highlightAdministration }),
-                    ),
+                  { path: 'users', ...page(() => import('../../account/admin/users-page')) },
+                  { path: 'groups', ...page(() => import('../../account/admin/groups-page')) },
+                  { path: 'templates', ...page(() => import('../../account/templates/templates-page')) },
+                  ...['highlights', 'highlights/:highlightId/pages', 'highlights/:highlightId/pages/new', 'highlights/:highlightId/pages/:pageId/edit'].map(
+                    (path) => ({ path, ...highlightAdministration }),
                   ),
-              },
-              {
-                element: <AdminRoute />,
-                children: [{ path: 'templates', ...page(() => import('../../account/templates/templates-page')) }],
+                ],
               },
             ],
           },

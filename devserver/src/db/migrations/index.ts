@@ -16,6 +16,7 @@ import { mailComposeSchema } from "../../mail/compose-migration.js";
 import { groupsSchema } from "../../people/migration.js";
 import { notesSchema } from "../../notes/migration.js";
 import { whiteboardsSchema } from "../../whiteboards/migration.js";
+import { administrationSchema } from "../../admin/migration.js";
 
 /** In version order; a released migration is never edited, only followed by a new one. */
 export const MIGRATIONS: readonly Migration[] = [
@@ -35,5 +36,6 @@ export const MIGRATIONS: readonly Migration[] = [
   notesSchema,
   whiteboardsSchema,
   accountSchema,
+  administrationSchema,
   mailReminderNoticesSchema,
 ];
