@@ -80,6 +80,8 @@ test('messages written offline show as queued and reach the server once each, in
   for (const text of ['اول: بدون اینترنت', 'دوم: بدون اینترنت', 'سوم: بدون اینترنت']) await send(reza.page, text);
   await messageOf(reza.page, 'دوم: بدون اینترنت').hover();
   await messageOf(reza.page, 'دوم: بدون اینترنت').getByRole('button', { name: 'ویرایش' }).click();
+  // The composer takes the message's text for editing; replace it once it shows, as a person would.
+  await expect(reza.page.getByRole('textbox', { name: 'متن پیام' })).toHaveText('دوم: بدون اینترنت');
   await reza.page.getByRole('textbox', { name: 'متن پیام' }).fill('دوم: ویرایششده');
   await reza.page.getByRole('textbox', { name: 'متن پیام' }).press('Enter');
   for (const text of ['اول: بدون اینترنت', 'دوم: ویرایششده', 'سوم: بدون اینترنت']) {
