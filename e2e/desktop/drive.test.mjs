@@ -86,8 +86,8 @@ describe('the drive in the real app', () => {
     await sees('فرستادن فایل به گفتگو');
     for (const name of ['تیم آلبرز', 'مریم حسینی']) await main.click('[role=dialog] ul[aria-label="گفتگوها"] label', name);
     await main.fill('[role=dialog] textarea', INTRODUCTION);
-    await main.click('[role=dialog] .dialog-actions button', 'فرستادن به 2 گفتگو');
-    await sees('فایل فرستاده شد (2 گفتگو)');
+    await main.click('[role=dialog] .dialog-actions button', 'فرستادن به ۲ گفتگو');
+    await sees('فایل فرستاده شد (۲ گفتگو)');
     for (const conversation of targets) {
       const [file, introduction] = await ali.messages(conversation.id, 2);
       assert.equal(introduction.content, `<p>${INTRODUCTION}</p>`);
