@@ -171,7 +171,8 @@ export function DrivePage() {
       <Breadcrumb crumbs={crumbs} onOpen={openFolder} onUp={goUp} actions={actions} />
 
       <section className="drive-body" aria-busy={list.isFetching || undefined}>
-        {list.isPending ? (
+        {/* An empty page kept from the last search is not this search's answer yet. */}
+        {list.isPending || (list.isPlaceholderData && items.length === 0) ? (
           <ListSkeleton />
         ) : list.isError && !list.data ? (
           <div className="drive-empty" role="alert">

@@ -159,7 +159,8 @@ export function WhiteboardListPage() {
       </header>
 
       <section className="drive-body" aria-busy={list.isFetching || undefined}>
-        {list.isPending ? (
+        {/* An empty page kept from the last search is not this search's answer yet. */}
+        {list.isPending || (list.isPlaceholderData && items.length === 0) ? (
           <ListSkeleton view={view} />
         ) : items.length === 0 ? (
           <div className="drive-empty">
