@@ -1,3 +1,5 @@
+import { apiErrorMessage, isApiError } from '../../core/api/api-error';
+import { AvatarUploadError } from '../../core/api/avatar-upload';
 import type { UserFields } from './api';
 
 export type FieldErrors<K extends string> = Partial<Record<K, string>>;
@@ -38,6 +40,15 @@ export function additionSummary(added: number, tried: number): { kind: 'success'
 export function creationSummary(added: number, chosen: number): { kind: 'success' | 'warning'; text: string } {
   if (added < chosen) return { kind: 'warning', text: `گروه ساخته شد، ${added} از ${chosen} عضو افزوده شدند` };
   return { kind: 'success', text: 'گروه با موفقیت ایجاد شد' };
+}
+
+/** The warning when a new group is made but its picture did not go up or was not set on it. */
+export function pictureLeftOutText(error: unknown): string {
+  let reason = 'خطا در آپلود آواتار';
+  if (error instanceof AvatarUploadError) reason = error.reason;
+  else if (isApiError(error)) reason = apiErrorMessage(error);
+  else if (error instanceof Error && error.message) reason = error.message;
+  return `گروه ایجاد شد، اما تصویر آن بارگذاری نشد: ${reason}`;
 }
 
 /** The members table's footer: "نمایش <shown> از <matching> عضو", and the whole count while searching. */

@@ -1,18 +1,24 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { useCallback, useEffect, useState } from 'react';
 import { toast } from 'sonner';
+import { uploadGroupAvatar } from '../../core/api/avatar-upload';
 import { operationErrorText } from '../../core/api/operation-error';
 import { StepWizard } from '../../core/wizard/step-wizard';
 import { AdminDialog, DialogActionRow, useDeletion } from './admin-ui';
 import { addMembers } from './add-members';
 import { createGroup, deleteGroup, editGroup, refreshGroupLists, wholeUserDirectoryQuery, type Group } from './api';
 import { groupPathFor } from './credentials';
-import { creationSummary } from './forms';
+import { creationSummary, pictureLeftOutText } from './forms';
+import { GroupPictureField } from './group-picture';
 import { PeoplePicker, toggled } from './people-picker';
 
 type WizardStepId = 'members' | 'info';
 
-/** "افزودن گروه جدید": people first, then the name; the chosen people join as readers. */
+/**
+ * "افزودن گروه جدید": people first, then the name and picture; the chosen people join as readers.
+ * The picture goes up only once the group exists (its upload ticket names the group); if that
+ * fails the group stays made and the administrator is told it has no picture.
+ */
 export function CreateGroupDialog({ open, onOpenChange }: { open: boolean; onOpenChange: (open: boolean) => void }) {
   const client = useQueryClient();
   const directory = useQuery({ ...wholeUserDirectoryQuery(), enabled: open });
@@ -20,6 +26,7 @@ export function CreateGroupDialog({ open, onOpenChange }: { open: boolean; onOpe
   const [selected, setSelected] = useState<ReadonlySet<string>>(new Set());
   const [name, setName] = useState('');
   const [description, setDescription] = useState('');
+  const [picture, setPicture] = useState<File | null>(null);
   const toggle = useCallback((id: string) => setSelected((current) => toggled(current, id)), []);
   // Closing by any means starts the next opening afresh.
   useEffect(() => {
@@ -28,6 +35,7 @@ export function CreateGroupDialog({ open, onOpenChange }: { open: boolean; onOpe
     setSelected(new Set());
     setName('');
     setDescription('');
+    setPicture(null);
   }, [open]);
 
   const create = useMutation({
@@ -35,12 +43,24 @@ export function CreateGroupDialog({ open, onOpenChange }: { open: boolean; onOpe
       const group = await createGroup({ name, description, path: groupPathFor(name) });
       const memberIds = [...selected];
       const result = memberIds.length > 0 ? await addMembers(group.id, memberIds, 'reader') : null;
-      return { group, chosen: memberIds.length, result };
+      let pictureProblem: string | null = null;
+      if (picture) {
+        try {
+          const avatarUrl = await uploadGroupAvatar(picture, group.id);
+          await editGroup(group.id, { name, description, avatarUrl });
+        } catch (error) {
+          console.error('Group avatar after creation failed:', error);
+          pictureProblem = pictureLeftOutText(error);
+        }
+      }
+      return { group, chosen: memberIds.length, result, pictureProblem };
     },
     meta: { errorToast: true },
-    onSuccess: async ({ chosen, result }) => {
+    onSuccess: async ({ chosen, result, pictureProblem }) => {
       const summary = creationSummary(result?.added.length ?? 0, chosen);
-      toast[summary.kind](summary.text);
+      // A group made without its picture is not a plain success: the warning says so instead.
+      if (!pictureProblem || summary.kind !== 'success') toast[summary.kind](summary.text);
+      if (pictureProblem) toast.warning(pictureProblem);
       for (const text of result?.failureTexts ?? []) toast.error(text);
       onOpenChange(false);
       await refreshGroupLists(client);
@@ -97,6 +117,7 @@ export function CreateGroupDialog({ open, onOpenChange }: { open: boolean; onOpe
                   توضیحات (اختیاری)
                   <textarea value={description} rows={3} placeholder="توضیحات گروه" maxLength={500} onChange={(event) => setDescription(event.target.value)} />
                 </label>
+                <GroupPictureField file={picture} savedUrl={null} disabled={create.isPending} onChoose={setPicture} onClear={() => setPicture(null)} />
               </div>
             ),
           },
@@ -106,21 +127,45 @@ export function CreateGroupDialog({ open, onOpenChange }: { open: boolean; onOpe
   );
 }
 
-/** "ویرایش گروه": name, description and whether the picture stays. */
+/** The edit dialog's upload failed: its own message is shown and the group is left as it was. */
+class PictureUploadFailed extends Error {}
+
+/**
+ * "ویرایش گروه": name, description and picture. A chosen picture goes up when saving, and a failed
+ * upload ends the save with the group unchanged; the clear button means "no picture", so saving
+ * after it removes the group's picture, while saving untouched keeps the current one.
+ */
 export function EditGroupDialog({ group, onOpenChange }: { group: Group | null; onOpenChange: (open: boolean) => void }) {
   const client = useQueryClient();
   const [name, setName] = useState('');
   const [description, setDescription] = useState('');
-  const [keepPicture, setKeepPicture] = useState(true);
+  const [picture, setPicture] = useState<File | null>(null);
+  const [cleared, setCleared] = useState(false);
+  const [uploading, setUploading] = useState(false);
   const [error, setError] = useState<string | null>(null);
   useEffect(() => {
     setName(group?.name ?? '');
     setDescription(group?.description ?? '');
-    setKeepPicture(true);
+    setPicture(null);
+    setCleared(false);
     setError(null);
   }, [group]);
   const save = useMutation({
-    mutationFn: () => editGroup(group!.id, { name, description, avatarUrl: keepPicture ? (group?.avatarUrl ?? null) : null }),
+    mutationFn: async ({ id, file, keptUrl }: { id: string; file: File | null; keptUrl: string | null }) => {
+      let avatarUrl = keptUrl;
+      if (file) {
+        setUploading(true);
+        try {
+          avatarUrl = await uploadGroupAvatar(file, id);
+        } catch (failure) {
+          console.error('Group avatar upload error:', failure);
+          throw new PictureUploadFailed(failure instanceof Error && failure.message ? failure.message : 'خطا در آپلود آواتار');
+        } finally {
+          setUploading(false);
+        }
+      }
+      return editGroup(id, { name, description, avatarUrl });
+    },
     meta: { errorToast: true },
     onSuccess: async () => {
       toast.success('گروه با موفقیت بهروزرسانی شد');
@@ -128,10 +173,12 @@ export function EditGroupDialog({ group, onOpenChange }: { group: Group | null; 
       await refreshGroupLists(client);
     },
     onError: (failure) => {
+      if (failure instanceof PictureUploadFailed) return void toast.error(failure.message);
       const text = operationErrorText(failure, { fallback: 'خطا در بهروزرسانی گروه', byCode: { NOT_FOUND: 'این گروه دیگر وجود ندارد' } });
       if (text) toast.error(text);
     },
   });
+  const savedUrl = cleared ? null : (group?.avatarUrl ?? null);
   return (
     <AdminDialog open={group !== null} onOpenChange={(next) => !save.isPending && onOpenChange(next)} title="ویرایش گروه" description="اطلاعات گروه را ویرایش کنید">
       <form
@@ -139,9 +186,10 @@ export function EditGroupDialog({ group, onOpenChange }: { group: Group | null; 
         noValidate
         onSubmit={(event) => {
           event.preventDefault();
+          if (!group || save.isPending) return;
           const found = name.trim().length < 2 ? 'عنوان باید حداقل ۲ کاراکتر باشد' : null;
           setError(found);
-          if (!found) save.mutate();
+          if (!found) save.mutate({ id: group.id, file: picture, keptUrl: savedUrl });
         }}
       >
         <label className="field">
@@ -157,18 +205,17 @@ export function EditGroupDialog({ group, onOpenChange }: { group: Group | null; 
           توضیحات (اختیاری)
           <textarea value={description} rows={3} placeholder="توضیحات گروه" onChange={(event) => setDescription(event.target.value)} />
         </label>
-        {group?.avatarUrl && (
-          <div className="field">
-            <span>آواتار گروه (اختیاری)</span>
-            <div className="admin-picture">
-              {keepPicture ? <img className="admin-avatar" src={group.avatarUrl} alt={`آواتار ${group.name}`} width={48} height={48} /> : <span className="admin-muted">بدون آواتار</span>}
-              <button type="button" className="btn" onClick={() => setKeepPicture((keep) => !keep)}>
-                {keepPicture ? 'حذف آواتار' : 'بازگرداندن آواتار'}
-              </button>
-            </div>
-          </div>
-        )}
-        <DialogActionRow label="ذخیره تغییرات" busyLabel="در حال ذخیره..." busy={save.isPending} />
+        <GroupPictureField
+          file={picture}
+          savedUrl={savedUrl}
+          disabled={save.isPending}
+          onChoose={setPicture}
+          onClear={() => {
+            setPicture(null);
+            setCleared(true);
+          }}
+        />
+        <DialogActionRow label="ذخیره تغییرات" busyLabel={uploading ? 'در حال آپلود آواتار...' : 'در حال ذخیره...'} busy={save.isPending} />
       </form>
     </AdminDialog>
   );

@@ -1,7 +1,8 @@
-import { useEffect, useRef, useState, type ChangeEvent, type FormEvent } from 'react';
+import { useEffect, useRef, useState, type FormEvent } from 'react';
 import { toast } from 'sonner';
-import { avatarFileProblem, deleteAvatar, uploadAvatar } from '../../core/api/avatar-upload';
+import { deleteAvatar, uploadAvatar } from '../../core/api/avatar-upload';
 import { useAuth } from '../../core/session/auth-provider';
+import { PictureChooseButton } from '../picture-choice';
 import { fullNameProblem, orNull } from './profile-rules';
 
 const COLOURS = ['#2563eb', '#16a34a', '#d97706', '#db2777', '#7c3aed', '#0891b2', '#dc2626', '#4b5563'];
@@ -39,7 +40,6 @@ export function PersonalTab() {
   const [busy, setBusy] = useState(false);
   const [notice, setNotice] = useState<string | null>(null);
   const unsaved = useRef<string | null>(null);
-  const fileInput = useRef<HTMLInputElement>(null);
 
   const fill = () => {
     setFullName(profile?.fullName ?? '');
@@ -62,13 +62,7 @@ export function PersonalTab() {
     unsaved.current = next;
   };
 
-  const choose = async (event: ChangeEvent<HTMLInputElement>) => {
-    const file = event.target.files?.[0];
-    event.target.value = '';
-    if (!file) return;
-    if (!file.type.startsWith('image/')) return void toast.error('لطفاً یک فایل تصویری انتخاب کنید');
-    const problem = avatarFileProblem(file);
-    if (problem) return void toast.error(problem);
+  const choose = async (file: File) => {
     if (!profile?.id) return void toast.error('خطا: اطلاعات کاربر یافت نشد');
     const local = URL.createObjectURL(file);
     setPreview(local);
@@ -123,10 +117,7 @@ export function PersonalTab() {
         <div>
           <h3>تصویر پروفایل</h3>
           <p className="muted">تصویر پروفایل خود را آپلود کنید. فرمتهای JPG، PNG و GIF تا ۵ مگابایت</p>
-          <input ref={fileInput} type="file" accept="image/*" hidden onChange={(event) => void choose(event)} />
-          <button type="button" className="btn" disabled={busy} onClick={() => fileInput.current?.click()}>
-            تغییر تصویر
-          </button>
+          <PictureChooseButton label="تغییر تصویر" disabled={busy} onChoose={(file) => void choose(file)} />
           <p className="field-hint">برای حذف تصویر فعلی، تصویر جدیدی آپلود کنید</p>
         </div>
       </div>

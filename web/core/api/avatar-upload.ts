@@ -9,6 +9,16 @@ export const NOT_AN_IMAGE = 'فایل باید یک تصویر باشد';
 export const TOO_LARGE = 'حجم فایل نباید بیشتر از ۵ مگابایت باشد';
 const UPLOAD_FAILED = 'خطا در آپلود تصویر: ';
 
+/** A picture that did not reach storage; `reason` is the part after "خطا در آپلود تصویر: ". */
+export class AvatarUploadError extends Error {
+  readonly reason: string;
+  constructor(reason: string, options?: ErrorOptions) {
+    super(`${UPLOAD_FAILED}${reason}`, options);
+    this.name = 'AvatarUploadError';
+    this.reason = reason;
+  }
+}
+
 const ticketSchema = z.object({
   uploadUrl: z.string().url(),
   method: z.string(),
@@ -35,7 +45,7 @@ async function upload(file: File, ticketPath: string): Promise<string> {
     }, ticketSchema);
   } catch (error) {
     console.error('Presign error:', error);
-    throw new Error(`${UPLOAD_FAILED}${apiErrorMessage(error)}`, { cause: error });
+    throw new AvatarUploadError(apiErrorMessage(error), { cause: error });
   }
   let response: Response;
   try {
@@ -43,11 +53,11 @@ async function upload(file: File, ticketPath: string): Promise<string> {
     response = await fetch(ticket.uploadUrl, { method: ticket.method, headers: ticket.headers, body: file, credentials: 'omit' });
   } catch (error) {
     console.error('Upload transport error:', error);
-    throw new Error(`${UPLOAD_FAILED}ارتباط با سرور فایل برقرار نشد`, { cause: error });
+    throw new AvatarUploadError('ارتباط با سرور فایل برقرار نشد', { cause: error });
   }
   if (!response.ok) {
     console.error('Upload error:', response.status, await response.text().catch(() => ''));
-    throw new Error(`${UPLOAD_FAILED}${response.status}`);
+    throw new AvatarUploadError(String(response.status));
   }
   return ticket.publicUrl;
 }
