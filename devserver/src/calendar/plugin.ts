@@ -115,7 +115,7 @@ export async function calendarPlugin(app: FastifyInstance): Promise<void> {
     const auth = signedIn(request);
     const { shareWith = [], ...body } = parseInput(newPersonalDateBody, request.body);
     const people = [...new Set(shareWith)].filter((userId) => userId !== auth.user.id);
-    const unknown = people.findIndex((userId) => !ctx.users.find(auth.organization.id, userId));
+    const unknown = people.findIndex((userId) => !ctx.users.isColleague(auth.organization.id, userId));
     if (unknown >= 0) {
       throw new ProblemError("VALIDATION_FAILED", "The request body is not valid.", {
         errors: [{ pointer: `/shareWith/${shareWith.indexOf(people[unknown]!)}`, detail: "is not a person of this organization" }],

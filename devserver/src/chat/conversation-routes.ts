@@ -26,7 +26,7 @@ export async function conversationRoutes(app: FastifyInstance, { chat, store, br
     if (!mayAdminister(access, auth)) throw new ProblemError("FORBIDDEN", `Only an administrator of the conversation may ${what}.`);
   };
   const requireColleague = (auth: AuthContext, userId: string, pointer: string) => {
-    if (!ctx.users.find(auth.organization.id, userId)) {
+    if (!ctx.users.isColleague(auth.organization.id, userId)) {
       throw new ProblemError("VALIDATION_FAILED", "The request body is not valid.", {
         errors: [{ pointer, detail: "is not a person of this organization" }],
       });

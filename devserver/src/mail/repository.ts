@@ -557,8 +557,9 @@ export class MailRepository {
 
   // ---- directory
 
+  /** A person of the organization who has not been deleted. */
   isPerson(organizationId: string, id: string): boolean {
-    return this.#get("SELECT 1 FROM users WHERE id = ? AND organization_id = ?", id, organizationId) !== undefined;
+    return this.#get("SELECT 1 FROM users WHERE id = ? AND organization_id = ? AND deleted_at IS NULL", id, organizationId) !== undefined;
   }
 
   /** The members of an organization's group, or undefined when it has no such group. */

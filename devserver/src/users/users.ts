@@ -91,6 +91,7 @@ export class UserRepository {
   readonly #byEmail: Statement<[string, string], UserRow>;
   readonly #byPhone: Statement<[string, string], UserRow>;
   readonly #inOrganization: Statement<[string], UserRow>;
+  readonly #colleague: Statement<[string, string], { id: string }>;
   readonly #insert: Statement<Record<string, unknown>>;
   readonly #setPassword: Statement<[string, 0 | 1, string, string]>;
 
@@ -100,6 +101,7 @@ export class UserRepository {
     this.#byEmail = db.prepare("SELECT * FROM users WHERE organization_id = ? AND email = ?");
     this.#byPhone = db.prepare("SELECT * FROM users WHERE organization_id = ? AND phone = ?");
     this.#inOrganization = db.prepare("SELECT * FROM users WHERE organization_id = ? AND deleted_at IS NULL ORDER BY email");
+    this.#colleague = db.prepare("SELECT id FROM users WHERE organization_id = ? AND id = ? AND deleted_at IS NULL");
     this.#insert = db.prepare(`
       INSERT INTO users (id, organization_id, email, phone, full_name, role, password_hash,
                          must_change_password, created_at, updated_at)
@@ -113,6 +115,15 @@ export class UserRepository {
   find(organizationId: string, id: string): User | undefined {
     const row = this.#byId.get(organizationId, id);
     return row && fromRow(row);
+  }
+
+  /**
+   * Whether the id names a person of the organization who has not been deleted: someone who may
+   * be made a member, a recipient or a sharer. A deleted person's row stays for what they wrote,
+   * but to these calls the id is as unknown as one that never existed.
+   */
+  isColleague(organizationId: string, id: string): boolean {
+    return this.#colleague.get(organizationId, id) !== undefined;
   }
 
   findByEmail(organizationId: string, email: string): User | undefined {
