@@ -1,5 +1,7 @@
+import { resolve } from 'node:path';
 import { expect, test, type Page } from '@playwright/test';
 import { DEMO_PASSWORD } from '../support/devserver';
+import { repoRoot } from '../support/paths';
 import { expectPanel, signInWithPassword } from '../support/sign-in';
 import { tenantRig } from '../support/tenant-rig';
 
@@ -97,7 +99,7 @@ test('a person who is not an administrator lands on /404 and is refused by the A
   await context.close();
 });
 
-test('a Persian-named group is created with its people and members are added several at once', async () => {
+test('a Persian-named group is created with its people and picture, and members are added several at once', async () => {
   const { context, page } = await signedIn(`admin@${DOMAIN}`);
   await page.goto(`${new URL(page.url()).origin}/account/groups`);
   await page.getByRole('button', { name: 'افزودن گروه' }).click();
@@ -105,9 +107,15 @@ test('a Persian-named group is created with its people and members are added sev
   await wizard.getByRole('checkbox', { name: 'زهرا محمدی' }).check();
   await wizard.getByRole('button', { name: 'بعدی' }).click();
   await wizard.getByLabel('عنوان گروه').fill('طراحان');
+  await wizard.locator('input[type=file]').setInputFiles(resolve(repoRoot, 'host/app/icons/128x128.png'));
+  await expect(wizard.getByRole('img', { name: 'پیشنمایش آواتار گروه' })).toBeVisible();
   await wizard.getByRole('button', { name: 'ایجاد گروه' }).click();
   await expect(page.getByText('گروه با موفقیت ایجاد شد')).toBeVisible();
   await expect(rowOf(page, 'طراحان')).toContainText('1 عضو');
+  // The picture went up once the group existed and the list shows it.
+  const picture = rowOf(page, 'طراحان').getByRole('img', { name: 'طراحان' });
+  await expect(picture).toHaveAttribute('src', /\/v1\/avatars\/files\//);
+  await expect(picture).toHaveJSProperty('naturalWidth', 128);
 
   // The group is in the directory everyone reads, under a path of its own.
   const userToken = await tokenOf(`user3@${DOMAIN}`);

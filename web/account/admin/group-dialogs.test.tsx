@@ -124,6 +124,8 @@ describe('the new-group wizard and its picture', () => {
     await chooseFile(png());
     await userEvent.click(screen.getByRole('button', { name: 'حذف تصویر' }));
     expect(screen.queryByRole('img', { name: 'پیشنمایش آواتار گروه' })).toBeNull();
+    // The clear button went with the preview; the focus is on the chooser, not lost.
+    expect(document.activeElement).toBe(screen.getByRole('button', { name: 'انتخاب تصویر' }));
     await userEvent.click(screen.getByRole('button', { name: 'ایجاد گروه' }));
     await waitFor(() => expect(mocks.toast.success).toHaveBeenCalledWith('گروه با موفقیت ایجاد شد'));
     expect(mocks.uploadGroupAvatar).not.toHaveBeenCalled();

@@ -1,4 +1,5 @@
 import { ImagePlus, X } from 'lucide-react';
+import { useEffect, useRef } from 'react';
 import { PictureChooseButton, useLocalPictureUrl } from '../picture-choice';
 
 /**
@@ -22,15 +23,32 @@ export function GroupPictureField({
 }) {
   const local = useLocalPictureUrl(file);
   const preview = file ? local : savedUrl;
+  // The clear button goes with the preview; the keyboard focus moves on to the chooser.
+  const row = useRef<HTMLDivElement>(null);
+  const clearing = useRef(false);
+  useEffect(() => {
+    if (preview || !clearing.current) return;
+    clearing.current = false;
+    row.current?.querySelector('button')?.focus();
+  }, [preview]);
   return (
     <div className="field" role="group" aria-labelledby="group-picture-label">
       <span id="group-picture-label">آواتار گروه (اختیاری)</span>
-      <div className="admin-picture">
+      <div className="admin-picture" ref={row}>
         {preview ? (
           <div className="admin-picture-preview">
             <img className="admin-avatar" src={preview} alt="پیشنمایش آواتار گروه" width={56} height={56} />
-            <button type="button" className="btn icon-btn" aria-label="حذف تصویر" disabled={disabled} onClick={onClear}>
-              <X size={12} aria-hidden="true" />
+            <button
+              type="button"
+              className="btn icon-btn"
+              aria-label="حذف تصویر"
+              disabled={disabled}
+              onClick={() => {
+                clearing.current = true;
+                onClear();
+              }}
+            >
+              <X size={14} aria-hidden="true" />
             </button>
           </div>
         ) : (
