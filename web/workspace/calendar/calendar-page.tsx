@@ -5,11 +5,12 @@ import { Group, Panel, Separator, type Layout } from 'react-resizable-panels';
 import { useSearchParams } from 'react-router-dom';
 import { readItem, writeItem } from '../../core/config/local-store';
 import { EmojiImage } from '../../core/emoji';
+import { persianNumber } from '../../core/format/persian-number';
 import { useAuth } from '../../core/session/auth-provider';
 import { useNarrowLayout } from '../../core/shell/layout';
 import { DeleteOrgEventDialog, OrgEventDialog, PersonalDateDialog, type PersonalFormMode } from './forms';
 import { dayFromAddress, gregorianText, jalaliText, monthRange, monthWeeks, sameDay, shiftMonth, toGregorian, toJalali, type JalaliDay } from './jalali';
-import { dayAndMonth, fullDate, gregorianSpan, monthName, monthTitle, persianDigits, WEEKDAY_NAMES } from './labels';
+import { dayAndMonth, fullDate, gregorianSpan, monthName, monthTitle, WEEKDAY_NAMES } from './labels';
 import { itemsByDay, monthItems, PANEL_SIZES_KEY, parsePanelSizes, type DayItem } from './model';
 import { NoteEditor } from './note-editor';
 import { orgEventsQuery, personalDatesQuery } from './queries';
@@ -256,8 +257,8 @@ function DayCell({
   return (
     <td className={className} aria-selected={isSelected}>
       <button type="button" className="calendar-day-button" aria-label={label} aria-current={isToday ? 'date' : undefined} onClick={() => onSelect(day)}>
-        <span className="calendar-day-number">{persianDigits(day.day)}</span>
-        <span className="calendar-day-gregorian">{gregorian.getDate()}</span>
+        <span className="calendar-day-number">{persianNumber(day.day)}</span>
+        <span className="calendar-day-gregorian">{persianNumber(gregorian.getDate())}</span>
       </button>
       {hasNote && <span className="calendar-dot note" aria-hidden />}
       {dotKind && <span className={`calendar-dot personal ${dotKind}`} aria-hidden />}
@@ -335,7 +336,7 @@ function OrgLists({
   const row = (item: DayItem, controls: boolean) => (
     <li key={item.id} className={[item.isHoliday && 'holiday', item.day === selected && 'current'].filter(Boolean).join(' ') || undefined}>
       <button type="button" className="calendar-link" onClick={() => onSelect(item.day)}>
-        {`${persianDigits(item.day)} ${monthName(month)}: ${item.title}`}
+        {`${persianNumber(item.day)} ${monthName(month)}: ${item.title}`}
       </button>
       {controls && (
         <span className="calendar-row-actions">
