@@ -78,7 +78,7 @@ test('a drop of 51 files takes 50 and says why', async () => {
   await row(page, 'انبوه').getByRole('button', { name: 'انبوه', exact: true }).click();
   await expect(page.getByText('این پوشه خالی است.')).toBeVisible();
   await dropFiles(page, Array.from({ length: 51 }, (_, index) => ({ name: `f${String(index).padStart(2, '0')}.txt`, size: 10 })));
-  await expect(page.getByText('در هر بار حداکثر 50 فایل پذیرفته میشود؛ 1 فایل اضافه نشد.')).toBeVisible();
+  await expect(page.getByText('در هر بار حداکثر ۵۰ فایل پذیرفته میشود؛ ۱ فایل اضافه نشد.')).toBeVisible();
   await expect(page.getByText('۵۰ فایل به صف بارگذاری اضافه شد')).toBeVisible();
   await expect(page.getByText('صفحه ۱ از ۲')).toBeVisible();
   await expect(page.getByText('۱–۳۰ از ۵۰')).toBeVisible();
