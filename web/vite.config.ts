@@ -1,6 +1,6 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { dirname, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import react from '@vitejs/plugin-react';
 import type { Plugin } from 'vite';
 import { defineConfig } from 'vitest/config';
@@ -97,13 +97,56 @@ function excalidrawAssets(): Plugin {
   };
 }
 
+/**
+ * The whiteboard editor in Persian. The editor leaves out of its language list the translations it
+ * counts as unfinished (Persian is 84 % done; the page adds it back, `editor-language.ts`), and
+ * shows a missing text in English. Its Persian module is wrapped here by one that fills the gaps
+ * from `workspace/whiteboards/editor-fa-IR.json` (`completeTexts`); the module stays a chunk of
+ * the app's own, fetched when a board opens.
+ */
+function excalidrawPersian(): Plugin {
+  const wrapper = '\0braxo-excalidraw-fa-IR?';
+  const own = /\/locales\/fa-IR-\w+\.js$/;
+  const whiteboards = resolve(__dirname, 'workspace/whiteboards');
+  return {
+    name: 'braxo-excalidraw-persian',
+    // Before Vite's own resolver, which would settle the editor's import first.
+    enforce: 'pre',
+    async resolveId(source, importer) {
+      if (!importer?.includes('/@excalidraw/excalidraw/dist/') || importer.startsWith(wrapper) || !own.test(source)) return null;
+      const resolved = await this.resolve(source, importer, { skipSelf: true });
+      return resolved ? wrapper + resolved.id : null;
+    },
+    async load(id) {
+      if (!id.startsWith(wrapper)) return null;
+      const file = id.slice(wrapper.length);
+      const directory = dirname(file);
+      const englishFile = readdirSync(directory).find((name) => /^en-\w+\.js$/.test(name));
+      if (!englishFile) this.error(`${directory}: the editor's English texts are not where they were; check how its languages load`);
+      const english = (await import(pathToFileURL(resolve(directory, englishFile)).href)) as { default: Record<string, unknown> };
+      const extra = JSON.parse(readFileSync(resolve(whiteboards, 'editor-fa-IR.json'), 'utf8')) as Record<string, unknown>;
+      const sections = [...new Set([...Object.keys(english.default), ...Object.keys(extra)])];
+      const unnamed = sections.find((section) => !/^[A-Za-z_$][\w$]*$/.test(section) || section === 'default');
+      if (unnamed !== undefined) this.error(`the editor's text section "${unnamed}" cannot be exported by name`);
+      return [
+        `import own from ${JSON.stringify(file)};`,
+        `import extra from ${JSON.stringify(resolve(whiteboards, 'editor-fa-IR.json'))};`,
+        `import { completeTexts } from ${JSON.stringify(resolve(whiteboards, 'editor-texts.ts'))};`,
+        'const texts = completeTexts(own, extra);',
+        'export default texts;',
+        ...sections.map((section) => `export const ${section} = texts.${section};`),
+      ].join('\n');
+    },
+  };
+}
+
 export default defineConfig({
   root: resolve(__dirname, 'assets'),
   // Pages live at the root of their origin (braxo://app/ in the desktop, the tenant origin in the
   // browser), so assets are addressed from the root and deep client routes still find them.
   base: '/',
   publicDir: false,
-  plugins: [react(), emojiImages(), excalidrawAssets()],
+  plugins: [react(), emojiImages(), excalidrawAssets(), excalidrawPersian()],
   resolve: {
     // The whiteboard editor's Mermaid converter is left out of the build (see the module's note).
     alias: { '@excalidraw/mermaid-to-excalidraw': resolve(__dirname, 'workspace/whiteboards/mermaid-unavailable.ts') },

@@ -1,6 +1,6 @@
 // The whiteboard editor in the real app (Qt WebEngine's Chromium 102, the host's page policy and
-// asset scheme): it opens with no policy violation or script error, and Persian text typed on
-// the board is drawn and reaches the server.
+// asset scheme): it opens in Persian with no policy violation or script error, and Persian text
+// typed on the board is drawn and reaches the server.
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -72,6 +72,16 @@ describe('the whiteboard editor in the real app', () => {
     const board = await ali.createWhiteboard();
     await main.evaluate(`location.hash = ${JSON.stringify(`#/panel/whiteboard/${board.id}`)}`);
     await waitFor(() => main.evaluate('!!document.querySelector(".excalidraw canvas.interactive")'), { what: 'the editor', timeoutMs: 60000 });
+
+    // The editor speaks Persian, right to left: every tool is titled in Persian (none falls back
+    // to English). Its texts are a script of the app's own; the page policy admits no other.
+    const editor = await main.evaluate(`(() => ({
+      titles: [...document.querySelectorAll('.excalidraw [title]')].map((element) => element.title),
+      dir: document.documentElement.dir,
+    }))()`);
+    assert.ok(editor.titles.some((title) => title.startsWith('متن')), editor.titles.join(', '));
+    assert.deepEqual(editor.titles.filter((title) => !/[\u0600-\u06ff]/.test(title)), []);
+    assert.equal(editor.dir, 'rtl');
 
     await clickAt('document.querySelector("[data-testid=toolbar-text]")?.closest("label")', 'the text tool');
     const canvas = await main.evaluate('(() => { const r = document.querySelector(".excalidraw canvas.interactive").getBoundingClientRect(); return { x: r.left, y: r.top }; })()');

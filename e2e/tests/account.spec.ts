@@ -106,6 +106,9 @@ test('an API key is shown once and kept nowhere in the browser; administrator pe
 const png = (seed: number) =>
   Buffer.concat([Buffer.from('89504e470d0a1a0a', 'hex'), Buffer.from([seed, 1, 2, 3, 4, 5, 6, 7])]);
 
+/** A stored picture's address (http or https) other than `previous`. */
+const storedOtherThan = (previous: string) => new RegExp(`^(?!${previous.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}$)https?://`);
+
 test('a new picture replaces the old one only once saved; one over 5 MiB is refused', async () => {
   const { context, page } = await signedIn('user3@alborz.localhost');
   await accountPage(page, 'profile');
@@ -129,8 +132,10 @@ test('a new picture replaces the old one only once saved; one over 5 MiB is refu
   expect(JSON.stringify(people)).toContain(first);
 
   await choose('second.png', png(2));
+  // The new picture shows from the file itself (a blob: address) while it uploads, and from its
+  // stored address once uploaded; the first upload's toast may still be on screen meanwhile.
+  await expect(picture).toHaveAttribute('src', storedOtherThan(first));
   await expect(page.getByText('تصویر با موفقیت آپلود شد').last()).toBeVisible();
-  await expect(picture).not.toHaveAttribute('src', first);
   const second = (await picture.getAttribute('src'))!;
   expect(await status(first)).toBe(200);
   await save();

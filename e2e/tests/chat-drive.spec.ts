@@ -24,10 +24,10 @@ test('a PDF picked from "فضای من" in the composer reaches the other person
   await ali.page.getByRole('button', { name: 'پیوست' }).click();
   await ali.page.getByRole('menuitem', { name: 'انتخاب از فضای من' }).click();
   const picker = ali.page.getByRole('dialog', { name: 'انتخاب از فضای من' });
-  await expect(picker).toContainText('میتوانید تا 20 فایل را از پوشههای خود انتخاب کنید.');
+  await expect(picker).toContainText('میتوانید تا ۲۰ فایل را از پوشههای خود انتخاب کنید.');
   await picker.getByRole('button', { name: /اسناد/ }).click();
   await picker.getByRole('checkbox', { name: SEEDED_PDF }).check();
-  await picker.getByRole('button', { name: 'افزودن 1 فایل' }).click();
+  await picker.getByRole('button', { name: 'افزودن ۱ فایل' }).click();
   await expect(picker).toHaveCount(0);
 
   await expect(ali.page.locator('.chat-composer').getByText(SEEDED_PDF)).toBeVisible();

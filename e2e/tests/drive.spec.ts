@@ -50,7 +50,7 @@ test('three dropped files: two upload while one waits, the rail is busy, then th
     { name: 'دو.txt', size: 300_000 },
     { name: 'سه.txt', size: 300_000 },
   ]);
-  await expect(page.getByText('3 فایل به صف بارگذاری اضافه شد')).toBeVisible();
+  await expect(page.getByText('۳ فایل به صف بارگذاری اضافه شد')).toBeVisible();
   await expect(uploadRow(page, 'یک.txt')).toHaveAccessibleName('یک.txt: در حال بارگذاری');
   await expect(uploadRow(page, 'دو.txt')).toHaveAccessibleName('دو.txt: در حال بارگذاری');
   await expect(uploadRow(page, 'سه.txt')).toHaveAccessibleName('سه.txt: در صف');
@@ -78,8 +78,8 @@ test('a drop of 51 files takes 50 and says why', async () => {
   await row(page, 'انبوه').getByRole('button', { name: 'انبوه', exact: true }).click();
   await expect(page.getByText('این پوشه خالی است.')).toBeVisible();
   await dropFiles(page, Array.from({ length: 51 }, (_, index) => ({ name: `f${String(index).padStart(2, '0')}.txt`, size: 10 })));
-  await expect(page.getByText('در هر بار حداکثر 50 فایل پذیرفته میشود؛ 1 فایل اضافه نشد.')).toBeVisible();
-  await expect(page.getByText('50 فایل به صف بارگذاری اضافه شد')).toBeVisible();
+  await expect(page.getByText('در هر بار حداکثر ۵۰ فایل پذیرفته میشود؛ ۱ فایل اضافه نشد.')).toBeVisible();
+  await expect(page.getByText('۵۰ فایل به صف بارگذاری اضافه شد')).toBeVisible();
   await expect(page.getByText('صفحه ۱ از ۲')).toBeVisible();
   await expect(page.getByText('۱–۳۰ از ۵۰')).toBeVisible();
   const token = await tokenOf('user4@alborz.localhost');

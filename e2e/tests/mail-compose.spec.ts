@@ -43,7 +43,7 @@ test('a mail to a person and a group with a copy, tags, an upload, a drive PDF a
   const picker = page.getByRole('dialog', { name: 'انتخاب از فضای من' });
   await picker.getByRole('button', { name: /اسناد/ }).click();
   await picker.getByRole('checkbox', { name: 'راهنما.pdf' }).check();
-  await picker.getByRole('button', { name: 'افزودن 1 فایل' }).click();
+  await picker.getByRole('button', { name: 'افزودن ۱ فایل' }).click();
   await expect(picker).toHaveCount(0);
   const files = page.getByRole('list', { name: 'پیوستها' });
   await expect(files.getByRole('listitem')).toHaveCount(2);

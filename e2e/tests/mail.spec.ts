@@ -35,6 +35,8 @@ const list = (page: Page) => page.getByRole('list', { name: 'فهرست پیام
 const row = (page: Page, subject: string) => list(page).getByRole('button').filter({ hasText: subject });
 const inboxBadge = (page: Page) => page.getByRole('navigation', { name: 'صندوقهای پیام' }).getByRole('link', { name: /صندوق ورودی/ }).locator('.mail-badge');
 const persian = (n: number) => n.toLocaleString('fa-IR');
+/** The unread count beside the rail's mail entry. */
+const railBadge = (page: Page) => page.locator('aside.rail .rail-item[title="پیامها"] .badge');
 
 test('Maryam reads Ali\'s mail: the badge drops by one with exactly one read mark; Ali sees "خوانده شده" and Maryam among the viewers', async () => {
   const maryam = await signedIn(MARYAM);
@@ -49,6 +51,7 @@ test('Maryam reads Ali\'s mail: the badge drops by one with exactly one read mar
   const id = await aliSends('صورتجلسه کمیته فنی');
   await maryam.page.reload();
   await expect(inboxBadge(maryam.page)).toHaveText(persian(before + 1));
+  await expect(railBadge(maryam.page)).toHaveText(persian(before + 1));
   await row(maryam.page, 'صورتجلسه کمیته فنی').click();
   await expect(maryam.page.getByRole('article', { name: 'صورتجلسه کمیته فنی' })).toBeVisible();
   await expect(inboxBadge(maryam.page)).toHaveText(persian(before));

@@ -2,9 +2,9 @@ import { expect, test, type Page } from '@playwright/test';
 import { signInWithPassword } from '../support/sign-in';
 import { tenantRig } from '../support/tenant-rig';
 
-// Sticky notes and highlights in the browser against the devserver: dragging and saving a note,
-// posting it to chat and keeping the chat copy, highlights by group with inert content, and the
-// screens in both themes and sizes.
+// Sticky notes and highlights in the browser against the devserver: dragging a note, moving it
+// by keyboard and saving it, posting it to chat and keeping the chat copy, highlights by group
+// with inert content, and the screens in both themes and sizes.
 test.describe.configure({ mode: 'serial' });
 
 const DOMAIN = 'alborz.localhost';
@@ -19,7 +19,7 @@ async function openBoard(page: Page): Promise<void> {
   await expect(card(page, 'کارهای این هفته')).toBeVisible();
 }
 
-test('a note dragged past the right edge stops there, is saved by one PATCH after the drag, and stays after a reload', async () => {
+test('a note dragged past the right edge stops there, is saved by one PATCH after the drag, and stays after a reload; keys move and resize it', async () => {
   const { context, page } = await signedIn(`admin@${DOMAIN}`);
   await openBoard(page);
   const note = card(page, 'کارهای این هفته');
@@ -50,6 +50,17 @@ test('a note dragged past the right edge stops there, is saved by one PATCH afte
   expect(Math.round(after.x)).toBe(Math.round(placed.x));
   expect(Math.round(after.y)).toBe(Math.round(placed.y));
   expect(patches).toHaveLength(1);
+
+  // By keyboard: two presses of ← and one of Alt+↑ go out together in the next round.
+  await note.focus();
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.press('Alt+ArrowUp');
+  await expect.poll(() => patches.length, { timeout: 7_000 }).toBe(2);
+  expect(JSON.parse(patches[1]!)).toEqual({
+    position: { x: Math.round(placed.x - area.x) - 20, y: Math.round(placed.y - area.y) },
+    size: { width: Math.round(placed.width), height: Math.round(placed.height) - 10 },
+  });
   await context.close();
 });
 

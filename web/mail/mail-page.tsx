@@ -1,9 +1,10 @@
 import { useInfiniteQuery } from '@tanstack/react-query';
 
-import { useEffect, useMemo, useRef, useState } from 'react';
-import { Group, Panel, Separator, type Layout } from 'react-resizable-panels';
+import { useMemo, useState } from 'react';
+import { Group, Panel, Separator } from 'react-resizable-panels';
 import { useSearchParams } from 'react-router-dom';
 import { useNarrowLayout } from '../core/shell/layout';
+import { useSavedPanelLayout } from '../core/shell/panel-sizes';
 import { ModuleEmptyState } from '../core/shell/modules/module-empty-state';
 import { emptyMailFilters, type Mailbox, type MailFilters, type MailTag } from './api';
 import { bodyCrypto } from './body-crypto';
@@ -15,7 +16,6 @@ import {
   filtersKey,
   MAILBOX_LABELS,
   mailboxOf,
-  PANEL_SIZES_SAVE_MS,
   readPanelSizes,
   selectedIdOf,
   writePanelSizes,
@@ -23,27 +23,6 @@ import {
 import { messageListQuery } from './queries';
 import { SearchBox } from './search-box';
 import './mail.css';
-
-/** The list and message panels' sizes, restored from the last visit and kept 500 ms after the last resize. */
-function usePanelLayout(): { layout: Layout; onLayoutChange(layout: Layout): void } {
-  const layout = useMemo(() => {
-    const [list, message] = readPanelSizes();
-    const total = list + message;
-    return { list: (list / total) * 100, message: (message / total) * 100 };
-  }, []);
-  const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
-  useEffect(() => () => {
-    if (timer.current) clearTimeout(timer.current);
-  }, []);
-  const onLayoutChange = (next: Layout) => {
-    if (timer.current) clearTimeout(timer.current);
-    const list = next.list;
-    const message = next.message;
-    if (list === undefined || message === undefined) return;
-    timer.current = setTimeout(() => writePanelSizes([list, message]), PANEL_SIZES_SAVE_MS);
-  };
-  return { layout, onLayoutChange };
-}
 
 /** Tags of the loaded messages, each once, in the order first met. */
 function useLoadedTags(mailbox: Mailbox, filters: MailFilters | null): MailTag[] {
@@ -64,7 +43,7 @@ export function MailPage() {
   const key = filtersKey(filters);
   const narrow = useNarrowLayout();
   const tags = useLoadedTags(mailbox, key);
-  const panels = usePanelLayout();
+  const panels = useSavedPanelLayout(['list', 'message'], readPanelSizes, writePanelSizes);
 
   const select = (id: string | null) =>
     setParams(

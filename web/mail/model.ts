@@ -119,7 +119,6 @@ export function fileSizeText(bytes: number | null): string {
 /** The widths in percent of the list and message panels. */
 export const PANEL_SIZES_KEY = 'mail-panel-sizes';
 export const DEFAULT_PANEL_SIZES: [number, number] = [32, 48];
-export const PANEL_SIZES_SAVE_MS = 500;
 
 export function readPanelSizes(): [number, number] {
   const stored = readJson(PANEL_SIZES_KEY);

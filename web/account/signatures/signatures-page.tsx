@@ -8,11 +8,10 @@ import { getTenantDomain } from '../../core/config/runtime-config';
 import { useAuth } from '../../core/session/auth-provider';
 import { DialogHead } from '../../mail/dialog-head';
 import { addSignature, loadSignatures, makeDefault, removeSignature, sampleSignatures, saveSignatures, signaturesKey, updateSignature, type Signature } from './signature-store';
+import { AccountCard, CardFormEnd, cardDate } from '../templates/account-card';
 import { ConfirmDeleteDialog } from '../templates/confirm-delete-dialog';
 import '../../mail/mail.css';
 import '../templates/account-cards.css';
-
-const dateText = new Intl.DateTimeFormat('fa-IR', { dateStyle: 'medium' });
 
 function SignatureDialog({
   open,
@@ -59,19 +58,7 @@ function SignatureDialog({
               محتوای امضا *
               <textarea rows={5} value={content} onChange={(event) => setContent(event.target.value)} style={{ fontFamily: 'inherit' }} />
             </label>
-            {error && (
-              <p className="mail-form-error" role="alert">
-                {error}
-              </p>
-            )}
-            <div className="mail-dialog-actions">
-              <Dialog.Close className="btn" type="button">
-                انصراف
-              </Dialog.Close>
-              <button type="submit" className="btn btn-primary">
-                {editing ? 'ذخیره تغییرات' : 'ایجاد امضا'}
-              </button>
-            </div>
+            <CardFormEnd error={error} submitLabel={editing ? 'ذخیره تغییرات' : 'ایجاد امضا'} />
           </form>
         </Dialog.Content>
       </Dialog.Portal>
@@ -109,10 +96,14 @@ export function SignaturesPage() {
       ) : (
         <ul className="account-cards" aria-label="امضاها">
           {list.map((signature) => (
-            <li key={signature.id} className="account-card">
-              <div className="account-card-top">
-                <strong>{signature.name}</strong>
-                {signature.isDefault && <span className="mail-chip">پیشفرض</span>}
+            <AccountCard
+              key={signature.id}
+              title={signature.name}
+              chip={signature.isDefault ? 'پیشفرض' : null}
+              text={signature.content}
+              details={<small className="mail-muted">{`آخرین استفاده: ${signature.lastUsedAt ? cardDate(signature.lastUsedAt) : '—'}`}</small>}
+              createdAt={signature.createdAt}
+              menu={
                 <DropdownMenu.Root dir="rtl">
                   <DropdownMenu.Trigger className="mail-icon-button account-card-menu" aria-label={`عملیات ${signature.name}`}>
                     <MoreVertical size={16} aria-hidden />
@@ -134,11 +125,8 @@ export function SignaturesPage() {
                     </DropdownMenu.Content>
                   </DropdownMenu.Portal>
                 </DropdownMenu.Root>
-              </div>
-              <p className="account-card-text">{signature.content}</p>
-              <small className="mail-muted">{`آخرین استفاده: ${signature.lastUsedAt ? dateText.format(new Date(signature.lastUsedAt)) : '—'}`}</small>
-              <small className="mail-muted">{`ایجاد شده: ${dateText.format(new Date(signature.createdAt))}`}</small>
-            </li>
+              }
+            />
           ))}
         </ul>
       )}

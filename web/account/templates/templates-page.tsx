@@ -8,13 +8,12 @@ import { createTemplate, deleteTemplate, templateKeys, templatesQuery, updateTem
 import { MailEditor } from '../../mail/compose/mail-editor';
 import { TemplatePreview } from '../../mail/compose/template-dialog';
 import { DialogHead } from '../../mail/dialog-head';
+import { AccountCard, CardFormEnd } from './account-card';
 import { ConfirmDeleteDialog } from './confirm-delete-dialog';
 import { templateInputOf } from './template-form';
 import '../../mail/mail.css';
 import '../../mail/compose/compose.css';
 import './account-cards.css';
-
-const dateText = new Intl.DateTimeFormat('fa-IR', { dateStyle: 'medium' });
 
 function TemplateEditor({ editing, onDone }: { editing: Template | null; onDone(): void }) {
   const client = useQueryClient();
@@ -66,19 +65,7 @@ function TemplateEditor({ editing, onDone }: { editing: Template | null; onDone(
         <span>محتوا</span>
         <MailEditor label="محتوا" initialContent={editing?.content ?? ''} onEdit={() => {}} onReady={onReady} templates={false} />
       </div>
-      {error && (
-        <p className="mail-form-error" role="alert">
-          {error}
-        </p>
-      )}
-      <div className="mail-dialog-actions">
-        <Dialog.Close className="btn" type="button">
-          انصراف
-        </Dialog.Close>
-        <button type="submit" className="btn btn-primary" disabled={save.isPending}>
-          {save.isPending ? 'در حال ذخیره...' : 'ذخیره'}
-        </button>
-      </div>
+      <CardFormEnd error={error} submitLabel={save.isPending ? 'در حال ذخیره...' : 'ذخیره'} busy={save.isPending} />
     </form>
   );
 }
@@ -122,13 +109,7 @@ export function TemplatesPage() {
       {data && data.length > 0 && (
         <ul className="account-cards" aria-label="قالبها">
           {data.map((template) => (
-            <li key={template.id} className="account-card">
-              <div className="account-card-top">
-                <strong>{template.title}</strong>
-                {template.category && <span className="mail-chip">{template.category}</span>}
-              </div>
-              {template.description && <p className="account-card-text">{template.description}</p>}
-              <small className="mail-muted">{`ایجاد شده: ${dateText.format(new Date(template.createdAt))}`}</small>
+            <AccountCard key={template.id} title={template.title} chip={template.category} text={template.description} createdAt={template.createdAt}>
               <div className="account-card-preview">
                 <TemplatePreview content={template.content} />
               </div>
@@ -142,7 +123,7 @@ export function TemplatesPage() {
                   حذف
                 </button>
               </div>
-            </li>
+            </AccountCard>
           ))}
         </ul>
       )}

@@ -2,6 +2,7 @@ import { Paperclip } from 'lucide-react';
 import * as DropdownMenu from '@radix-ui/react-dropdown-menu';
 import { Suspense, useRef, useState, type ReactNode } from 'react';
 import { toast } from 'sonner';
+import { persianNumber } from '../../core/format/persian-number';
 import { DriveFilePicker } from '../../workspace/drive';
 import type { Message } from '../model';
 import { takeTransferredAttachment } from './api';
@@ -71,7 +72,7 @@ export function useFilePicking({ conversationId, replyTo, onSent }: { conversati
   return { pick, accept, element };
 }
 
-export const driveFailureText = (count: number) => `افزودن ${count} فایل از فضای من ناموفق بود`;
+export const driveFailureText = (count: number) => `افزودن ${persianNumber(count)} فایل از فضای من ناموفق بود`;
 
 /**
  * The drive picker of the composer: up to 20 − (files already waiting) at a time; each chosen

@@ -1,48 +1,31 @@
 import { useQuery } from '@tanstack/react-query';
 import { ChevronLeft, ChevronRight, Heart, Pencil, Plus, Trash2 } from 'lucide-react';
-import { memo, useEffect, useMemo, useRef, useState } from 'react';
-import { Group, Panel, Separator, type Layout } from 'react-resizable-panels';
+import { memo, useEffect, useMemo, useState } from 'react';
+import { Group, Panel, Separator } from 'react-resizable-panels';
 import { useSearchParams } from 'react-router-dom';
 import { readItem, writeItem } from '../../core/config/local-store';
 import { EmojiImage } from '../../core/emoji';
+import { persianNumber } from '../../core/format/persian-number';
 import { useAuth } from '../../core/session/auth-provider';
 import { useNarrowLayout } from '../../core/shell/layout';
+import { useSavedPanelLayout } from '../../core/shell/panel-sizes';
 import { DeleteOrgEventDialog, OrgEventDialog, PersonalDateDialog, type PersonalFormMode } from './forms';
 import { dayFromAddress, gregorianText, jalaliText, monthRange, monthWeeks, sameDay, shiftMonth, toGregorian, toJalali, type JalaliDay } from './jalali';
-import { dayAndMonth, fullDate, gregorianSpan, monthName, monthTitle, persianDigits, WEEKDAY_NAMES } from './labels';
+import { dayAndMonth, fullDate, gregorianSpan, monthName, monthTitle, WEEKDAY_NAMES } from './labels';
 import { itemsByDay, monthItems, PANEL_SIZES_KEY, parsePanelSizes, type DayItem } from './model';
 import { NoteEditor } from './note-editor';
 import { orgEventsQuery, personalDatesQuery } from './queries';
 import { useDayNotes } from './use-day-notes';
 import './calendar.css';
 
-const PANEL_SIZES_SAVE_MS = 500;
+const readPanelSizes = () => parsePanelSizes(readItem(PANEL_SIZES_KEY));
+const writePanelSizes = (sizes: [number, number]) => writeItem(PANEL_SIZES_KEY, JSON.stringify(sizes));
 const NOTES_FAILED = 'یادداشتهای این ماه بارگذاری نشد. صفحه را دوباره باز کنید.';
 
 type Dialog =
   | { kind: 'org-event'; day: JalaliDay; event: DayItem | null }
   | { kind: 'delete-org-event'; event: DayItem }
   | { kind: 'personal'; day: JalaliDay; mode: PersonalFormMode; item: DayItem | null };
-
-/** The month and note panels' sizes, restored and kept 500 ms after the last resize. */
-function usePanelLayout(): { layout: Layout; onLayoutChange(layout: Layout): void } {
-  const layout = useMemo(() => {
-    const [month, note] = parsePanelSizes(readItem(PANEL_SIZES_KEY));
-    const total = month + note;
-    return { month: (month / total) * 100, note: (note / total) * 100 };
-  }, []);
-  const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
-  useEffect(() => () => {
-    if (timer.current) clearTimeout(timer.current);
-  }, []);
-  const onLayoutChange = (next: Layout) => {
-    if (timer.current) clearTimeout(timer.current);
-    const { month, note } = next;
-    if (month === undefined || note === undefined) return;
-    timer.current = setTimeout(() => writeItem(PANEL_SIZES_KEY, JSON.stringify([month, note])), PANEL_SIZES_SAVE_MS);
-  };
-  return { layout, onLayoutChange };
-}
 
 /** The calendar page: the Jalali month with its dated items beside the selected day's note. */
 export function CalendarPage() {
@@ -67,7 +50,7 @@ export function CalendarPage() {
   const notes = useDayNotes(range.from, range.to);
   const [dialog, setDialog] = useState<Dialog | null>(null);
   const narrow = useNarrowLayout();
-  const panels = usePanelLayout();
+  const panels = useSavedPanelLayout(['month', 'note'], readPanelSizes, writePanelSizes);
   const selectedInView = selected.year === view.year && selected.month === view.month;
 
   const openItem = (item: DayItem, day: JalaliDay) => setDialog({ kind: 'personal', day, mode: item.emoji ? 'quick' : 'full', item });
@@ -256,8 +239,8 @@ function DayCell({
   return (
     <td className={className} aria-selected={isSelected}>
       <button type="button" className="calendar-day-button" aria-label={label} aria-current={isToday ? 'date' : undefined} onClick={() => onSelect(day)}>
-        <span className="calendar-day-number">{persianDigits(day.day)}</span>
-        <span className="calendar-day-gregorian">{gregorian.getDate()}</span>
+        <span className="calendar-day-number">{persianNumber(day.day)}</span>
+        <span className="calendar-day-gregorian">{persianNumber(gregorian.getDate())}</span>
       </button>
       {hasNote && <span className="calendar-dot note" aria-hidden />}
       {dotKind && <span className={`calendar-dot personal ${dotKind}`} aria-hidden />}
@@ -335,7 +318,7 @@ function OrgLists({
   const row = (item: DayItem, controls: boolean) => (
     <li key={item.id} className={[item.isHoliday && 'holiday', item.day === selected && 'current'].filter(Boolean).join(' ') || undefined}>
       <button type="button" className="calendar-link" onClick={() => onSelect(item.day)}>
-        {`${persianDigits(item.day)} ${monthName(month)}: ${item.title}`}
+        {`${persianNumber(item.day)} ${monthName(month)}: ${item.title}`}
       </button>
       {controls && (
         <span className="calendar-row-actions">

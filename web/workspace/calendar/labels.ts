@@ -1,12 +1,9 @@
+import { persianNumber } from '../../core/format/persian-number';
 import { toGregorian, type JalaliDay } from './jalali';
 
-const digits = new Intl.NumberFormat('fa-IR', { useGrouping: false });
 const persianMonth = new Intl.DateTimeFormat('fa-IR-u-ca-persian', { month: 'long' });
 const gregorianMonth = new Intl.DateTimeFormat('fa-IR-u-ca-gregory', { month: 'long' });
 const weekday = new Intl.DateTimeFormat('fa-IR-u-ca-persian', { weekday: 'long' });
-
-/** A number in Persian digits, without grouping (years read "۱۴۰۵"). */
-export const persianDigits = (value: number): string => digits.format(value);
 
 /** The Jalali month's Persian name ("آذر"). */
 export const monthName = (month: number): string => persianMonth.format(toGregorian({ year: 1400, month, day: 1 }));
@@ -18,14 +15,14 @@ export const WEEKDAY_NAMES: readonly string[] = Array.from({ length: 7 }, (_, in
 );
 
 /** "آذر ۱۴۰۵". */
-export const monthTitle = (year: number, month: number): string => `${monthName(month)} ${persianDigits(year)}`;
+export const monthTitle = (year: number, month: number): string => `${monthName(month)} ${persianNumber(year)}`;
 
 /** "۲۴ آذر". */
-export const dayAndMonth = ({ month, day }: Pick<JalaliDay, 'month' | 'day'>): string => `${persianDigits(day)} ${monthName(month)}`;
+export const dayAndMonth = ({ month, day }: Pick<JalaliDay, 'month' | 'day'>): string => `${persianNumber(day)} ${monthName(month)}`;
 
 /** "سه‌شنبه ۲۴ آذر ۱۴۰۵". */
 export const fullDate = (day: JalaliDay): string =>
-  `${weekday.format(toGregorian(day))} ${persianDigits(day.day)} ${monthName(day.month)} ${persianDigits(day.year)}`;
+  `${weekday.format(toGregorian(day))} ${persianNumber(day.day)} ${monthName(day.month)} ${persianNumber(day.year)}`;
 
 /**
  * The Gregorian month or months a Jalali month spans, from its first day and the day 29 days
@@ -36,7 +33,7 @@ export function gregorianSpan(year: number, month: number): string {
   const last = new Date(first.getFullYear(), first.getMonth(), first.getDate() + 29);
   const [firstMonth, lastMonth] = [gregorianMonth.format(first), gregorianMonth.format(last)];
   const [firstYear, lastYear] = [first.getFullYear(), last.getFullYear()];
-  if (firstYear !== lastYear) return `${firstMonth} - ${lastMonth} / ${persianDigits(firstYear)} - ${persianDigits(lastYear)}`;
-  if (first.getMonth() === last.getMonth()) return `${firstMonth} ${persianDigits(firstYear)}`;
-  return `${firstMonth} - ${lastMonth} ${persianDigits(firstYear)}`;
+  if (firstYear !== lastYear) return `${firstMonth} - ${lastMonth} / ${persianNumber(firstYear)} - ${persianNumber(lastYear)}`;
+  if (first.getMonth() === last.getMonth()) return `${firstMonth} ${persianNumber(firstYear)}`;
+  return `${firstMonth} - ${lastMonth} ${persianNumber(firstYear)}`;
 }

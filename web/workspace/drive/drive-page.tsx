@@ -1,11 +1,11 @@
 import { keepPreviousData, useQuery } from '@tanstack/react-query';
-import { ArrowUp, FolderPlus, Globe, LayoutGrid, List, Search, Upload } from 'lucide-react';
+import { ArrowUp, FolderPlus, Globe, Upload } from 'lucide-react';
 import { lazy, Suspense, useEffect, useRef, useState, type DragEvent } from 'react';
 import { useNavigate, useSearchParams } from 'react-router-dom';
 import { toast } from 'sonner';
 import { apiErrorMessage } from '../../core/api/api-error';
-import { readItem, writeItem } from '../../core/config/local-store';
 import { loadMediaViewer, loadPdfViewer, type ViewerItem } from '../../core/viewers';
+import { ListSearchField, ListViewToggle, useStoredListView } from '../list-tools';
 import { downloadAddress } from './api';
 import { sendToMail } from './send-to-mail';
 import { carriesOsFiles } from './drag';
@@ -25,8 +25,7 @@ const PdfViewer = lazy(loadPdfViewer);
 const SendToChatDialog = lazy(() => import('./send-to-chat-dialog').then((module) => ({ default: module.SendToChatDialog })));
 
 export const VIEW_KEY = 'drive-file-manager-view-v1';
-type View = 'table' | 'grid';
-const readView = (): View => (readItem(VIEW_KEY) === 'grid' ? 'grid' : 'table');
+const VIEW_LABELS = { group: 'نمایش', table: 'نمایش جدولی', grid: 'نمایش شبکهای' };
 
 type Viewing = { kind: 'pdf'; node: DriveNode; url: string } | { kind: 'pictures'; items: ViewerItem[]; start: number };
 
@@ -36,7 +35,7 @@ const isPdf = (node: DriveNode) => node.category === 'pdf' || node.mimeType === 
 export function DrivePage() {
   const [params, setParams] = useSearchParams();
   const folderId = params.get('folderId') || null;
-  const [view, setView] = useState<View>(readView);
+  const [view, changeView] = useStoredListView(VIEW_KEY);
   // Page and search belong to the folder: another folder (from here, the tree or the address) starts afresh.
   const [place, setPlace] = useState({ folderId, page: 1, search: '' });
   if (place.folderId !== folderId) setPlace({ folderId, page: 1, search: '' });
@@ -67,10 +66,6 @@ export function DrivePage() {
     setParams(id ? { folderId: id } : {}, { replace: true });
   };
   const goUp = () => openFolder(crumbs.length >= 2 ? crumbs[crumbs.length - 2]!.id : null);
-  const changeView = (next: View) => {
-    writeItem(VIEW_KEY, next);
-    setView(next);
-  };
   const enqueue = (files: readonly File[]) => uploadQueue.enqueue(files, folderId);
 
   const open = async (node: DriveNode) => {
@@ -136,24 +131,8 @@ export function DrivePage() {
             <Globe size={18} aria-hidden />
             دریافت از آدرس
           </button>
-          <label className="drive-search">
-            <Search size={16} aria-hidden />
-            <input
-              type="search"
-              aria-label="جستجو در این پوشه"
-              placeholder="جستجو در این پوشه"
-              value={search}
-              onChange={(event) => setSearch(event.target.value)}
-            />
-          </label>
-          <div className="drive-views" role="group" aria-label="نمایش">
-            <button type="button" className="btn-icon" aria-pressed={view === 'table'} aria-label="نمایش جدولی" title="نمایش جدولی" onClick={() => changeView('table')}>
-              <List size={18} aria-hidden />
-            </button>
-            <button type="button" className="btn-icon" aria-pressed={view === 'grid'} aria-label="نمایش شبکهای" title="نمایش شبکهای" onClick={() => changeView('grid')}>
-              <LayoutGrid size={18} aria-hidden />
-            </button>
-          </div>
+          <ListSearchField label="جستجو در این پوشه" value={search} onChange={setSearch} />
+          <ListViewToggle view={view} labels={VIEW_LABELS} onChange={changeView} />
         </div>
         <input
           ref={fileInput}

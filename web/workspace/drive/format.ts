@@ -1,4 +1,5 @@
-import { calendarDaysBetween, persianNumber, relativeTime } from '../../core/notification-center/alert-time';
+import { persianNumber } from '../../core/format/persian-number';
+import { calendarDaysBetween, relativeTime } from '../../core/notification-center/alert-time';
 import type { DriveNode } from './model';
 
 export const PAGE_SIZE = 30;

@@ -36,15 +36,15 @@ describe('the drive file picker', () => {
     server.answers.push(root);
     renderPicker(1);
     const dialog = screen.getByRole('dialog', { name: 'انتخاب از فضای من' });
-    expect(dialog.textContent).toContain('میتوانید تا 1 فایل را از پوشههای خود انتخاب کنید.');
+    expect(dialog.textContent).toContain('میتوانید تا ۱ فایل را از پوشههای خود انتخاب کنید.');
     const archive = await screen.findByRole('checkbox', { name: 'big.zip' });
     expect(archive).toHaveProperty('disabled', true);
     expect(screen.getByText('حجم فایل برای گفتگو بیش از حد مجاز است')).toBeTruthy();
-    expect(screen.getByRole('button', { name: 'افزودن 0 فایل' })).toHaveProperty('disabled', true);
+    expect(screen.getByRole('button', { name: 'افزودن ۰ فایل' })).toHaveProperty('disabled', true);
 
     await userEvent.click(screen.getByRole('checkbox', { name: 'report.pdf' }));
     expect(screen.getByRole('checkbox', { name: 'photo.png' })).toHaveProperty('disabled', true);
-    expect(screen.getByRole('button', { name: 'افزودن 1 فایل' })).toHaveProperty('disabled', false);
+    expect(screen.getByRole('button', { name: 'افزودن ۱ فایل' })).toHaveProperty('disabled', false);
     expect(server.requests).toEqual([{ method: 'GET', url: '/v1/drive/nodes?page=1&limit=100', body: undefined }]);
   });
 
@@ -67,21 +67,21 @@ describe('the drive file picker', () => {
     const { takeOver, onFinished, onOpenChange } = renderPicker(20);
     await userEvent.click(await screen.findByRole('checkbox', { name: 'report.pdf' }));
     await userEvent.click(screen.getByRole('checkbox', { name: 'photo.png' }));
-    await userEvent.click(screen.getByRole('button', { name: 'افزودن 2 فایل' }));
+    await userEvent.click(screen.getByRole('button', { name: 'افزودن ۲ فایل' }));
 
     const failures = await screen.findByRole('alert', { name: 'فایلهای ناموفق' });
     expect(failures.textContent).toBe(`photo.png: ${PROBLEM_MESSAGES.NOT_FOUND}`);
     expect(takeOver.mock.calls.map(([ticket]) => ticket)).toEqual(['t-report']);
     expect(onFinished).toHaveBeenCalledWith([expect.objectContaining({ node: expect.objectContaining({ id: 'n-photo' }) })]);
     expect(onOpenChange).not.toHaveBeenCalled();
-    expect(screen.getByRole('button', { name: 'افزودن 1 فایل' })).toBeTruthy();
+    expect(screen.getByRole('button', { name: 'افزودن ۱ فایل' })).toBeTruthy();
   });
 
   it('closes once every chosen file is added', async () => {
     server.answers.push(root, { status: 201, body: { ticket: 't-report' } });
     const { onOpenChange } = renderPicker(20);
     await userEvent.click(await screen.findByRole('checkbox', { name: 'report.pdf' }));
-    await userEvent.click(screen.getByRole('button', { name: 'افزودن 1 فایل' }));
+    await userEvent.click(screen.getByRole('button', { name: 'افزودن ۱ فایل' }));
     await waitFor(() => expect(onOpenChange).toHaveBeenCalledWith(false));
   });
 

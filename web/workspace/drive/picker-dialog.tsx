@@ -2,6 +2,7 @@ import { Folder } from 'lucide-react';
 import { useQuery } from '@tanstack/react-query';
 import { useState } from 'react';
 import { DialogActions, ToolDialog } from '../../chat/tools/tool-dialog';
+import { persianNumber } from '../../core/format/persian-number';
 import { driveTicket } from './api';
 import { transferRefusal } from './compatibility';
 import { folderPathLabel, ROOT_LABEL, type DriveNode, type TransferDestination } from './model';
@@ -12,8 +13,8 @@ import './drive.css';
 export const PICKER_TITLE = 'انتخاب از فضای من';
 const PICKER_PAGE_SIZE = 100;
 
-export const pickerHint = (maximum: number) => `میتوانید تا ${maximum} فایل را از پوشههای خود انتخاب کنید.`;
-export const addLabel = (count: number) => `افزودن ${count} فایل`;
+export const pickerHint = (maximum: number) => `میتوانید تا ${persianNumber(maximum)} فایل را از پوشههای خود انتخاب کنید.`;
+export const addLabel = (count: number) => `افزودن ${persianNumber(count)} فایل`;
 
 /** The picker's texts: mail's own, chat's as they were. */
 const TEXTS = {
@@ -133,7 +134,7 @@ export function DriveFilePicker({ open, onOpenChange, destination, maximum, take
           <button type="button" className="btn" disabled={page <= 1} onClick={() => setPage(page - 1)}>
             صفحه قبل
           </button>
-          <span>{`${page.toLocaleString('fa-IR')} از ${pages.toLocaleString('fa-IR')}`}</span>
+          <span>{`${persianNumber(page)} از ${persianNumber(pages)}`}</span>
           <button type="button" className="btn" disabled={page >= pages} onClick={() => setPage(page + 1)}>
             صفحه بعد
           </button>

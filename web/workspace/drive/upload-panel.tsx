@@ -1,5 +1,5 @@
 import { X } from 'lucide-react';
-import { persianNumber } from '../../core/notification-center/alert-time';
+import { persianNumber } from '../../core/format/persian-number';
 import { sizeText } from './format';
 import { STATUS_TEXTS, uploadQueue } from './upload-queue';
 import { useUploadItems } from './upload-runner';

@@ -53,7 +53,7 @@ describe('the upload queue', () => {
       ['b.pdf', 'folder-1'],
     ]);
     expect(queue.busy()).toBe(true);
-    expect(toasts).toEqual(['ok 3 فایل به صف بارگذاری اضافه شد']);
+    expect(toasts).toEqual(['ok ۳ فایل به صف بارگذاری اضافه شد']);
 
     uploads[1]!.resolve();
     await settle();
@@ -97,7 +97,7 @@ describe('the upload queue', () => {
     const many = Array.from({ length: 51 }, (_, index) => new File(['x'], `f${index}.txt`));
     expect(queue.enqueue(many, null)).toBe(50);
     expect(queue.snapshot()).toHaveLength(50);
-    expect(toasts).toEqual(['ok 50 فایل به صف بارگذاری اضافه شد', 'error در هر بار حداکثر 50 فایل پذیرفته میشود؛ 1 فایل اضافه نشد.']);
+    expect(toasts).toEqual(['ok ۵۰ فایل به صف بارگذاری اضافه شد', 'error در هر بار حداکثر ۵۰ فایل پذیرفته میشود؛ ۱ فایل اضافه نشد.']);
   });
 
   it('one file says so in the singular; waiting items wait until a runner is attached', () => {

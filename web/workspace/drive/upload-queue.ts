@@ -1,6 +1,7 @@
 import { newClientId } from '../../core/api/value-formats';
 import { apiErrorMessage } from '../../core/api/api-error';
 import { isCanceled, type UploadHandle } from '../../core/api/upload-request';
+import { persianNumber } from '../../core/format/persian-number';
 import type { DriveNode } from './model';
 
 export type UploadStatus = 'pending' | 'uploading' | 'completed' | 'failed' | 'cancelled';
@@ -30,9 +31,9 @@ export interface UploadItem {
   error: string | null;
 }
 
-export const queuedText = (count: number) => (count === 1 ? 'فایل به صف بارگذاری اضافه شد' : `${count} فایل به صف بارگذاری اضافه شد`);
+export const queuedText = (count: number) => (count === 1 ? 'فایل به صف بارگذاری اضافه شد' : `${persianNumber(count)} فایل به صف بارگذاری اضافه شد`);
 export const tooManyText = (dropped: number) =>
-  `در هر بار حداکثر ${MAX_FILES_PER_DROP} فایل پذیرفته میشود؛ ${dropped} فایل اضافه نشد.`;
+  `در هر بار حداکثر ${persianNumber(MAX_FILES_PER_DROP)} فایل پذیرفته میشود؛ ${persianNumber(dropped)} فایل اضافه نشد.`;
 
 /** What the queue needs from the world; the runner in the workspace frame gives it. */
 export interface UploadRunnerDeps {

@@ -6,7 +6,7 @@ import { toast } from 'sonner';
 import { apiErrorMessage } from '../../core/api/api-error';
 import { ConfirmDialog } from '../../core/auth/confirm-dialog';
 import { groupDirectoryQuery } from '../../core/people/directory';
-import { persianDigits } from '../../chat/presentation';
+import { persianNumber } from '../../core/format/persian-number';
 import { adminHighlightsQuery, deleteHighlight, highlightKeys, updateHighlight } from './api';
 import { HighlightForm } from './highlight-form';
 import { iconOf, knownColor, HIGHLIGHT_COLORS, type Highlight } from './model';
@@ -16,7 +16,7 @@ import './highlights.css';
 function groupNames(ids: readonly string[], names: Map<string, string>): string {
   if (ids.length === 0) return '—';
   const shown = ids.slice(0, 2).map((id) => names.get(id) ?? '…');
-  return ids.length > 2 ? `${shown.join('، ')} +${persianDigits(ids.length - 2)}` : shown.join('، ');
+  return ids.length > 2 ? `${shown.join('، ')} +${persianNumber(ids.length - 2)}` : shown.join('، ');
 }
 
 /** `/account/highlights`: the administrators' list of highlights. */

@@ -3,7 +3,7 @@ import { GripVertical } from 'lucide-react';
 import { useMemo, useState, type ReactNode } from 'react';
 import { toast } from 'sonner';
 import { apiErrorMessage } from '../../core/api/api-error';
-import { persianDigits } from '../../chat/presentation';
+import { persianNumber } from '../../core/format/persian-number';
 import { changedSortOrders, pageLinks } from './model';
 
 export const ROWS_PER_PAGE = 10;
@@ -110,7 +110,7 @@ export function useOrderedList<T extends Ordered>(options: {
             <span key={`gap-${index}`}>…</span>
           ) : (
             <button key={link} type="button" className="btn" aria-current={link === current ? 'page' : undefined} onClick={() => setPage(link)}>
-              {persianDigits(link)}
+              {persianNumber(link)}
             </button>
           ),
         )}

@@ -3,7 +3,7 @@ import { useTheme } from '../../core/shell/theme';
 import { bringToFront, useFrontNote } from './board-state';
 import { clampPosition, type Area } from './geometry';
 import type { NoteChange, StickyNote } from './model';
-import { NoteCard } from './note-card';
+import { KeyboardHint, NoteCard } from './note-card';
 import type { NoteCommands } from './note-menus';
 import { startSaveRounds } from './save-rounds';
 import { useNoteCommands } from './use-note-commands';
@@ -100,6 +100,7 @@ export function StickyBoardPage() {
             onGesture={onGesture}
           />
         ))}
+      <KeyboardHint />
       {dialogs}
     </div>
   );

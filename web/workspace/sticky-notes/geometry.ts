@@ -41,3 +41,37 @@ export function randomPosition(window: Area, random: () => number = Math.random)
     y: Math.floor(random() * Math.max(0, window.height - DEFAULT_HEIGHT + 1)),
   };
 }
+
+/** One arrow key press moves or resizes a card this far; with Shift, one pixel. */
+export const KEY_STEP = 10;
+export const FINE_KEY_STEP = 1;
+
+const ARROWS: Readonly<Record<string, readonly [number, number]>> = {
+  ArrowLeft: [-1, 0],
+  ArrowRight: [1, 0],
+  ArrowUp: [0, -1],
+  ArrowDown: [0, 1],
+};
+
+export interface ArrowPress {
+  key: string;
+  shiftKey: boolean;
+  altKey: boolean;
+  ctrlKey: boolean;
+  metaKey: boolean;
+}
+
+/**
+ * What one key press on a focused card does, by the same limits as dragging: an arrow moves it
+ * (the whole card stays inside the board), Alt and an arrow grows or shrinks it from its bottom
+ * corner (right and down grow). Null for any other key, and with Control or Command, which stay
+ * the page's.
+ */
+export function keyboardStep(box: Box, press: ArrowPress, board: Area): { position: { x: number; y: number } } | { size: { width: number; height: number } } | null {
+  const direction = ARROWS[press.key];
+  if (!direction || press.ctrlKey || press.metaKey) return null;
+  const step = press.shiftKey ? FINE_KEY_STEP : KEY_STEP;
+  const [dx, dy] = [direction[0] * step, direction[1] * step];
+  if (press.altKey) return { size: resizeFromCorner(box, box.width + dx, box.height + dy, board) };
+  return { position: clampPosition({ ...box, x: box.x + dx, y: box.y + dy }, board) };
+}

@@ -1,6 +1,6 @@
 import { ExternalLink, ListTodo, RefreshCw, Send, Type, X } from 'lucide-react';
-import { memo, useRef, type PointerEvent as ReactPointerEvent } from 'react';
-import { clampPosition, resizeFromCorner, resizeFromTop, type Area } from './geometry';
+import { memo, useRef, type KeyboardEvent as ReactKeyboardEvent, type PointerEvent as ReactPointerEvent } from 'react';
+import { clampPosition, keyboardStep, resizeFromCorner, resizeFromTop, type Area } from './geometry';
 import { displayTitle, isTodoBody, shownColors, toRichBody, toTodoBody, type NoteChange, type StickyNote } from './model';
 import { MoreOptionsMenu, NoteContextMenu, type NoteCommands } from './note-menus';
 import { RichEditor } from './rich-editor';
@@ -19,6 +19,18 @@ interface NoteCardProps {
 }
 
 const NOT_FROM = 'button, input, a, textarea, select, [role="menuitem"]';
+
+/** The board's one hidden text that tells how a focused card moves by keyboard (`KeyboardHint`). */
+export const KEYBOARD_HINT_ID = 'sticky-card-keys';
+
+/** How a focused card moves and resizes by keyboard, read out with each card. */
+export function KeyboardHint() {
+  return (
+    <p id={KEYBOARD_HINT_ID} className="visually-hidden">
+      کلیدهای جهت‌نما نوت را ۱۰ پیکسل جابه‌جا می‌کنند و همراه Shift یک پیکسل. Alt با کلیدهای جهت‌نما اندازهٔ نوت را تغییر می‌دهد.
+    </p>
+  );
+}
 
 /**
  * One note on the board. Moving and resizing change the element's style directly while the
@@ -90,6 +102,20 @@ export const NoteCard = memo(function NoteCard({ note, front, theme, board, comm
       (at) => onChange(note.id, { position: { x: box.x, y: at.y! }, size: { width: box.width, height: at.height! } }),
     );
 
+  // Arrow keys on the card itself (not in its text, list or buttons) move it, Alt and an arrow
+  // resize it; each press is handed on as a finished drag is.
+  const onKeyDown = (event: ReactKeyboardEvent) => {
+    if (event.target !== event.currentTarget) return;
+    const step = keyboardStep(box, event, board);
+    if (!step) return;
+    event.preventDefault();
+    if ('position' in step) {
+      if (step.position.x !== box.x || step.position.y !== box.y) onChange(note.id, step);
+    } else if (step.size.width !== box.width || step.size.height !== box.height) {
+      onChange(note.id, step);
+    }
+  };
+
   const linked = Boolean(note.chatLinkedMessageId);
   return (
     <NoteContextMenu note={note} commands={commands}>
@@ -97,7 +123,9 @@ export const NoteCard = memo(function NoteCard({ note, front, theme, board, comm
         ref={card}
         className={`sticky-card ${front ? 'front' : ''}`}
         data-note-id={note.id}
+        tabIndex={0}
         aria-label={`نوت ${title}`}
+        aria-describedby={KEYBOARD_HINT_ID}
         style={{
           left: note.position.x,
           top: note.position.y,
@@ -109,6 +137,7 @@ export const NoteCard = memo(function NoteCard({ note, front, theme, board, comm
         }}
         onPointerDownCapture={() => onFront(note.id)}
         onFocusCapture={() => onFront(note.id)}
+        onKeyDown={onKeyDown}
       >
         <div className="sticky-top-edge" onPointerDown={startTop} aria-hidden />
         <header className="sticky-header" style={{ background: colors.colorHeader }} onPointerDown={startDrag}>

@@ -1,6 +1,6 @@
 import { GripVertical, Plus } from 'lucide-react';
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
-import { persianDigits } from '../../chat/presentation';
+import { persianNumber } from '../../core/format/persian-number';
 import { parseTodo, serializeTodo, type TodoItem } from './model';
 
 /** Moves the item at `from` to `to`. */
@@ -55,11 +55,11 @@ export function TodoList({ body, onChange }: { body: string; onChange(body: stri
 
   return (
     <div className="sticky-todo">
-      <div className="sticky-progress" aria-label={`${persianDigits(done)} از ${persianDigits(items.length)} انجام شده`}>
+      <div className="sticky-progress" aria-label={`${persianNumber(done)} از ${persianNumber(items.length)} انجام شده`}>
         <div className="sticky-progress-bar" role="progressbar" aria-valuemin={0} aria-valuemax={items.length} aria-valuenow={done}>
           <span style={{ width: items.length ? `${(done / items.length) * 100}%` : 0 }} />
         </div>
-        <span>{`${persianDigits(done)}/${persianDigits(items.length)}`}</span>
+        <span>{`${persianNumber(done)}/${persianNumber(items.length)}`}</span>
       </div>
       <ul>
         {items.map((item, index) => (
@@ -99,7 +99,7 @@ export function TodoList({ body, onChange }: { body: string; onChange(body: stri
               }}
               className="sticky-todo-text"
               value={item.text}
-              aria-label={`آیتم ${persianDigits(index + 1)}`}
+              aria-label={`آیتم ${persianNumber(index + 1)}`}
               onChange={(event) => patch(index, { text: event.target.value })}
               onKeyDown={(event) => onKey(event, index)}
             />

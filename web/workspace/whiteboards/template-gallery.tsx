@@ -1,7 +1,7 @@
-import { Search } from 'lucide-react';
 import { useState } from 'react';
 import { toast } from 'sonner';
 import { ToolDialog } from '../../chat/tools/tool-dialog';
+import { ListSearchField } from '../list-tools';
 import { ALL_CATEGORIES, CATEGORY_CHIPS, matchingTemplates } from './templates';
 
 /** "قالب ها": the templates by category and search; choosing one only says it is coming. */
@@ -11,10 +11,7 @@ export function TemplateGallery({ onClose }: { onClose(): void }) {
   const shown = matchingTemplates(category, search);
   return (
     <ToolDialog open onOpenChange={(open) => !open && onClose()} title="قالب ها" description="یک قالب را انتخاب کنید تا شروع سریعتری داشته باشید.">
-      <label className="drive-search">
-        <Search size={16} aria-hidden />
-        <input type="search" placeholder="جستجو در قالبها..." aria-label="جستجو در قالبها..." value={search} onChange={(event) => setSearch(event.target.value)} />
-      </label>
+      <ListSearchField label="جستجو در قالبها..." value={search} onChange={setSearch} />
       <div className="template-chips" role="group" aria-label="دسته">
         {CATEGORY_CHIPS.map((chip) => (
           <button key={chip} type="button" aria-pressed={chip === category} onClick={() => setCategory(chip)}>

@@ -11,12 +11,15 @@ import { boardStore } from './local-store';
 import { UNTITLED, type Board } from './model';
 import { openBoard, type OpenedScene } from './open-board';
 import { keepDocumentDirection } from './asset-path';
+import { EDITOR_LANGUAGE, offerPersianToEditor } from './editor-language';
 import { PREVIEW_EXPORT_SCALE, sha1Hex, shrinkPreview, whenIdle } from './preview';
 import { RenameDialog } from './rename-dialog';
 import { finishBoard, pusherFor } from './runner';
 import { sendKeepAlivePush } from './sync';
 import { keepAliveTokens } from './keepalive-token';
 import './whiteboards.css';
+
+offerPersianToEditor();
 
 export const SAVE_DELAY_MS = 400;
 export const PREVIEW_INTERVAL_MS = 10_000;
@@ -218,7 +221,7 @@ function SceneEditor({ board, scene }: { board: Board; scene: OpenedScene }) {
   };
 
   return (
-    <div className="whiteboard-editor" dir="ltr" onDragOverCapture={refuseDroppedImages} onDropCapture={refuseDroppedImages}>
+    <div className="whiteboard-editor" onDragOverCapture={refuseDroppedImages} onDropCapture={refuseDroppedImages}>
       <Excalidraw
         excalidrawAPI={(instance) => {
           api.current = instance;
@@ -231,7 +234,7 @@ function SceneEditor({ board, scene }: { board: Board; scene: OpenedScene }) {
         onChange={onChange}
         theme={resolvedTheme}
         name={title || UNTITLED}
-        langCode="fa-IR"
+        langCode={EDITOR_LANGUAGE}
         UIOptions={{ canvasActions: { loadScene: false, changeViewBackgroundColor: false }, tools: { image: false } }}
       >
         <MainMenu>

@@ -1,12 +1,12 @@
 import * as DropdownMenu from '@radix-ui/react-dropdown-menu';
 import { keepPreviousData, useQuery, useQueryClient } from '@tanstack/react-query';
-import { ChevronDown, FilePlus, LayoutGrid, LayoutTemplate, List, MoreVertical, Pencil, PenTool, Plus, Search, Trash2 } from 'lucide-react';
+import { ChevronDown, FilePlus, LayoutTemplate, MoreVertical, Pencil, PenTool, Plus, Trash2 } from 'lucide-react';
 import { useEffect, useState } from 'react';
 import { Link, useNavigate } from 'react-router-dom';
 import { toast } from 'sonner';
 import { DialogActions, ToolDialog } from '../../chat/tools/tool-dialog';
-import { readItem, writeItem } from '../../core/config/local-store';
 import { clampedPage, nodeTime, pageCount, pageTexts } from '../drive/format';
+import { ListSearchField, ListViewToggle, useStoredListView, type ListView } from '../list-tools';
 import { createBoard, deleteBoard } from './api';
 import { boardStore } from './local-store';
 import { UNTITLED, type BoardSummary } from './model';
@@ -18,8 +18,7 @@ import '../drive/drive.css';
 import './whiteboards.css';
 
 export const VIEW_KEY = 'whiteboard-list-view-v1';
-type View = 'table' | 'grid';
-const readView = (): View => (readItem(VIEW_KEY) === 'grid' ? 'grid' : 'table');
+const VIEW_LABELS = { group: 'نحوهٔ نمایش', table: 'نمای جدول', grid: 'نمای شبکهای' };
 export const SEARCH_DELAY_MS = 300;
 
 type Dialog = { kind: 'rename' | 'delete'; board: BoardSummary } | { kind: 'templates' };
@@ -61,7 +60,7 @@ function useLocalPreviews(items: readonly BoardSummary[] | undefined): Map<strin
 export function WhiteboardListPage() {
   const navigate = useNavigate();
   const client = useQueryClient();
-  const [view, setView] = useState<View>(readView);
+  const [view, changeView] = useStoredListView(VIEW_KEY);
   const [typed, setTyped] = useState('');
   const search = useDebounced(typed, SEARCH_DELAY_MS);
   const [page, setPage] = useState(1);
@@ -88,10 +87,6 @@ export function WhiteboardListPage() {
     void pushPendingBoards().catch((error: unknown) => console.error('Whiteboard sync error:', error));
   }, []);
 
-  const changeView = (next: View) => {
-    writeItem(VIEW_KEY, next);
-    setView(next);
-  };
   const create = async () => {
     setCreating(true);
     try {
@@ -137,24 +132,8 @@ export function WhiteboardListPage() {
               </DropdownMenu.Content>
             </DropdownMenu.Portal>
           </DropdownMenu.Root>
-          <label className="drive-search">
-            <Search size={16} aria-hidden />
-            <input
-              type="search"
-              aria-label="جستجو در بومها…"
-              placeholder="جستجو در بومها…"
-              value={typed}
-              onChange={(event) => setTyped(event.target.value)}
-            />
-          </label>
-          <div className="drive-views" role="group" aria-label="نحوهٔ نمایش">
-            <button type="button" className="btn-icon" aria-pressed={view === 'table'} aria-label="نمای جدول" title="نمای جدول" onClick={() => changeView('table')}>
-              <List size={18} aria-hidden />
-            </button>
-            <button type="button" className="btn-icon" aria-pressed={view === 'grid'} aria-label="نمای شبکهای" title="نمای شبکهای" onClick={() => changeView('grid')}>
-              <LayoutGrid size={18} aria-hidden />
-            </button>
-          </div>
+          <ListSearchField label="جستجو در بومها…" value={typed} onChange={setTyped} />
+          <ListViewToggle view={view} labels={VIEW_LABELS} onChange={changeView} />
         </div>
       </header>
 
@@ -312,7 +291,7 @@ function DeleteBoardDialog({ board, onDeleted, onClose }: { board: BoardSummary;
   );
 }
 
-function ListSkeleton({ view }: { view: View }) {
+function ListSkeleton({ view }: { view: ListView }) {
   return (
     <div role="status" aria-label="در حال بارگذاری" className={view === 'grid' ? 'board-grid' : 'drive-skeleton'}>
       {Array.from({ length: view === 'grid' ? 10 : 8 }, (_, index) => (

@@ -15,6 +15,7 @@ import {
 import { useLayoutEffect, useRef, useState, type ComponentType } from 'react';
 import { useLocation, useNavigate } from 'react-router-dom';
 import { readItem, writeItem } from '../../config/local-store';
+import { persianNumber } from '../../format/persian-number';
 import { NotificationBell } from '../../notification-center';
 import { RAIL_DENSITY_KEY } from '../../config/storage-keys';
 import { UserMenu } from '../user-menu/user-menu';
@@ -91,7 +92,7 @@ export function ModuleRail({
             >
               <Icon size={20} aria-hidden />
               <span className="label">{module.label}</span>
-              {count !== null && <span className="badge">{count}</span>}
+              {count !== null && <span className="badge">{persianNumber(count)}</span>}
               {module.key === 'files' && uploading && (
                 <span className="rail-busy" role="status" aria-label="در حال بارگذاری فایل" />
               )}
