@@ -109,10 +109,11 @@ try {
   let last = null;
   let stored = 0;
   const failures = new Map();
-  // The page's main-thread time per write (busy time, less moved by the machine's load than the rate).
+  // The CPU time of the page's main thread per write: what the page itself spends, which the
+  // machine's load moves much less than the rate.
   const metrics = await page.context().newCDPSession(page);
   const taskSeconds = async () =>
-    (await metrics.send('Performance.getMetrics')).metrics.find((metric) => metric.name === 'TaskDuration').value;
+    (await metrics.send('Performance.getMetrics')).metrics.find((metric) => metric.name === 'ThreadTime').value;
   let taskAtFirst = null;
   page.on('request', (request) => {
     if (!isSend(request) || first !== null) return;
@@ -156,7 +157,7 @@ try {
     delivered,
     seconds: Number(seconds.toFixed(2)),
     writesPerSecond: Math.round(delivered / seconds),
-    pageMainThreadPerWrite: `${(((taskAtLast - (await taskAtFirst)) * 1000) / WRITES).toFixed(2)} ms`,
+    pageMainThreadCpuPerWrite: `${(((taskAtLast - (await taskAtFirst)) * 1000) / WRITES).toFixed(2)} ms`,
     loadAverage: loadavg()[0].toFixed(1),
     failedAnswers: Object.fromEntries(failures),
   };
@@ -189,7 +190,7 @@ async function measureFloor(page, conversationId, where) {
   ).json();
   const session = await page.context().newCDPSession(page);
   await session.send('Performance.enable');
-  const busy = async () => (await session.send('Performance.getMetrics')).metrics.find((metric) => metric.name === 'TaskDuration').value;
+  const busy = async () => (await session.send('Performance.getMetrics')).metrics.find((metric) => metric.name === 'ThreadTime').value;
   const busyBefore = await busy();
   const result = await page.evaluate(
     async ({ url, token, count }) => {
@@ -214,7 +215,7 @@ async function measureFloor(page, conversationId, where) {
   await session.detach();
   console.log(
     `floor: ${result.ok} bare fetch sends from ${where}, ${Math.round((result.ok / result.ms) * 1000)} sends/s, ` +
-      `main thread ${busyPerSend.toFixed(2)} ms per send`,
+      `main thread CPU ${busyPerSend.toFixed(2)} ms per send`,
   );
 }
 

@@ -23,11 +23,13 @@ import { FOLDERS, isMuted, nextMuteExpiry, SAVED_PLACEHOLDER_ID, searchPeople, s
 import { PreviewText } from './preview-text';
 
 const PREVIEW_LIMIT = 60;
+// One formatter for every row and every drawing: making one per call costs more than the row.
+const clockTime = new Intl.DateTimeFormat('fa-IR', { hour: '2-digit', minute: '2-digit' });
 
 function activityLabel(conversation: Conversation, now: Date): string {
   const at = new Date(conversation.lastMessage?.createdAt ?? conversation.updatedAt);
   if (Number.isNaN(at.getTime()) || at.getTime() === 0) return '';
-  if (at.toDateString() === now.toDateString()) return at.toLocaleTimeString('fa-IR', { hour: '2-digit', minute: '2-digit' });
+  if (at.toDateString() === now.toDateString()) return clockTime.format(at);
   return relativeTime(at, now);
 }
 

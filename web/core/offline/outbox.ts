@@ -1,3 +1,4 @@
+import { unwrap } from 'idb';
 import { newClientId } from '../api/value-formats';
 import { coalesceEntityRows, type Coalesced } from './coalesce';
 import { errorText, isTransientFailure } from './failure-kind';
@@ -43,8 +44,8 @@ export interface OutboxDeps {
   isOnline?: () => boolean;
   setTimer?: (run: () => void, ms: number) => unknown;
   clearTimer?: (timer: unknown) => void;
-  /** Runs `run` in a later task: after the request that is about to start has gone out. */
-  soon?: (run: () => void) => void;
+  /** Runs `run` in a later task, after `ms`; the drainer's own bookkeeping, not a retry. */
+  later?: (run: () => void, ms: number) => void;
 }
 
 /** Appends `item` to the list kept under `key`. */
@@ -54,37 +55,48 @@ function groupInto<K, V>(groups: Map<K, V[]>, key: K, item: V): void {
   else groups.set(key, [item]);
 }
 
+/** Delivered rows deleted together: at most this many, or whatever is waiting this long after the first. */
+const DELETE_BATCH = 32;
+const DELETE_DELAY_MS = 100;
+
 /**
- * Deletes delivered rows in one transaction per batch, in a task after the next request has
- * started, so no local write stands between an answer and the next request. A page that dies
- * before a batch commits leaves those rows behind, to be sent again and answered as already
- * there, like any row left in flight.
+ * Deletes delivered rows in batches, one transaction each, never between an answer and the
+ * next request. A page that dies before a batch commits leaves those rows behind, to be sent
+ * again and answered as already there, like any row left in flight; a pass ends only once its
+ * deletes have committed.
  */
 class DeliveredRows {
   readonly #db: OfflineDb;
-  readonly #soon: (run: () => void) => void;
+  readonly #later: (run: () => void, ms: number) => void;
   #opIds: string[] = [];
   #scheduled = false;
   readonly #commits: Promise<void>[] = [];
 
-  constructor(db: OfflineDb, soon: (run: () => void) => void) {
+  constructor(db: OfflineDb, later: (run: () => void, ms: number) => void) {
     this.#db = db;
-    this.#soon = soon;
+    this.#later = later;
   }
 
   add(opId: string): void {
     this.#opIds.push(opId);
-    if (this.#scheduled) return;
-    this.#scheduled = true;
-    this.#soon(() => this.#flush());
+    // A full batch goes in the next task, after the request that is about to start.
+    if (this.#opIds.length >= DELETE_BATCH) this.#later(() => this.#flush(), 0);
+    else if (!this.#scheduled) {
+      this.#scheduled = true;
+      this.#later(() => {
+        this.#scheduled = false;
+        this.#flush();
+      }, DELETE_DELAY_MS);
+    }
   }
 
   #flush(): void {
-    this.#scheduled = false;
     const opIds = this.#opIds.splice(0);
     if (opIds.length === 0) return;
     const tx = this.#db.transaction('outbox', 'readwrite');
-    for (const opId of opIds) void tx.store.delete(opId);
+    // The bare store: one promise for the transaction, not one per request.
+    const store = unwrap(tx.store);
+    for (const opId of opIds) store.delete(opId);
     this.#commits.push(tx.done);
   }
 
@@ -112,7 +124,7 @@ export class Outbox {
   readonly #isOnline: () => boolean;
   readonly #setTimer: (run: () => void, ms: number) => unknown;
   readonly #clearTimer: (timer: unknown) => void;
-  readonly #soon: (run: () => void) => void;
+  readonly #later: (run: () => void, ms: number) => void;
   readonly #handlers = new Map<string, OperationHandler>();
   #listener: ((event: OutboxEvent) => void) | null = null;
   #seq: number | null = null;
@@ -128,7 +140,7 @@ export class Outbox {
     this.#isOnline = deps.isOnline ?? (() => navigator.onLine);
     this.#setTimer = deps.setTimer ?? ((run, ms) => setTimeout(run, ms));
     this.#clearTimer = deps.clearTimer ?? ((timer) => clearTimeout(timer as ReturnType<typeof setTimeout>));
-    this.#soon = deps.soon ?? ((run) => void setTimeout(run, 0));
+    this.#later = deps.later ?? ((run, ms) => void setTimeout(run, ms));
   }
 
   register(type: string, handler: OperationHandler): void {
@@ -252,7 +264,7 @@ export class Outbox {
     const scopes = new Map<string, OutboxRow[]>();
     for (const row of rows) groupInto(scopes, row.scope, row);
     const waiting = [...scopes.values()];
-    const delivered = new DeliveredRows(await this.#db, this.#soon);
+    const delivered = new DeliveredRows(await this.#db, this.#later);
     const walker = async () => {
       for (let scopeRows = waiting.shift(); scopeRows; scopeRows = waiting.shift()) await this.#walkScope(scopeRows, delivered);
     };
