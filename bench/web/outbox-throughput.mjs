@@ -13,7 +13,7 @@
 // from one answer to the next request of the same conversation) and the functions that took the
 // most of the page's main thread.
 //
-// Usage: node bench/web/outbox-throughput.mjs [--writes 1000] [--conversations 1] [--profile]
+// Usage: node bench/web/outbox-throughput.mjs [--writes 1000] [--conversations 1] [--open] [--floor] [--profile]
 // Needs builds of the devserver and the web client. Not part of the test command.
 import diagnostics from 'node:diagnostics_channel';
 import { loadavg } from 'node:os';
@@ -27,6 +27,8 @@ const WRITES = option('writes', 1000);
 const CONVERSATIONS = option('conversations', 1);
 const PROFILE = process.argv.includes('--profile');
 const FLOOR = process.argv.includes('--floor');
+// With `--open` the replay runs with the first conversation open on screen, its messages shown.
+const OPEN = process.argv.includes('--open');
 
 const rig = await startRig();
 try {
@@ -131,7 +133,8 @@ try {
     if (isSend(request)) failures.set('no answer', (failures.get('no answer') ?? 0) + 1);
   });
   const cdp = PROFILE ? await page.context().newCDPSession(page) : null;
-  await page.reload();
+  if (OPEN) await page.goto(`${rig.origin}/panel/chat/${conversationIds[0]}`);
+  else await page.reload();
   await metrics.send('Performance.enable');
   if (cdp) {
     await cdp.send('Profiler.enable');
