@@ -147,7 +147,7 @@ try {
   const taskAtLast = await taskSeconds();
   if (cdp) {
     printProfile((await cdp.send('Profiler.stop')).profile, timings);
-    console.log(`devserver, a send's arrival to its answer finished: median ${median(serverTimes).toFixed(2)} ms of ${serverTimes.length}`);
+    console.log(`devserver (sharing this process with the browser's driver), a send's arrival to its answer finished: median ${median(serverTimes).toFixed(2)} ms of ${serverTimes.length}`);
     console.log(`other requests during the replay: ${JSON.stringify(Object.fromEntries(otherRequests))}`);
   }
 
