@@ -8,8 +8,12 @@ import { fileURLToPath } from 'node:url';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const { chromium } = createRequire(join(root, 'e2e/package.json'))('playwright-core');
-const { startDevserver } = await import(join(root, 'devserver/dist/start.js'));
-const { seedBulkMessages } = await import(join(root, 'devserver/dist/chat/seed.js'));
+// BRAXO_DEVSERVER_DIST points at another build of the devserver (to compare two of them).
+const devserverDist = process.env.BRAXO_DEVSERVER_DIST ?? join(root, 'devserver/dist');
+const { startDevserver } = await import(join(devserverDist, 'start.js'));
+const { seedBulkMessages } = await import(join(devserverDist, 'chat/seed.js'));
+const { ChatRepository } = await import(join(devserverDist, 'chat/repository.js'));
+const { uuidV7 } = await import(join(devserverDist, 'chat/uuid7.js'));
 
 export const ALBORZ = 'alborz.localhost';
 
@@ -43,6 +47,24 @@ export async function startRig(options = {}) {
     },
     messageCount(conversationId) {
       return db.prepare('SELECT COUNT(*) AS n FROM chat_messages WHERE conversation_id = ?').get(conversationId).n;
+    },
+    /** A new group of the organization with the same members as `likeConversationId`. */
+    createGroupLike(likeConversationId, name) {
+      const chat = new ChatRepository(db);
+      const members = chat.memberIds(likeConversationId);
+      const id = uuidV7(Date.now());
+      chat.insertConversation(
+        {
+          id,
+          organizationId: ALBORZ,
+          type: 'group',
+          name,
+          createdBy: members[0],
+          members: members.map((userId, index) => ({ userId, role: index === 0 ? 'admin' : 'member' })),
+        },
+        new Date().toISOString(),
+      );
+      return id;
     },
     seedMessages(conversationId, count) {
       seedBulkMessages(devserver.app.devserver, conversationId, count);

@@ -32,10 +32,22 @@ export function withServerMessages(data: MessagesData, messages: readonly Messag
   return mapPages(data, (page, index) => (index === 0 ? { ...page, items: [...newestFirst, ...page.items] } : page));
 }
 
+/** The data with one message patched; the same data when the patch changed nothing. */
 export function withMessagePatched(data: MessagesData, id: string, patch: (message: Message) => Message): MessagesData {
-  return mapPages(data, (page) =>
-    page.items.some((item) => item.id === id) ? { ...page, items: page.items.map((item) => (item.id === id ? patch(item) : item)) } : page,
-  );
+  let changed = false;
+  const pages = data.pages.map((page) => {
+    let pageChanged = false;
+    const items = page.items.map((item) => {
+      if (item.id !== id) return item;
+      const patched = patch(item);
+      if (patched !== item) pageChanged = true;
+      return patched;
+    });
+    if (!pageChanged) return page;
+    changed = true;
+    return { ...page, items };
+  });
+  return changed ? { ...data, pages } : data;
 }
 
 export function withoutMessage(data: MessagesData, id: string): MessagesData {
@@ -44,9 +56,17 @@ export function withoutMessage(data: MessagesData, id: string): MessagesData {
   );
 }
 
-/** Edits a conversation's message cache in place when it is loaded. */
+/**
+ * Edits a conversation's message cache in place when it is loaded. An edit that hands back the
+ * same data changes nothing, so the screens are not told (each change compares and draws the
+ * whole loaded history again).
+ */
 export function updateMessages(client: QueryClient, conversationId: string, edit: (data: MessagesData) => MessagesData): void {
-  client.setQueryData<MessagesData>(chatKeys.messages(conversationId), (data) => (data ? edit(data) : data));
+  const key = chatKeys.messages(conversationId);
+  const data = client.getQueryData<MessagesData>(key);
+  if (!data) return;
+  const edited = edit(data);
+  if (edited !== data) client.setQueryData<MessagesData>(key, edited);
 }
 
 /** A history holding only the messages written here, for a conversation whose history is not loaded yet. */
@@ -93,10 +113,17 @@ export function insertServerMessages(client: QueryClient, conversationId: string
   updateMessages(client, conversationId, (data) => withServerMessages(data, messages));
 }
 
+/** Whether a cached message is already the server's copy, as the live channel may have brought it. */
+function isServerCopy(cached: Message, message: Message): boolean {
+  return cached._status === undefined && JSON.stringify(cached) === JSON.stringify(message);
+}
+
 /** The server's copy takes the place of the optimistic one (same id) and its status mark goes. */
 export function replaceOptimisticMessage(client: QueryClient, conversationId: string, id: string, message: Message): void {
   updateMessages(client, conversationId, (data) =>
-    hasMessage(data, id) ? withMessagePatched(data, id, () => message) : withServerMessages(data, [message]),
+    hasMessage(data, id)
+      ? withMessagePatched(data, id, (cached) => (isServerCopy(cached, message) ? cached : message))
+      : withServerMessages(data, [message]),
   );
 }
 
@@ -107,6 +134,7 @@ export function removeOptimisticMessage(client: QueryClient, conversationId: str
 export function setMessageStatus(client: QueryClient, conversationId: string, id: string, status: Message['_status']): void {
   updateMessages(client, conversationId, (data) =>
     withMessagePatched(data, id, (message) => {
+      if (message._status === status) return message;
       const { _status: _old, ...rest } = message;
       return status ? { ...rest, _status: status } : rest;
     }),

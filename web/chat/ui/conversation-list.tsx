@@ -1,6 +1,6 @@
 import { useQuery } from '@tanstack/react-query';
 import { BadgeCheck, BellOff, SquarePen } from 'lucide-react';
-import { useEffect, useMemo, useState } from 'react';
+import { memo, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { Link, useNavigate } from 'react-router-dom';
 import { toast } from 'sonner';
 import { cutText } from '../../core/emoji';
@@ -9,6 +9,7 @@ import { relativeTime } from '../../core/notification-center/alert-time';
 import { useUserDirectory } from '../../core/people/use-user-directory';
 import { useChatSocket } from '../chat-context';
 import { useChatUiValue } from '../chat-ui-state';
+import type { DirectoryUser } from '../../core/people/directory';
 import type { Conversation } from '../model';
 import { conversationAvatarIdentity, conversationDisplayName, messagePreview } from '../presentation';
 import { conversationsQuery, flattenConversations } from '../queries';
@@ -22,13 +23,86 @@ import { FOLDERS, isMuted, nextMuteExpiry, SAVED_PLACEHOLDER_ID, searchPeople, s
 import { PreviewText } from './preview-text';
 
 const PREVIEW_LIMIT = 60;
+// One formatter for every row and every drawing: making one per call costs more than the row.
+const clockTime = new Intl.DateTimeFormat('fa-IR', { hour: '2-digit', minute: '2-digit' });
 
 function activityLabel(conversation: Conversation, now: Date): string {
   const at = new Date(conversation.lastMessage?.createdAt ?? conversation.updatedAt);
   if (Number.isNaN(at.getTime()) || at.getTime() === 0) return '';
-  if (at.toDateString() === now.toDateString()) return at.toLocaleTimeString('fa-IR', { hour: '2-digit', minute: '2-digit' });
+  if (at.toDateString() === now.toDateString()) return clockTime.format(at);
   return relativeTime(at, now);
 }
+
+interface ConversationRowProps {
+  conversation: Conversation;
+  userId: string;
+  directory: ReadonlyMap<string, DirectoryUser>;
+  presence: PresenceMark;
+  selected: boolean;
+  activity: string;
+  inCall: number;
+  muted: boolean;
+  onOpenSaved: () => void;
+}
+
+/**
+ * One conversation of the sidebar. A new message moves one conversation, so only its row is
+ * drawn again (previews parse the message's HTML, and each row has its own menu).
+ */
+const ConversationRow = memo(function ConversationRow({
+  conversation,
+  userId,
+  directory,
+  presence,
+  selected,
+  activity,
+  inCall,
+  muted,
+  onOpenSaved,
+}: ConversationRowProps) {
+  const name = conversationDisplayName(conversation, userId, undefined, directory);
+  const preview = cutText(messagePreview(conversation.lastMessage), PREVIEW_LIMIT) || 'بدون پیام';
+  return (
+    <li className="chat-list-row">
+      <ConversationAvatar identity={conversationAvatarIdentity(conversation, userId, undefined, directory)} presence={presence} />
+      <Link
+        to={conversation.id === SAVED_PLACEHOLDER_ID ? '#' : `/panel/chat/${conversation.id}`}
+        onClick={(event) => {
+          if (conversation.id !== SAVED_PLACEHOLDER_ID) return;
+          event.preventDefault();
+          onOpenSaved();
+        }}
+        aria-current={selected ? 'page' : undefined}
+        className="chat-list-item"
+      >
+        <span className="chat-list-name">
+          {name}
+          {conversation.type === 'channel' && conversation.isOfficial && (
+            <span className="chat-official" role="img" aria-label="کانال رسمی" title="کانال رسمی">
+              <BadgeCheck size={14} aria-hidden />
+            </span>
+          )}
+        </span>
+        <span className="chat-list-time">{activity}</span>
+        <span className="chat-list-preview">
+          <PreviewText text={preview} size={16} />
+        </span>
+        {inCall > 0 && <span className="chat-live-call">{`${inCall} نفر در تماس`}</span>}
+        {muted && (
+          <span className="chat-muted-mark" role="img" aria-label="اعلانهای مکالمه بیصدا است" title="اعلانهای مکالمه بیصدا است">
+            <BellOff size={14} aria-hidden />
+          </span>
+        )}
+        {conversation.unreadCount > 0 && (
+          <span className={muted ? 'chat-unread chat-unread-muted' : 'chat-unread'} aria-label={`${persianNumber(conversation.unreadCount)} پیام خواندهنشده`}>
+            {unreadBadge(conversation.unreadCount)}
+          </span>
+        )}
+      </Link>
+      {conversation.membership && <ConversationMenu conversation={conversation} title={name} />}
+    </li>
+  );
+});
 
 /**
  * The chat sidebar: folders, search over conversations and people, the saved-messages entry
@@ -78,6 +152,10 @@ export function ConversationList({ selectedId }: { selectedId: string | null }) 
     const id = await openSavedConversation({ client, toasts: toast });
     if (id) navigate(`/panel/chat/${id}`);
   };
+  // Rows are drawn again only when what they show changed; their one callback stays the same.
+  const openSavedRef = useRef(openSaved);
+  openSavedRef.current = openSaved;
+  const openSavedLater = useCallback(() => void openSavedRef.current(), []);
   const openPerson = async (personId: string) => {
     ui.setSidebar(folder, '');
     if (personId === userId) return void openSaved();
@@ -125,56 +203,20 @@ export function ConversationList({ selectedId }: { selectedId: string | null }) 
           {shown.length === 0 && <p className="chat-muted">مکالمهای یافت نشد</p>}
           <ul>
             {shown.map((conversation) => {
-              const name = conversationDisplayName(conversation, userId, undefined, directory);
               const muted = isMuted(conversation, now.getTime());
-              const preview = cutText(messagePreview(conversation.lastMessage), PREVIEW_LIMIT) || 'بدون پیام';
               return (
-                <li key={conversation.id} className="chat-list-row">
-                  <ConversationAvatar
-                    identity={conversationAvatarIdentity(conversation, userId, undefined, directory)}
-                    presence={peerPresence(conversation)}
-                  />
-                  <Link
-                    to={conversation.id === SAVED_PLACEHOLDER_ID ? '#' : `/panel/chat/${conversation.id}`}
-                    onClick={(event) => {
-                      if (conversation.id !== SAVED_PLACEHOLDER_ID) return;
-                      event.preventDefault();
-                      void openSaved();
-                    }}
-                    aria-current={conversation.id === selectedId ? 'page' : undefined}
-                    className="chat-list-item"
-                  >
-                    <span className="chat-list-name">
-                      {name}
-                      {conversation.type === 'channel' && conversation.isOfficial && (
-                        <span className="chat-official" role="img" aria-label="کانال رسمی" title="کانال رسمی">
-                          <BadgeCheck size={14} aria-hidden />
-                        </span>
-                      )}
-                    </span>
-                    <span className="chat-list-time">{activityLabel(conversation, now)}</span>
-                    <span className="chat-list-preview">
-                      <PreviewText text={preview} size={16} />
-                    </span>
-                    {(inCall.get(conversation.id) ?? 0) > 0 && (
-                      <span className="chat-live-call">{`${inCall.get(conversation.id)} نفر در تماس`}</span>
-                    )}
-                    {muted && (
-                      <span className="chat-muted-mark" role="img" aria-label="اعلانهای مکالمه بیصدا است" title="اعلانهای مکالمه بیصدا است">
-                        <BellOff size={14} aria-hidden />
-                      </span>
-                    )}
-                    {conversation.unreadCount > 0 && (
-                      <span
-                        className={muted ? 'chat-unread chat-unread-muted' : 'chat-unread'}
-                        aria-label={`${persianNumber(conversation.unreadCount)} پیام خواندهنشده`}
-                      >
-                        {unreadBadge(conversation.unreadCount)}
-                      </span>
-                    )}
-                  </Link>
-                  {conversation.membership && <ConversationMenu conversation={conversation} title={name} />}
-                </li>
+                <ConversationRow
+                  key={conversation.id}
+                  conversation={conversation}
+                  userId={userId}
+                  directory={directory}
+                  presence={peerPresence(conversation)}
+                  selected={conversation.id === selectedId}
+                  activity={activityLabel(conversation, now)}
+                  inCall={inCall.get(conversation.id) ?? 0}
+                  muted={muted}
+                  onOpenSaved={openSavedLater}
+                />
               );
             })}
           </ul>

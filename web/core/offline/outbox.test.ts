@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { ApiError } from '../api/api-error';
 import { openOfflineDb, type OfflineDb, type OutboxRow } from './offline-db';
-import { Outbox, type LockManagerLike, type OutboxEvent } from './outbox';
+import { Outbox, PARALLEL_SCOPES, type LockManagerLike, type OutboxEvent } from './outbox';
 
 const USER = 'user-1';
 let dbName = 0;
@@ -225,5 +225,68 @@ describe('Outbox', () => {
     expect(folded).toBe(running);
     await running;
     expect(received).toEqual(['chat.send m1 {}', 'chat.send m2 {}']);
+  });
+
+  it('replays conversations side by side, each one write at a time in order, every write once', async () => {
+    const outbox = new Outbox({ db, now: () => clock, locks: null, isOnline: () => false, setTimer: () => {}, clearTimer: () => {} });
+    /** Requests the fake server holds until the test answers them. */
+    const open: { row: OutboxRow; answer: () => void }[] = [];
+    const sent: OutboxRow[] = [];
+    outbox.register('chat.send', {
+      execute: (row) =>
+        new Promise<void>((resolve) => {
+          sent.push(row);
+          open.push({ row, answer: resolve });
+        }),
+    });
+    const scopes = ['c1', 'c2', 'c3', 'c4', 'c5', 'c6'];
+    for (let n = 1; n <= 3; n += 1) for (const scope of scopes) await outbox.enqueue(op('chat.send', `${scope}-m${n}`, {}, scope));
+
+    const drained = outbox.drain(USER);
+    let widest = 0;
+    while (sent.length < 18) {
+      await expect.poll(() => open.length).toBeGreaterThan(0);
+      const scopesInFlight = open.map(({ row }) => row.scope);
+      // Never two writes of one conversation at once, never more conversations than the limit.
+      expect(new Set(scopesInFlight).size).toBe(scopesInFlight.length);
+      expect(scopesInFlight.length).toBeLessThanOrEqual(PARALLEL_SCOPES);
+      widest = Math.max(widest, scopesInFlight.length);
+      // Answered newest first, so a walk that did not wait for its own answer would show.
+      for (const request of open.splice(0).reverse()) request.answer();
+    }
+    await drained;
+
+    expect(widest).toBe(PARALLEL_SCOPES);
+    for (const scope of scopes) {
+      expect(sent.filter((row) => row.scope === scope).map((row) => row.entityId)).toEqual([`${scope}-m1`, `${scope}-m2`, `${scope}-m3`]);
+    }
+    expect(new Set(sent.map((row) => row.opId)).size).toBe(18);
+    expect(await outbox.rowsOf(USER)).toEqual([]);
+  });
+
+  it('sends nothing twice when a write is queued while its conversation is being replayed', async () => {
+    const outbox = makeOutbox();
+    let release = () => {};
+    const held = new Promise<void>((resolve) => (release = resolve));
+    // The fake server holds the answer to m3 until the edit below is queued.
+    outbox.register('chat.hold', { execute: () => held });
+    for (let n = 1; n <= 20; n += 1) {
+      await outbox.enqueue(op('chat.send', `m${n}`, {}, n % 2 ? 'conv-a' : 'conv-b'));
+      if (n === 2) await outbox.enqueue(op('chat.hold', 'gate', {}, 'conv-a'));
+    }
+    const running = outbox.drain(USER);
+    await expect.poll(() => received.includes('chat.send m1 {}')).toBe(true);
+    await outbox.enqueue(op('chat.edit', 'm1', { content: 'ویرایش' }));
+    expect(outbox.drain(USER)).toBe(running);
+    release();
+    await running;
+
+    const inConversationA = received.filter((line) => / m\d*[13579] /.test(line));
+    expect(inConversationA).toEqual([
+      ...Array.from({ length: 10 }, (_, k) => `chat.send m${2 * k + 1} {}`),
+      'chat.edit m1 {"content":"ویرایش"}',
+    ]);
+    expect(received.filter((line) => line.startsWith('chat.send'))).toHaveLength(20);
+    expect(await outbox.rowsOf(USER)).toEqual([]);
   });
 });

@@ -1,3 +1,4 @@
+import { unwrap } from 'idb';
 import { newClientId } from '../api/value-formats';
 import { coalesceEntityRows, type Coalesced } from './coalesce';
 import { errorText, isTransientFailure } from './failure-kind';
@@ -10,6 +11,8 @@ const MAX_BACKOFF_MS = 60_000;
 /** How often `settle` looks again while another window holds the drain. */
 const SETTLE_POLL_MS = 250;
 const SETTLE_LIMIT_MS = 10_000;
+/** Conversations replayed side by side; each still sends one write at a time, in order. */
+export const PARALLEL_SCOPES = 4;
 
 export interface OperationHandler {
   execute(row: OutboxRow): Promise<void>;
@@ -41,6 +44,67 @@ export interface OutboxDeps {
   isOnline?: () => boolean;
   setTimer?: (run: () => void, ms: number) => unknown;
   clearTimer?: (timer: unknown) => void;
+  /** Runs `run` in a later task, after `ms`; the drainer's own bookkeeping, not a retry. */
+  later?: (run: () => void, ms: number) => void;
+}
+
+/** Appends `item` to the list kept under `key`. */
+function groupInto<K, V>(groups: Map<K, V[]>, key: K, item: V): void {
+  const group = groups.get(key);
+  if (group) group.push(item);
+  else groups.set(key, [item]);
+}
+
+/** Delivered rows deleted together: at most this many, or whatever is waiting this long after the first. */
+const DELETE_BATCH = 32;
+const DELETE_DELAY_MS = 100;
+
+/**
+ * Deletes delivered rows in batches, one transaction each, never between an answer and the
+ * next request. A page that dies before a batch commits leaves those rows behind, to be sent
+ * again and answered as already there, like any row left in flight; a pass ends only once its
+ * deletes have committed.
+ */
+class DeliveredRows {
+  readonly #db: OfflineDb;
+  readonly #later: (run: () => void, ms: number) => void;
+  #opIds: string[] = [];
+  #scheduled = false;
+  readonly #commits: Promise<void>[] = [];
+
+  constructor(db: OfflineDb, later: (run: () => void, ms: number) => void) {
+    this.#db = db;
+    this.#later = later;
+  }
+
+  add(opId: string): void {
+    this.#opIds.push(opId);
+    // A full batch goes in the next task, after the request that is about to start.
+    if (this.#opIds.length >= DELETE_BATCH) this.#later(() => this.#flush(), 0);
+    else if (!this.#scheduled) {
+      this.#scheduled = true;
+      this.#later(() => {
+        this.#scheduled = false;
+        this.#flush();
+      }, DELETE_DELAY_MS);
+    }
+  }
+
+  #flush(): void {
+    const opIds = this.#opIds.splice(0);
+    if (opIds.length === 0) return;
+    const tx = this.#db.transaction('outbox', 'readwrite');
+    // The bare store: one promise for the transaction, not one per request.
+    const store = unwrap(tx.store);
+    for (const opId of opIds) store.delete(opId);
+    this.#commits.push(tx.done);
+  }
+
+  /** Resolves once every delivered row is gone from the database. */
+  async settled(): Promise<void> {
+    this.#flush();
+    await Promise.all(this.#commits.splice(0));
+  }
 }
 
 function defaultLocks(): LockManagerLike | null {
@@ -60,6 +124,7 @@ export class Outbox {
   readonly #isOnline: () => boolean;
   readonly #setTimer: (run: () => void, ms: number) => unknown;
   readonly #clearTimer: (timer: unknown) => void;
+  readonly #later: (run: () => void, ms: number) => void;
   readonly #handlers = new Map<string, OperationHandler>();
   #listener: ((event: OutboxEvent) => void) | null = null;
   #seq: number | null = null;
@@ -75,6 +140,7 @@ export class Outbox {
     this.#isOnline = deps.isOnline ?? (() => navigator.onLine);
     this.#setTimer = deps.setTimer ?? ((run, ms) => setTimeout(run, ms));
     this.#clearTimer = deps.clearTimer ?? ((timer) => clearTimeout(timer as ReturnType<typeof setTimeout>));
+    this.#later = deps.later ?? ((run, ms) => void setTimeout(run, ms));
   }
 
   register(type: string, handler: OperationHandler): void {
@@ -189,17 +255,32 @@ export class Outbox {
     this.#lockRetry = null;
   }
 
+  /**
+   * One pass over the user's rows. Scopes are independent: up to `PARALLEL_SCOPES` of them are
+   * walked at once, each strictly in order, one write at a time.
+   */
   async #pass(userId: string): Promise<void> {
     const rows = await this.rowsOf(userId);
     const scopes = new Map<string, OutboxRow[]>();
-    for (const row of rows) scopes.set(row.scope, [...(scopes.get(row.scope) ?? []), row]);
-    for (const scopeRows of scopes.values()) await this.#walkScope(scopeRows);
+    for (const row of rows) groupInto(scopes, row.scope, row);
+    const waiting = [...scopes.values()];
+    const delivered = new DeliveredRows(await this.#db, this.#later);
+    const walker = async () => {
+      for (let scopeRows = waiting.shift(); scopeRows; scopeRows = waiting.shift()) await this.#walkScope(scopeRows, delivered);
+    };
+    // Every walker ends before the pass does, even when one of them fails, so no two passes
+    // ever send at the same time.
+    const walked = await Promise.allSettled(Array.from({ length: Math.min(PARALLEL_SCOPES, waiting.length) }, walker));
+    // The next pass reads the rows again: none it reads may be one already delivered.
+    await delivered.settled();
+    const failure = walked.find((result): result is PromiseRejectedResult => result.status === 'rejected');
+    if (failure) throw failure.reason;
   }
 
-  async #walkScope(rows: OutboxRow[]): Promise<void> {
+  async #walkScope(rows: OutboxRow[], delivered: DeliveredRows): Promise<void> {
     const db = await this.#db;
     const byEntity = new Map<string, OutboxRow[]>();
-    for (const row of rows) byEntity.set(row.entityId, [...(byEntity.get(row.entityId) ?? []), row]);
+    for (const row of rows) groupInto(byEntity, row.entityId, row);
     const kept: OutboxRow[] = [];
     for (const entityRows of byEntity.values()) {
       const handler = this.#handlers.get(entityRows[0]!.type);
@@ -216,9 +297,7 @@ export class Outbox {
 
     // The rows about to run are marked in flight together before the first request, so no send
     // goes out while its row still reads as never attempted (edits and deletes fold only into
-    // those). A delivered row's delete is issued without holding up the next request: a page
-    // that dies before it commits leaves the row behind, to be sent again and answered as
-    // already there, like any row left in flight.
+    // those). Delivered rows are deleted by `delivered`, off the path between two requests.
     const now = this.#now();
     const due = kept.filter((row) => row.nextAttemptAt <= now && this.#handlers.has(row.type));
     if (due.length > 0) {
@@ -226,44 +305,39 @@ export class Outbox {
       for (const row of due) void tx.store.put({ ...row, status: 'inflight' });
       await tx.done;
     }
-    const deletes: Promise<void>[] = [];
-    try {
-      for (const row of kept) {
-        if (row.nextAttemptAt > now) continue;
-        const handler = this.#handlers.get(row.type);
-        if (!handler) {
-          await db.delete('outbox', row.opId);
+    for (const row of kept) {
+      if (row.nextAttemptAt > now) continue;
+      const handler = this.#handlers.get(row.type);
+      if (!handler) {
+        await db.delete('outbox', row.opId);
+        continue;
+      }
+      const inflight: OutboxRow = { ...row, status: 'inflight' };
+      try {
+        await handler.execute(inflight);
+      } catch (error) {
+        const attempts = row.attempts + 1;
+        const lastError = errorText(error);
+        if (!isTransientFailure(error) || attempts >= MAX_ATTEMPTS) {
+          const failed: OutboxRow = { ...row, status: 'failed', attempts, lastError };
+          await db.put('outbox', failed);
+          this.#listener?.({ type: 'op-failed', row: failed, attempts, error });
           continue;
         }
-        const inflight: OutboxRow = { ...row, status: 'inflight' };
-        try {
-          await handler.execute(inflight);
-        } catch (error) {
-          const attempts = row.attempts + 1;
-          const lastError = errorText(error);
-          if (!isTransientFailure(error) || attempts >= MAX_ATTEMPTS) {
-            const failed: OutboxRow = { ...row, status: 'failed', attempts, lastError };
-            await db.put('outbox', failed);
-            this.#listener?.({ type: 'op-failed', row: failed, attempts, error });
-            continue;
-          }
-          const backoff = Math.min(MAX_BACKOFF_MS, 1000 * 2 ** row.attempts);
-          const tx = db.transaction('outbox', 'readwrite');
-          void tx.store.put({ ...row, status: 'pending', attempts, lastError, nextAttemptAt: this.#now() + backoff });
-          // The rows behind it were not tried: they read as before again (unless discarded meanwhile).
-          await Promise.all(
-            due.slice(due.indexOf(row) + 1).map(async (behind) => {
-              if ((await tx.store.get(behind.opId))?.status === 'inflight') await tx.store.put(behind);
-            }),
-          );
-          await tx.done;
-          return;
-        }
-        deletes.push(db.delete('outbox', row.opId));
-        this.#listener?.({ type: 'op-synced', row: inflight });
+        const backoff = Math.min(MAX_BACKOFF_MS, 1000 * 2 ** row.attempts);
+        const tx = db.transaction('outbox', 'readwrite');
+        void tx.store.put({ ...row, status: 'pending', attempts, lastError, nextAttemptAt: this.#now() + backoff });
+        // The rows behind it were not tried: they read as before again (unless discarded meanwhile).
+        await Promise.all(
+          due.slice(due.indexOf(row) + 1).map(async (behind) => {
+            if ((await tx.store.get(behind.opId))?.status === 'inflight') await tx.store.put(behind);
+          }),
+        );
+        await tx.done;
+        return;
       }
-    } finally {
-      await Promise.all(deletes);
+      delivered.add(row.opId);
+      this.#listener?.({ type: 'op-synced', row: inflight });
     }
   }
 
