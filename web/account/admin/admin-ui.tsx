@@ -4,6 +4,7 @@ import { useEffect, useState, type ReactNode } from 'react';
 import { toast } from 'sonner';
 import { apiErrorCode } from '../../core/api/api-error';
 import { operationErrorText } from '../../core/api/operation-error';
+import { ModalDialog } from '../../core/dialog/modal-dialog';
 import { ADMIN_PAGE_LIMIT, type ListParams } from './api';
 import { lastPageWhenPastEnd } from './paging';
 import './admin.css';
@@ -29,16 +30,16 @@ export function AdminDialog({
   children: ReactNode;
 }) {
   return (
-    <Dialog.Root open={open} onOpenChange={onOpenChange}>
-      <Dialog.Portal>
-        <Dialog.Overlay className="dialog-overlay" />
-        <Dialog.Content className={wide ? 'dialog-content admin-dialog admin-dialog-wide' : 'dialog-content admin-dialog'} dir="rtl" role={alert ? 'alertdialog' : 'dialog'}>
-          <Dialog.Title>{title}</Dialog.Title>
-          <Dialog.Description>{description}</Dialog.Description>
-          {children}
-        </Dialog.Content>
-      </Dialog.Portal>
-    </Dialog.Root>
+    <ModalDialog
+      open={open}
+      onOpenChange={onOpenChange}
+      title={title}
+      description={description}
+      alert={alert}
+      className={wide ? 'admin-dialog admin-dialog-wide' : 'admin-dialog'}
+    >
+      {children}
+    </ModalDialog>
   );
 }
 

@@ -8,7 +8,7 @@ import { canSendMessages, conversationDisplayName } from '../presentation';
 import { conversationsQuery, flattenConversations } from '../queries';
 import { forwardWithToasts } from './conversation-actions';
 import { searchPeople } from './sidebar-model';
-import { DialogActions, ToolDialog } from './tool-dialog';
+import { DialogActions, ModalDialog } from '../../core/dialog/modal-dialog';
 
 /** "هدایت پیام": pick conversations (or people) to forward the messages to, with an optional note. */
 export function ForwardDialog({
@@ -67,7 +67,7 @@ export function ForwardDialog({
   };
 
   return (
-    <ToolDialog open={open} onOpenChange={close} title="هدایت پیام" description={`${sourceIds.length} پیام به گفتگوهای انتخابشده فرستاده میشود.`}>
+    <ModalDialog open={open} onOpenChange={close} title="هدایت پیام" description={`${sourceIds.length} پیام به گفتگوهای انتخابشده فرستاده میشود.`}>
       <input type="search" aria-label="جستجوی گفتگو یا شخص" placeholder="جستجوی گفتگو یا شخص" value={filter} onChange={(event) => setFilter(event.target.value)} />
       <ul role="listbox" aria-label="مقصدها" aria-multiselectable="true" className="chat-forward-targets">
         {shown.map((conversation) => (
@@ -91,6 +91,6 @@ export function ForwardDialog({
         <textarea value={note} onChange={(event) => setNote(event.target.value)} />
       </label>
       <DialogActions label={`فرستادن به ${persianNumber(count)} گفتگو`} disabled={count === 0 || busy} onConfirm={() => void send()} />
-    </ToolDialog>
+    </ModalDialog>
   );
 }

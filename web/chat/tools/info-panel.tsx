@@ -19,7 +19,7 @@ import { chatKeys, conversationsQuery, flattenConversations, membersQuery } from
 import { SHARED_SECTIONS, useCommonGroupConversations, useConversationSharedContent } from './shared-content';
 import { AvatarField } from './avatar-field';
 import { RemoveConversationDialog } from './remove-conversation-dialogs';
-import { DialogActions, ToolDialog } from './tool-dialog';
+import { DialogActions, ModalDialog } from '../../core/dialog/modal-dialog';
 import { UserPicker } from './user-picker';
 
 export const NAME_MAX = 80;
@@ -190,13 +190,13 @@ function Members({ conversation, nameOf }: { conversation: Conversation; nameOf:
           افزودن عضو
         </button>
       )}
-      <ToolDialog open={adding} onOpenChange={setAdding} title="افزودن عضو">
+      <ModalDialog open={adding} onOpenChange={setAdding} title="افزودن عضو">
         <UserPicker label="کاربران" selected={new Set()} onToggle={(userId) => void add(userId)} exclude={new Set(list.map((member) => member.userId))} />
         <button type="button" className="btn" onClick={() => setAdding(false)}>
           انصراف
         </button>
-      </ToolDialog>
-      <ToolDialog
+      </ModalDialog>
+      <ModalDialog
         open={removing !== null}
         onOpenChange={(open) => !open && setRemoving(null)}
         alert
@@ -204,7 +204,7 @@ function Members({ conversation, nameOf }: { conversation: Conversation; nameOf:
         description={removing ? `آیا از حذف ${nameOf(removing.userId)} از این مکالمه اطمینان دارید؟` : ''}
       >
         <DialogActions danger label="حذف عضو" onConfirm={() => removing && void remove(removing)} />
-      </ToolDialog>
+      </ModalDialog>
     </section>
   );
 }

@@ -6,7 +6,7 @@ import { StepWizard, type WizardStep } from '../../core/wizard/step-wizard';
 import { useChatSocket } from '../chat-context';
 import { AvatarField } from './avatar-field';
 import { createDirectConversation, createGroupOrChannel } from './conversation-actions';
-import { ToolDialog } from './tool-dialog';
+import { ModalDialog } from '../../core/dialog/modal-dialog';
 import { UserPicker } from './user-picker';
 
 type WizardType = 'group' | 'channel' | 'dm';
@@ -156,7 +156,7 @@ export function NewConversationDialog({ open, onOpenChange }: { open: boolean; o
   };
 
   return (
-    <ToolDialog open={open} onOpenChange={close} title="مکالمه جدید">
+    <ModalDialog open={open} onOpenChange={close} title="مکالمه جدید">
       <StepWizard
         steps={type === 'dm' ? [typeStep, membersStep] : [typeStep, membersStep, infoStep]}
         current={step}
@@ -165,6 +165,6 @@ export function NewConversationDialog({ open, onOpenChange }: { open: boolean; o
         onSubmit={() => void submit()}
         busy={busy}
       />
-    </ToolDialog>
+    </ModalDialog>
   );
 }

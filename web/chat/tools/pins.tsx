@@ -2,7 +2,7 @@ import { cutText } from '../../core/emoji';
 import { useQuery } from '@tanstack/react-query';
 import { useMemo, useState } from 'react';
 import { toast } from 'sonner';
-import { DialogActions, ToolDialog } from './tool-dialog';
+import { DialogActions, ModalDialog } from '../../core/dialog/modal-dialog';
 import { togglePin } from '../chat-actions';
 import { useChatSocket } from '../chat-context';
 import { jumpToMessage } from '../jump-to-message';
@@ -119,7 +119,7 @@ export function PinsPanel({
           {`برداشتن سنجاق همهی ${pins.length} پیام`}
         </button>
       )}
-      <ToolDialog
+      <ModalDialog
         open={confirming}
         onOpenChange={setConfirming}
         alert
@@ -134,7 +134,7 @@ export function PinsPanel({
             setConfirming(false);
           }}
         />
-      </ToolDialog>
+      </ModalDialog>
     </aside>
   );
 }

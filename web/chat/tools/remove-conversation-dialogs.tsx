@@ -5,7 +5,7 @@ import { useChatSocket } from '../chat-context';
 import type { Conversation } from '../model';
 import { canDeleteConversation, conversationTypeNoun } from '../presentation';
 import { deleteConversation, leaveConversation } from './conversation-actions';
-import { DialogActions, ToolDialog } from './tool-dialog';
+import { DialogActions, ModalDialog } from '../../core/dialog/modal-dialog';
 
 /** The delete button waits for the exact title, compared after trimming both. */
 export const deleteConfirmed = (typed: string, title: string): boolean => typed.trim() === title.trim();
@@ -42,7 +42,7 @@ export function RemoveConversationDialog({
   };
   const action = deleting ? `حذف ${noun}` : `خروج از ${noun}`;
   return (
-    <ToolDialog
+    <ModalDialog
       open={open}
       onOpenChange={(next) => {
         setTyped('');
@@ -64,6 +64,6 @@ export function RemoveConversationDialog({
         </label>
       )}
       <DialogActions danger label={action} disabled={busy || (deleting && !deleteConfirmed(typed, title))} onConfirm={() => void run()} />
-    </ToolDialog>
+    </ModalDialog>
   );
 }

@@ -3,7 +3,7 @@ import { useState, type FormEvent } from 'react';
 import { toast } from 'sonner';
 import { isCancelledError } from '../../core/api/api-error';
 import { EmojiImage } from '../../core/emoji';
-import { DialogActions, ToolDialog } from '../../chat/tools/tool-dialog';
+import { DialogActions, ModalDialog } from '../../core/dialog/modal-dialog';
 import { PeoplePicker } from '../../mail/people-picker';
 import { failureMessage } from '../../mail/model';
 import {
@@ -68,7 +68,7 @@ export function OrgEventDialog({ day, event, onClose }: { day: JalaliDay; event:
   };
   const heading = event ? 'ویرایش رویداد' : 'افزودن رویداد';
   return (
-    <ToolDialog open onOpenChange={(open) => !open && onClose()} title={heading} description={`تاریخ: ${fullDate(day)}`}>
+    <ModalDialog open onOpenChange={(open) => !open && onClose()} title={heading} description={`تاریخ: ${fullDate(day)}`}>
       <form className="calendar-form" onSubmit={submit}>
         <label className="field">
           عنوان رویداد
@@ -88,7 +88,7 @@ export function OrgEventDialog({ day, event, onClose }: { day: JalaliDay; event:
         <Switch label="تکرار سالانه" checked={reoccur} onChange={setReoccur} />
       </form>
       <DialogActions label={heading} disabled={save.isPending} onConfirm={() => submit()} />
-    </ToolDialog>
+    </ModalDialog>
   );
 }
 
@@ -105,9 +105,9 @@ export function DeleteOrgEventDialog({ event, onClose }: { event: DayItem; onClo
     onError: (failure) => showFailure(failure, 'خطا در حذف رویداد'),
   });
   return (
-    <ToolDialog open alert onOpenChange={(open) => !open && onClose()} title="حذف رویداد" description={`این رویداد برای همه اعضای سازمان حذف میشود و قابل بازگردانی نیست. «${event.title}»`}>
+    <ModalDialog open alert onOpenChange={(open) => !open && onClose()} title="حذف رویداد" description={`این رویداد برای همه اعضای سازمان حذف میشود و قابل بازگردانی نیست. «${event.title}»`}>
       <DialogActions label="حذف" danger disabled={remove.isPending} onConfirm={() => remove.mutate()} />
-    </ToolDialog>
+    </ModalDialog>
   );
 }
 
@@ -179,7 +179,7 @@ export function PersonalDateDialog({
 
   if (confirmDelete && item) {
     return (
-      <ToolDialog
+      <ModalDialog
         open
         alert
         onOpenChange={(open) => !open && setConfirmDelete(false)}
@@ -187,13 +187,13 @@ export function PersonalDateDialog({
         description="این تاریخ برای شما و همه کسانی که با آنها به اشتراک گذاشتهاید حذف میشود و قابل بازگردانی نیست."
       >
         <DialogActions label="حذف" danger disabled={remove.isPending} onConfirm={() => remove.mutate()} />
-      </ToolDialog>
+      </ModalDialog>
     );
   }
 
   const subtitle = readOnly ? `به اشتراک گذاشته‌شده توسط ${item.sharedBy}` : item ? 'ویرایش رویداد شخصی' : 'رویداد شخصی';
   return (
-    <ToolDialog open onOpenChange={(open) => !open && onClose()} title={fullDate(day)} description={subtitle}>
+    <ModalDialog open onOpenChange={(open) => !open && onClose()} title={fullDate(day)} description={subtitle}>
       {readOnly ? (
         <div className="calendar-form">
           <p className="calendar-readonly-title">
@@ -268,6 +268,6 @@ export function PersonalDateDialog({
           )}
         </>
       )}
-    </ToolDialog>
+    </ModalDialog>
   );
 }

@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState, type FormEvent } from 'react';
 import { toast } from 'sonner';
 import { apiErrorMessage } from '../../core/api/api-error';
-import { DialogActions, ToolDialog } from '../../chat/tools/tool-dialog';
+import { DialogActions, ModalDialog } from '../../core/dialog/modal-dialog';
 import { createShareLink } from './api';
 import { dateTimeText } from './format';
 import { fetchAsFile, IMPORT_FAILED, importAddress } from './import-url';
@@ -41,7 +41,7 @@ export function NameDialog({
     if (done) onClose();
   };
   return (
-    <ToolDialog open onOpenChange={(open) => !open && onClose()} title={title}>
+    <ModalDialog open onOpenChange={(open) => !open && onClose()} title={title}>
       <form onSubmit={(event) => void submit(event)} className="field">
         <label className="field">
           نام
@@ -59,14 +59,14 @@ export function NameDialog({
         {blank && <span className="drive-field-error" role="alert">نام را وارد کنید</span>}
       </form>
       <DialogActions label={confirm} disabled={busy} onConfirm={() => void submit()} />
-    </ToolDialog>
+    </ModalDialog>
   );
 }
 
 export function DeleteDialog({ node, actions, onClose }: DialogProps & { node: DriveNode; actions: DriveActions }) {
   const [busy, setBusy] = useState(false);
   return (
-    <ToolDialog
+    <ModalDialog
       open
       alert
       onOpenChange={(open) => !open && onClose()}
@@ -83,7 +83,7 @@ export function DeleteDialog({ node, actions, onClose }: DialogProps & { node: D
           void actions.remove(node).then((done) => (done ? onClose() : setBusy(false)));
         }}
       />
-    </ToolDialog>
+    </ModalDialog>
   );
 }
 
@@ -108,7 +108,7 @@ export function ShareLinkDialog({ node, onClose }: DialogProps & { node: DriveNo
     }
   };
   return (
-    <ToolDialog
+    <ModalDialog
       open
       onOpenChange={(open) => !open && onClose()}
       title="لینک دانلود یکبارمصرف"
@@ -125,7 +125,7 @@ export function ShareLinkDialog({ node, onClose }: DialogProps & { node: DriveNo
           بستن
         </button>
       </div>
-    </ToolDialog>
+    </ModalDialog>
   );
 }
 
@@ -149,7 +149,7 @@ export function ImportDialog({ onImported, onClose }: DialogProps & { onImported
     }
   };
   return (
-    <ToolDialog open onOpenChange={(open) => !open && onClose()} title="دریافت از آدرس" description="فایل از این آدرس گرفته و در این پوشه بارگذاری میشود.">
+    <ModalDialog open onOpenChange={(open) => !open && onClose()} title="دریافت از آدرس" description="فایل از این آدرس گرفته و در این پوشه بارگذاری میشود.">
       <form onSubmit={(event) => void submit(event)}>
         <label className="field">
           آدرس فایل
@@ -168,6 +168,6 @@ export function ImportDialog({ onImported, onClose }: DialogProps & { onImported
         {error && <p className="drive-field-error" role="alert">{error}</p>}
       </form>
       <DialogActions label={busy ? 'در حال دریافت…' : 'دریافت'} disabled={busy} onConfirm={() => void submit()} />
-    </ToolDialog>
+    </ModalDialog>
   );
 }

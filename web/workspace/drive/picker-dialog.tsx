@@ -1,7 +1,7 @@
 import { Folder } from 'lucide-react';
 import { useQuery } from '@tanstack/react-query';
 import { useState } from 'react';
-import { DialogActions, ToolDialog } from '../../chat/tools/tool-dialog';
+import { DialogActions, ModalDialog } from '../../core/dialog/modal-dialog';
 import { persianNumber } from '../../core/format/persian-number';
 import { driveTicket } from './api';
 import { transferRefusal } from './compatibility';
@@ -78,7 +78,7 @@ export function DriveFilePicker({ open, onOpenChange, destination, maximum, take
   };
 
   return (
-    <ToolDialog open={open} onOpenChange={onOpenChange} title={PICKER_TITLE} description={pickerHint(maximum)}>
+    <ModalDialog open={open} onOpenChange={onOpenChange} title={PICKER_TITLE} description={pickerHint(maximum)}>
       <nav className="drive-trail" aria-label="مسیر">
         <button type="button" className="btn-link" onClick={() => goTo([])} aria-current={folder === null ? 'location' : undefined}>
           {ROOT_LABEL}
@@ -148,7 +148,7 @@ export function DriveFilePicker({ open, onOpenChange, destination, maximum, take
         </ul>
       )}
       <DialogActions label={busy && texts.adding ? texts.adding : addLabel(chosen.size)} disabled={busy || chosen.size === 0} onConfirm={() => void add()} />
-    </ToolDialog>
+    </ModalDialog>
   );
 }
 

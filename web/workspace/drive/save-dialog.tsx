@@ -1,7 +1,7 @@
 import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { useEffect, useRef, useState } from 'react';
 import { toast } from 'sonner';
-import { DialogActions, ToolDialog } from '../../chat/tools/tool-dialog';
+import { DialogActions, ModalDialog } from '../../core/dialog/modal-dialog';
 import { apiErrorMessage } from '../../core/api/api-error';
 import { useOptionalOfflineLayer } from '../../core/offline/offline-context';
 import { createFolder, saveTransferredFiles } from './api';
@@ -64,7 +64,7 @@ export function SaveToDriveDialog({ open, onOpenChange, items, ticketFor }: Save
   };
 
   return (
-    <ToolDialog open={open} onOpenChange={onOpenChange} title={SAVE_TITLE}>
+    <ModalDialog open={open} onOpenChange={onOpenChange} title={SAVE_TITLE}>
       <FolderChooser folder={folder} onChoose={setFolder} />
       <div className="drive-save-names">
         {items.map((item, index) => (
@@ -95,7 +95,7 @@ export function SaveToDriveDialog({ open, onOpenChange, items, ticketFor }: Save
         </p>
       )}
       <DialogActions label="ذخیره" disabled={busy || blank || items.length === 0} onConfirm={() => void save()} />
-    </ToolDialog>
+    </ModalDialog>
   );
 }
 

@@ -6,7 +6,7 @@ import { deleteAttachment, postMessageWithAttachments, takeTransferredAttachment
 import { useChatSocket } from '../../chat/chat-context';
 import { canSendMessages, conversationDisplayName } from '../../chat/presentation';
 import { conversationsQuery, flattenConversations } from '../../chat/queries';
-import { DialogActions, ToolDialog } from '../../chat/tools/tool-dialog';
+import { DialogActions, ModalDialog } from '../../core/dialog/modal-dialog';
 import { persianNumber } from '../../core/format/persian-number';
 import { useUserDirectory } from '../../core/people/use-user-directory';
 import { driveTicket } from './api';
@@ -65,7 +65,7 @@ export function SendToChatDialog({ node, onClose }: { node: DriveNode; onClose()
   };
 
   return (
-    <ToolDialog open onOpenChange={(open) => !open && onClose()} title="فرستادن فایل به گفتگو" description={<span dir="auto">{node.name}</span>}>
+    <ModalDialog open onOpenChange={(open) => !open && onClose()} title="فرستادن فایل به گفتگو" description={<span dir="auto">{node.name}</span>}>
       {refusal ? (
         <p className="drive-field-error" role="alert">{refusal}</p>
       ) : (
@@ -94,6 +94,6 @@ export function SendToChatDialog({ node, onClose }: { node: DriveNode; onClose()
         disabled={busy || chosen.size === 0 || refusal !== null}
         onConfirm={() => void send()}
       />
-    </ToolDialog>
+    </ModalDialog>
   );
 }

@@ -1,6 +1,6 @@
 import { useState, type FormEvent } from 'react';
 import { toast } from 'sonner';
-import { DialogActions, ToolDialog } from '../../chat/tools/tool-dialog';
+import { DialogActions, ModalDialog } from '../../core/dialog/modal-dialog';
 import { renameBoard } from './api';
 import type { BoardSummary } from './model';
 
@@ -40,7 +40,7 @@ export function RenameDialog({
     }
   };
   return (
-    <ToolDialog open onOpenChange={(open) => !open && onClose()} title={heading}>
+    <ModalDialog open onOpenChange={(open) => !open && onClose()} title={heading}>
       <form onSubmit={(event) => void submit(event)} className="field">
         <input
           value={title}
@@ -61,6 +61,6 @@ export function RenameDialog({
         )}
       </form>
       <DialogActions label="ذخیره" disabled={busy} onConfirm={() => void submit()} />
-    </ToolDialog>
+    </ModalDialog>
   );
 }

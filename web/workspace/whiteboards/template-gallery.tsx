@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { toast } from 'sonner';
-import { ToolDialog } from '../../chat/tools/tool-dialog';
+import { ModalDialog } from '../../core/dialog/modal-dialog';
 import { ListSearchField } from '../list-tools';
 import { ALL_CATEGORIES, CATEGORY_CHIPS, matchingTemplates } from './templates';
 
@@ -10,7 +10,7 @@ export function TemplateGallery({ onClose }: { onClose(): void }) {
   const [search, setSearch] = useState('');
   const shown = matchingTemplates(category, search);
   return (
-    <ToolDialog open onOpenChange={(open) => !open && onClose()} title="قالب ها" description="یک قالب را انتخاب کنید تا شروع سریعتری داشته باشید.">
+    <ModalDialog open onOpenChange={(open) => !open && onClose()} title="قالب ها" description="یک قالب را انتخاب کنید تا شروع سریعتری داشته باشید.">
       <ListSearchField label="جستجو در قالبها..." value={search} onChange={setSearch} />
       <div className="template-chips" role="group" aria-label="دسته">
         {CATEGORY_CHIPS.map((chip) => (
@@ -34,6 +34,6 @@ export function TemplateGallery({ onClose }: { onClose(): void }) {
           ))}
         </ul>
       )}
-    </ToolDialog>
+    </ModalDialog>
   );
 }

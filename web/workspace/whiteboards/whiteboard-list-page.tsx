@@ -4,7 +4,7 @@ import { ChevronDown, FilePlus, LayoutTemplate, MoreVertical, Pencil, PenTool, P
 import { useEffect, useState } from 'react';
 import { Link, useNavigate } from 'react-router-dom';
 import { toast } from 'sonner';
-import { DialogActions, ToolDialog } from '../../chat/tools/tool-dialog';
+import { DialogActions, ModalDialog } from '../../core/dialog/modal-dialog';
 import { clampedPage, nodeTime, pageCount, pageTexts } from '../drive/format';
 import { ListSearchField, ListViewToggle, useStoredListView, type ListView } from '../list-tools';
 import { createBoard, deleteBoard } from './api';
@@ -279,7 +279,7 @@ function DeleteBoardDialog({ board, onDeleted, onClose }: { board: BoardSummary;
     }
   };
   return (
-    <ToolDialog
+    <ModalDialog
       open
       alert
       onOpenChange={(open) => !open && onClose()}
@@ -287,7 +287,7 @@ function DeleteBoardDialog({ board, onDeleted, onClose }: { board: BoardSummary;
       description={`«${board.title || UNTITLED}» برای همیشه حذف شود؟ این عمل قابل بازگشت نیست.`}
     >
       <DialogActions label="حذف" danger disabled={busy} onConfirm={() => void confirm()} />
-    </ToolDialog>
+    </ModalDialog>
   );
 }
 

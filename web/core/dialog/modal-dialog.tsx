@@ -1,13 +1,14 @@
 import * as Dialog from '@radix-ui/react-dialog';
 import type { ReactNode } from 'react';
 
-/** A right-to-left modal of the chat tools with its title; `description` is read out with it. */
-export function ToolDialog({
+/** A right-to-left modal with its title; `description` is read out with it. */
+export function ModalDialog({
   open,
   onOpenChange,
   title,
   description,
   alert = false,
+  className,
   children,
 }: {
   open: boolean;
@@ -15,6 +16,8 @@ export function ToolDialog({
   title: string;
   description?: ReactNode;
   alert?: boolean;
+  /** Classes added to the dialog's own. */
+  className?: string;
   children: ReactNode;
 }) {
   return (
@@ -22,7 +25,7 @@ export function ToolDialog({
       <Dialog.Portal>
         <Dialog.Overlay className="dialog-overlay" />
         <Dialog.Content
-          className="dialog-content"
+          className={className ? `dialog-content ${className}` : 'dialog-content'}
           dir="rtl"
           role={alert ? 'alertdialog' : 'dialog'}
           {...(description === undefined ? { 'aria-describedby': undefined } : {})}
@@ -36,7 +39,7 @@ export function ToolDialog({
   );
 }
 
-/** The action row of a tool dialog: the main button first, then "انصراف". */
+/** The action row of a modal: the main button first, then "انصراف". */
 export function DialogActions({
   label,
   onConfirm,
