@@ -10,6 +10,7 @@ import { deleteEncryptionKey, setEncryptionKey, type EncryptionKeyRecord } from 
 import { encryptionKeyQuery, encryptionKeyQueryKey } from './encryption-key-queries';
 import { initialWizardState, keyWizardReducer, WIZARD_STEPS, wizardStepIndex } from './key-wizard';
 import './encryption-keys.css';
+import { persianNumber } from '../core/format/persian-number';
 
 export const LOAD_FAILED = 'خطا در بارگذاری کلید رمزنگاری';
 export const SAVE_FAILED = 'خطا در ذخیره کلید';
@@ -116,7 +117,7 @@ function KeyWizard({ open, regenerate, onClose }: { open: boolean; regenerate: b
       <ol className="wizard-steps" aria-label="مراحل">
         {WIZARD_STEPS.map((label, index) => (
           <li key={label} className={index <= step ? 'reached' : undefined} aria-current={index === step ? 'step' : undefined}>
-            <span className="wizard-step-number">{(index + 1).toLocaleString('fa-IR')}</span>
+            <span className="wizard-step-number">{persianNumber(index + 1)}</span>
             {label}
           </li>
         ))}

@@ -13,6 +13,7 @@ import { CallStore } from './call-store';
 import { CALL_CONFLICT_QUESTION, provideMainWindowCalls } from './main-window-calls';
 import { applyLiveRoomEvent } from './live-room-events';
 import { liveRoomKeys, parseLiveRoomEvent } from './model';
+import { CallPresenceProvider } from '../core/presence/call-presence';
 
 export interface CallContextValue {
   store: CallStore;
@@ -93,7 +94,12 @@ export function CallProvider({ children }: { children: ReactNode }) {
   }, [store]);
 
   const value = useMemo(() => ({ store, controller, userId }), [store, controller, userId]);
-  return <CallContext.Provider value={value}>{children}</CallContext.Provider>;
+  const presence = useMemo(() => ({ userId, liveRooms: store.liveRooms, activeCall: store.activeCall }), [store, userId]);
+  return (
+    <CallContext.Provider value={value}>
+      <CallPresenceProvider value={presence}>{children}</CallPresenceProvider>
+    </CallContext.Provider>
+  );
 }
 
 export { CALL_CONFLICT_QUESTION };

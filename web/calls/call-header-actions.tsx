@@ -1,11 +1,11 @@
 import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { useEffect } from 'react';
-import { persianDigits } from '../chat/presentation';
 import { findConversation } from '../chat/conversation-cache';
 import { getLiveRoom } from './api';
 import { useAtom } from './call-store';
 import { useCalls } from './call-context';
 import { liveRoomKeys } from './model';
+import { persianNumber } from '../core/format/persian-number';
 
 /** The conversation's live room, feeding who-is-in-which-room as it settles. */
 export function useLiveRoom(conversationId: string, { enabled = true } = {}) {
@@ -41,7 +41,7 @@ export function CallHeaderActions({ conversationId }: { conversationId: string }
   const name = conversation ? (conversation.name ?? conversation.peer?.fullName ?? null) : null;
   return (
     <div className="call-header-actions">
-      {count > 0 && <span className="call-badge">{`${persianDigits(count)} نفر در تماس`}</span>}
+      {count > 0 && <span className="call-badge">{`${persianNumber(count)} نفر در تماس`}</span>}
       <button
         type="button"
         className={`btn ${room && !inThisCall ? 'success' : ''}`}

@@ -26,7 +26,7 @@ import { useUserDirectory } from '../core/people/use-user-directory';
 import { useReactions } from './use-reactions';
 import { miniViewModel } from './pip/mini-view-model';
 import { useCallPip } from './pip/use-call-pip';
-import { persianDigits } from '../chat/presentation';
+import { persianNumber } from '../core/format/persian-number';
 
 interface CallSessionProps {
   call: ActiveCall;
@@ -286,8 +286,8 @@ function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; p
                     <>
                       {' · '}
                       <Hand size={14} aria-hidden />
-                      {persianDigits(overflowHands)}
-                      <span className="visually-hidden">{`${persianDigits(overflowHands)} دست بلند`}</span>
+                      {persianNumber(overflowHands)}
+                      <span className="visually-hidden">{`${persianNumber(overflowHands)} دست بلند`}</span>
                     </>
                   )}
                 </div>

@@ -1,5 +1,5 @@
 import { useEffect, useRef } from 'react';
-import { persianDigits } from '../chat/presentation';
+import { persianNumber } from '../core/format/persian-number';
 
 /** The raise time of a `hand` attribute, or null when the hand is down. */
 export function handRaisedAt(value: string | undefined): number | null {
@@ -28,7 +28,7 @@ export function handAnnouncement(
   const fresh = [...current].filter((identity) => !previous.has(identity) && identity !== localIdentity);
   if (fresh.length === 0) return null;
   if (fresh.length === 1) return `${nameOf(fresh[0]!)} دست بلند کرد`;
-  return `${persianDigits(fresh.length)} نفر دست بلند کردند`;
+  return `${persianNumber(fresh.length)} نفر دست بلند کردند`;
 }
 
 /**

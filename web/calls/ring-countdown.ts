@@ -1,5 +1,5 @@
-import { persianDigits } from '../chat/presentation';
 
+import { persianNumber } from '../core/format/persian-number';
 export function secondsLeft(expiresAt: string, now: number): number {
   const end = Date.parse(expiresAt);
   if (!Number.isFinite(end)) return 0;
@@ -10,8 +10,8 @@ export function countdownTexts(seconds: number): { visible: string; spoken: stri
   if (seconds <= 0) return { visible: 'زنگ پایان یافت', spoken: 'زنگ پایان یافت' };
   const rounded = Math.ceil(seconds / 15) * 15;
   return {
-    visible: `${persianDigits(seconds)} ثانیه تا پایان زنگ`,
-    spoken: `کمتر از ${persianDigits(rounded)} ثانیه تا پایان زنگ`,
+    visible: `${persianNumber(seconds)} ثانیه تا پایان زنگ`,
+    spoken: `کمتر از ${persianNumber(rounded)} ثانیه تا پایان زنگ`,
   };
 }
 

@@ -1,8 +1,6 @@
 import type { Conversation, Member, Message, MessageSummary } from './model';
 import { embedPreview, looksLikeEmbed } from '../workspace/sticky-notes/embed';
-
-const PERSIAN_DIGITS = '۰۱۲۳۴۵۶۷۸۹';
-export const persianDigits = (value: number | string): string => String(value).replace(/\d/g, (d) => PERSIAN_DIGITS[Number(d)]!);
+import { persianNumber } from '../core/format/persian-number';
 
 export const UNNAMED_USER = 'کاربر';
 
@@ -63,7 +61,7 @@ export function messagePreview(message: MessageSummary | null): string {
   const text = plainText(message.content);
   if (text) return text;
   const { attachments } = message;
-  if (attachments.length > 1) return `📎 ${persianDigits(attachments.length)} فایل`;
+  if (attachments.length > 1) return `📎 ${persianNumber(attachments.length)} فایل`;
   const only = attachments[0];
   if (!only) return '';
   if (only.category === 'audio') return `🎵 ${only.fileName}`;
@@ -102,7 +100,7 @@ export function withReaction<T extends Pick<Message, 'reactions'>>(message: T, u
 }
 
 /** The title prefix of the unread badge: "(۳) ", or nothing at zero. */
-export const unreadTitlePrefix = (count: number): string => (count > 0 ? `(${persianDigits(count)}) ` : '');
+export const unreadTitlePrefix = (count: number): string => (count > 0 ? `(${persianNumber(count)}) ` : '');
 
 export function totalUnread(conversations: readonly Conversation[]): number {
   return conversations.reduce((sum, item) => (item.deletedAt ? sum : sum + item.unreadCount), 0);
@@ -174,12 +172,12 @@ export function conversationAvatarIdentity(
 /** How long a call lasted: seconds, rounded minutes, or hours and minutes; null for no valid value. */
 export function formatCallDuration(seconds: unknown): string | null {
   if (typeof seconds !== 'number' || !Number.isFinite(seconds) || seconds < 0) return null;
-  if (seconds < 60) return `${persianDigits(Math.round(seconds))} ثانیه`;
+  if (seconds < 60) return `${persianNumber(Math.round(seconds))} ثانیه`;
   const minutes = Math.round(seconds / 60);
-  if (minutes < 60) return `${persianDigits(minutes)} دقیقه`;
+  if (minutes < 60) return `${persianNumber(minutes)} دقیقه`;
   const hours = Math.floor(minutes / 60);
   const rest = minutes % 60;
-  return rest === 0 ? `${persianDigits(hours)} ساعت` : `${persianDigits(hours)} ساعت و ${persianDigits(rest)} دقیقه`;
+  return rest === 0 ? `${persianNumber(hours)} ساعت` : `${persianNumber(hours)} ساعت و ${persianNumber(rest)} دقیقه`;
 }
 
 const CALL_LINES: Record<string, string> = { callStarted: 'تماس آغاز شد', callMissed: 'تماس بیپاسخ', callDeclined: 'تماس رد شد', callEnded: 'تماس پایان یافت' };
@@ -193,7 +191,7 @@ export function callSystemText(message: Pick<Message, 'kind' | 'systemPayload'>)
   const duration = formatCallDuration(payload.durationSeconds);
   if (duration) parts.push(duration);
   const people = Array.isArray(payload.participantIds) ? payload.participantIds.length : 0;
-  if (people > 0) parts.push(`${persianDigits(people)} نفر`);
+  if (people > 0) parts.push(`${persianNumber(people)} نفر`);
   return parts.join(' · ');
 }
 
@@ -214,7 +212,7 @@ export function daySeparatorLabel(iso: string, now: Date): string {
   if (days === 1) return 'دیروز';
   const day = `${jalaliWeekday.format(at)} ${jalaliDayMonth.format(at)}`;
   const year = parseInt(jalaliYear.format(at), 10);
-  return year === parseInt(jalaliYear.format(now), 10) ? day : `${day} ${persianDigits(year)}`;
+  return year === parseInt(jalaliYear.format(now), 10) ? day : `${day} ${persianNumber(year)}`;
 }
 
 /** Who reacted: the person first as "شما", the others by name; one, up to three, or two and "و n نفر دیگر". */
@@ -223,7 +221,7 @@ export function reactionPeople(users: readonly string[], userId: string, nameOf:
   let summary: string;
   if (names.length <= 1) summary = names[0] ?? '';
   else if (names.length <= 3) summary = `${names.slice(0, -1).join('، ')} و ${names[names.length - 1]}`;
-  else summary = `${names[0]}، ${names[1]} و ${persianDigits(names.length - 2)} نفر دیگر`;
+  else summary = `${names[0]}، ${names[1]} و ${persianNumber(names.length - 2)} نفر دیگر`;
   return { names, summary };
 }
 

@@ -4,8 +4,8 @@ import { Switch } from '../../core/lists';
 import { MAX_BACKGROUND_ORGANIZATIONS, type DesktopSettings } from '../../notifications/engine/desktop-settings';
 import { desktopNotificationView, openAlertList } from '../../notifications/main-window/desktop-notification-bridge';
 import { sendIpc } from '../../notifications/ipc/channels';
+import { persianNumber } from '../../core/format/persian-number';
 
-const digits = (value: number) => value.toLocaleString('fa-IR', { useGrouping: false });
 
 const BADGES: Record<string, { text: string; tone: string }> = {
   connected: { text: 'متصل', tone: 'badge badge-ok' },
@@ -84,7 +84,7 @@ export default function DesktopTab() {
       <section className="account-section" aria-labelledby="background-heading">
         <div className="section-head">
           <h2 id="background-heading">سازمانهای فعال در پسزمینه</h2>
-          <span className="badge">{`${digits(enabled.length)} از ${digits(state.profiles.length)} فعال`}</span>
+          <span className="badge">{`${persianNumber(enabled.length)} از ${persianNumber(state.profiles.length)} فعال`}</span>
         </div>
         <p className="muted">هنگام بستهبودن پنجره اصلی، اعلان این سازمانها همچنان دریافت میشود.</p>
         <ul className="plain-list">
@@ -119,7 +119,7 @@ export default function DesktopTab() {
               <li key={profile.organizationId} className="session-row">
                 <button type="button" className="btn-link connection-open" onClick={() => void openAlertList(profile.organizationId)}>
                   <span className="session-title">{profile.title}</span>
-                  <span className="muted">{`${profile.connectionLabel} · ${digits(connection?.unread.messages ?? 0)} پیام در ${digits(connection?.unread.conversations ?? 0)} گفتگو`}</span>
+                  <span className="muted">{`${profile.connectionLabel} · ${persianNumber(connection?.unread.messages ?? 0)} پیام در ${persianNumber(connection?.unread.conversations ?? 0)} گفتگو`}</span>
                 </button>
                 <span className={badge.tone}>{badge.text}</span>
                 {kind !== 'connected' && (

@@ -3,11 +3,11 @@ import { MicOff } from 'lucide-react';
 import './mini-view.css';
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { ReactionPicker } from '../reaction-picker';
-import { persianDigits } from '../../chat/presentation';
 import { HAND_FOOTER_MIN_PX, miniHiddenCount, miniTilesShown, REACTIONS_FOOTER_MIN_PX, screenStripBeside } from './mini-layout';
 import type { MiniFocus, PipActionName, PipState } from './protocol';
 import { frameKey } from './protocol';
 import type { MiniViewState } from './mini-view-model';
+import { persianNumber } from '../../core/format/persian-number';
 
 export type MiniAction = { action: Exclude<PipActionName, 'emote'> } | { action: 'emote'; emoji: string };
 
@@ -121,7 +121,7 @@ export function MiniView({ state, renderPicture, onAction, headerProps, children
         ) : (
           tiles.map(tileNode)
         )}
-        {hidden > 0 && <span className="call-mini-more">{`${persianDigits(hidden)} نفر دیگر در تماس`}</span>}
+        {hidden > 0 && <span className="call-mini-more">{`${persianNumber(hidden)} نفر دیگر در تماس`}</span>}
         <div className="call-reaction-layer" aria-hidden="true">
           {state.emotes.map((emote) => (
             <div key={emote.id} className="call-reaction" data-reaction={emote.emoji}>

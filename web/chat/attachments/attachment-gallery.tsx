@@ -4,7 +4,6 @@ import { decode } from 'blurhash';
 import { memo, useEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
 import { downloadFile } from '../../core/downloads';
 import type { Message } from '../model';
-import { persianDigits } from '../presentation';
 import { ALBUM_MAX_WIDTH, albumLayout, imageSources, isVisual, waveformBars } from './album-layout';
 import './attachments.css';
 import { downloadAllTargets, downloadAttachments } from './downloads';
@@ -12,6 +11,7 @@ import { useFileSends } from './file-sends';
 import { attachmentsOf, type Attachment } from './model';
 import { AttachmentViewer, type ViewerTarget } from './viewer/attachment-viewer';
 import { opensInViewer } from './viewer/viewable';
+import { persianNumber } from '../../core/format/persian-number';
 
 const isUploading = (attachment: Attachment) => attachment._uploadStatus !== undefined && attachment._uploadStatus !== 'error';
 
@@ -97,7 +97,7 @@ function UploadState({ message, attachment }: { message: Message; attachment: At
         <span role="alert">خطا</span>
       ) : (
         <span role="progressbar" aria-label={`بارگذاری ${attachment.fileName}`} aria-valuemin={0} aria-valuemax={100} aria-valuenow={percent}>
-          {persianDigits(percent)}٪
+          {persianNumber(percent)}٪
         </span>
       )}
       {send && failed && (
@@ -183,7 +183,7 @@ export const AttachmentGallery = memo(function AttachmentGallery({ message }: { 
                   )}
                   <UploadState message={message} attachment={attachment} />
                   {album.hidden > 0 && rowIndex === lastRow && cellIndex === cells.length - 1 && (
-                    <span className="chat-tile-more">+{persianDigits(album.hidden)}</span>
+                    <span className="chat-tile-more">+{persianNumber(album.hidden)}</span>
                   )}
                 </figure>
               ))}

@@ -1,7 +1,7 @@
 import { AttachmentKindIcon } from './kind-icon';
-import { persianDigits } from '../presentation';
 import type { ComposerItem } from './upload-manager';
 import { isInFlight } from './upload-manager';
+import { persianNumber } from '../../core/format/persian-number';
 
 /** The composer's waiting files as 64-pixel tiles with their progress, errors and a remove button. */
 export function ComposerItems({ items, onRemove }: { items: readonly ComposerItem[]; onRemove(localId: string): void }) {
@@ -21,7 +21,7 @@ export function ComposerItems({ items, onRemove }: { items: readonly ComposerIte
           )}
           {isInFlight(item) && (
             <span className="chat-item-state" role="progressbar" aria-label={`بارگذاری ${item.originalName}`} aria-valuenow={Math.round(item.progress * 100)}>
-              {persianDigits(Math.round(item.progress * 100))}٪
+              {persianNumber(Math.round(item.progress * 100))}٪
             </span>
           )}
           {item.status === 'error' && (

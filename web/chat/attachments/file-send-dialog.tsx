@@ -1,8 +1,8 @@
 import * as Dialog from '@radix-ui/react-dialog';
 import { useRef, useState } from 'react';
-import { persianDigits } from '../presentation';
 import { limitKindOf } from './limits';
 import type { PrepareIntent } from './model';
+import { persianNumber } from '../../core/format/persian-number';
 
 export const SEND_AS_DOCUMENT_KEY = 'chat:sendAsDocument';
 
@@ -14,7 +14,7 @@ export function mediaIntentOf(file: File): PrepareIntent {
 
 /** The dialog's title for the files and the way they are sent. */
 export function fileSendTitle(intents: readonly PrepareIntent[]): string {
-  if (intents.length !== 1) return `ارسال ${persianDigits(intents.length)} فایل`;
+  if (intents.length !== 1) return `ارسال ${persianNumber(intents.length)} فایل`;
   return { photo: 'ارسال تصویر', video: 'ارسال ویدیو', audio: 'ارسال صوت' }[intents[0] as string] ?? 'ارسال فایل';
 }
 

@@ -1,5 +1,5 @@
-import { persianDigits } from '../presentation';
 
+import { persianNumber } from '../../core/format/persian-number';
 /** The kind a file's size limit is taken from, by its MIME type (parameters and case ignored). */
 export type LimitKind = 'image' | 'video' | 'audio' | 'pdf' | 'document';
 
@@ -26,7 +26,7 @@ export function limitKindOf(mimeType: string): LimitKind {
 
 export function limitMessage(kind: LimitKind): string {
   const { bytes, name } = SIZE_LIMITS[kind];
-  return `حجم ${name} نباید بیشتر از ${persianDigits(Math.round(bytes / 1_000_000))} مگابایت باشد`;
+  return `حجم ${name} نباید بیشتر از ${persianNumber(Math.round(bytes / 1_000_000))} مگابایت باشد`;
 }
 
 /** The refusal text when the file is over its kind's limit, else null. */

@@ -5,8 +5,8 @@ import { searchMessages } from '../api';
 import { useChatSocket } from '../chat-context';
 import { jumpToMessage } from '../jump-to-message';
 import type { Message } from '../model';
-import { persianDigits } from '../presentation';
 import { chatKeys } from '../queries';
+import { persianNumber } from '../../core/format/persian-number';
 
 export const SEARCH_MIN_LENGTH = 3;
 const SEARCH_PAGE_LIMIT = 100;
@@ -36,7 +36,7 @@ export function useConversationSearch(conversationId: string, query: string) {
 /** "3/10", "3/10+" while more pages exist, or "یافت نشد". */
 export function searchCounter(index: number, count: number, more: boolean): string {
   if (count === 0) return 'یافت نشد';
-  return `${persianDigits(index + 1)}/${persianDigits(count)}${more ? '+' : ''}`;
+  return `${persianNumber(index + 1)}/${persianNumber(count)}${more ? '+' : ''}`;
 }
 
 /**

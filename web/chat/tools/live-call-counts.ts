@@ -1,13 +1,9 @@
-import { useMemo, useSyncExternalStore } from 'react';
-import { useOptionalCalls } from '../../calls';
-
-const NO_ROOMS: ReadonlyMap<string, { conversationId: string | null; participantIds: readonly string[] }> = new Map();
-const noSubscription = () => () => {};
+import { useMemo } from 'react';
+import { useLiveRooms } from '../../core/presence/call-presence';
 
 /** How many people are in each conversation's live call, as the call layer knows it. */
 export function useLiveCallCounts(): ReadonlyMap<string, number> {
-  const rooms = useOptionalCalls()?.store.liveRooms;
-  const entries = useSyncExternalStore(rooms?.subscribe ?? noSubscription, () => rooms?.get() ?? NO_ROOMS);
+  const entries = useLiveRooms();
   return useMemo(() => {
     const counts = new Map<string, number>();
     for (const entry of entries.values()) {

@@ -1,10 +1,7 @@
-import { useOptionalCalls } from '../../calls/call-context';
-import { Atom, useAtom } from '../../calls/call-store';
+import { useCallPresence, useInCall, useLiveRooms } from '../../core/presence/call-presence';
 import { ChatUiState, useChatUiValue } from '../chat-ui-state';
 import { useOptionalChat } from '../chat-context';
 
-const NO_ROOMS = new Atom<ReadonlyMap<string, { conversationId: string | null; participantIds: readonly string[] }>>(new Map());
-const NO_CALL = new Atom<unknown>(null);
 const NO_UI = new ChatUiState();
 
 export type PresenceMark = 'busy' | 'online' | null;
@@ -19,12 +16,12 @@ export function colourOf(id: string): string {
 
 /** The set of people in a call, as far as this window knows: every live room's participants, and the user while in a call. */
 export function useBusyUserIds(): ReadonlySet<string> {
-  const calls = useOptionalCalls();
-  const rooms = useAtom(calls?.store.liveRooms ?? NO_ROOMS);
-  const active = useAtom(calls?.store.activeCall ?? NO_CALL);
+  const presence = useCallPresence();
+  const rooms = useLiveRooms();
+  const inCall = useInCall();
   const busy = new Set<string>();
   for (const entry of rooms.values()) for (const id of entry.participantIds) busy.add(id);
-  if (active && calls) busy.add(calls.userId);
+  if (inCall && presence) busy.add(presence.userId);
   return busy;
 }
 

@@ -1,7 +1,7 @@
 import { ChevronLeft, ChevronRight } from 'lucide-react';
 import { pagerItems } from './paging';
+import { persianNumber } from '../format/persian-number';
 
-const digits = (value: number): string => value.toLocaleString('fa-IR', { useGrouping: false });
 
 export interface PagerProps {
   /** Rows of the whole (filtered) list. */
@@ -19,7 +19,7 @@ export function Pager({ total, itemLabel, page, pages, onPage }: PagerProps) {
   return (
     <nav className="list-pager" aria-label="صفحهبندی">
       <span className="list-pager-summary">
-        {`${digits(total)} ${itemLabel} · صفحه ${digits(page)} از ${digits(pages)}`}
+        {`${persianNumber(total)} ${itemLabel} · صفحه ${persianNumber(page)} از ${persianNumber(pages)}`}
       </span>
       <div className="list-pager-buttons">
         <button type="button" className="btn" disabled={page <= 1} onClick={() => onPage(page - 1)}>
@@ -37,10 +37,10 @@ export function Pager({ total, itemLabel, page, pages, onPage }: PagerProps) {
               type="button"
               className={item.page === page ? 'btn btn-primary' : 'btn'}
               aria-current={item.page === page ? 'page' : undefined}
-              aria-label={`صفحه ${digits(item.page)}`}
+              aria-label={`صفحه ${persianNumber(item.page)}`}
               onClick={() => onPage(item.page)}
             >
-              {digits(item.page)}
+              {persianNumber(item.page)}
             </button>
           ),
         )}

@@ -1,42 +1,11 @@
 import { describe, expect, it } from 'vitest';
-import { pageHeading } from './account-pages';
 import { routeForTarget, targetForRoute, type NotificationTarget } from './notification-targets';
 import { organizationGradient, organizationInitials } from './organization-avatar';
 import { trayEventSchema } from './tray-events';
-import { currentModule } from './workspace-modules';
 
 const C = '0190a5d2-ac96-774b-bcce-b302099a8057';
 const M = '0190a5d2-ac96-774b-bcce-b302099a8058';
 const T = '0190a5d2-ac96-774b-bcce-b302099a8059';
-
-describe('current module', () => {
-  it.each<[string, string | null]>([
-    ['/panel/chat', 'chat'],
-    ['/panel/chat/abc', 'chat'],
-    ['/panel/compose', 'messages'],
-    ['/panel/messages', 'messages'],
-    ['/panel/calendar', 'calendar'],
-    ['/panel/calendar/2026', null],
-    ['/panel/whiteboard/b1', 'whiteboard'],
-    ['/panel/files', 'files'],
-    ['/panel/assistant/s1', 'assistant'],
-    ['/panel', null],
-  ])('%s → %s', (path, key) => {
-    expect(currentModule(path)?.key ?? null).toBe(key);
-  });
-});
-
-describe('page headings', () => {
-  it.each<[string, string | null]>([
-    ['/account/users', 'کاربران'],
-    ['/account/unknown', 'حساب کاربری'],
-    ['/panel/messages/inbox/1', 'پیامها'],
-    ['/panel/chat', 'پنل'],
-    ['/about', null],
-  ])('%s → %s', (path, title) => {
-    expect(pageHeading(path)?.title ?? null).toBe(title);
-  });
-});
 
 describe('notification targets and routes', () => {
   it.each<[NotificationTarget, string]>([

@@ -3,8 +3,8 @@ import { useEffect, useState, useSyncExternalStore } from 'react';
 import type { BrowserBinding } from './browser-binding';
 import type { BrowserPresenter, Card } from './browser-presenter';
 import './notification-cards.css';
+import { persianNumber } from '../../core/format/persian-number';
 
-const persian = (n: number) => n.toLocaleString('fa-IR');
 const noCards: readonly Card[] = [];
 
 function secondsLeft(expiresAt: string | undefined, now: number): number | null {
@@ -41,8 +41,8 @@ function CardView({ card, binding }: { card: Card; binding: BrowserBinding }) {
               <EmojiText text={preview.excerpt} size={16} />
             </span>
           )}
-          {!ring && (model.kind === 'overflow' || model.count > 1) && <span>{`${persian(model.count)} اعلان جدید`}</span>}
-          {seconds !== null && <span>{`${persian(seconds)} ثانیه باقیمانده`}</span>}
+          {!ring && (model.kind === 'overflow' || model.count > 1) && <span>{`${persianNumber(model.count)} اعلان جدید`}</span>}
+          {seconds !== null && <span>{`${persianNumber(seconds)} ثانیه باقیمانده`}</span>}
         </span>
       </button>
       {ring && has('decline-ring') && (

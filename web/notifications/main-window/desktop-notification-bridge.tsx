@@ -9,10 +9,24 @@ import { listHostProfiles, upsertHostProfile } from '../../core/profiles/host-pr
 import { DesktopSettingsStore } from '../engine/desktop-settings';
 import { listenIpc, sendIpc } from '../ipc/channels';
 import { DesktopNotificationView } from './desktop-view';
-import { createActionDispatcher } from './action-dispatcher';
-// Only the calls' notification face: the call views themselves load with the panel.
-import { mainWindowCallActions } from '../../calls/main-window-calls';
+import { createActionDispatcher, type NotificationCallActions } from './action-dispatcher';
 import { invokeShell } from '../ipc/window-shell';
+
+const NO_CALLS: NotificationCallActions = {
+  activeCall: () => null,
+  confirmLeave: () => true,
+  leaveCall: async () => {},
+  answerRing: async (liveRoomId) => {
+    throw new Error(`No call layer to answer live room "${liveRoomId}"`);
+  },
+  declineRing: async () => {},
+};
+let callActions = NO_CALLS;
+
+/** The calls' part of notification actions, handed in by the app that composes calls and this bridge. */
+export function provideNotificationCallActions(actions: NotificationCallActions): void {
+  callActions = actions;
+}
 
 const dispatcher = createActionDispatcher({
   bringForward: async () => {
@@ -30,7 +44,9 @@ const dispatcher = createActionDispatcher({
   },
   navigate: navigateInPage,
   loadPage,
-  calls: mainWindowCallActions(navigateInPage),
+  get calls() {
+    return callActions;
+  },
   sendReply: async (conversationId, text, replyToId) => {
     // Chat's code loads only when a reply is sent.
     const [{ sendMessage }, { captionHtml }, { newClientId }] = await Promise.all([

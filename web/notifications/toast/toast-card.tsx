@@ -1,11 +1,11 @@
 import { useEffect, useRef, useState } from 'react';
 import { EmojiText } from '../../core/emoji';
 import type { ActionType, DisplayModel } from '../ipc/notification-model';
+import { persianNumber } from '../../core/format/persian-number';
 
 export const TOAST_LIFETIME_MS = 7000;
 export const FADE_MS = 1750;
 
-const persian = (n: number) => n.toLocaleString('fa-IR');
 
 function titleOf(model: DisplayModel): string {
   return 'senderName' in model.preview ? model.preview.senderName : model.organizationName;
@@ -78,7 +78,7 @@ export function ToastCard({
             <EmojiText text={model.preview.excerpt} />
           </p>
         )}
-        {showCount && <p>{`${persian(model.count)} اعلان جدید`}</p>}
+        {showCount && <p>{`${persianNumber(model.count)} اعلان جدید`}</p>}
       </div>
       {replies && (
         <button
@@ -130,7 +130,7 @@ export function RingCard({ model, onAction, onClose }: { model: DisplayModel; on
     <article className="toast ring" aria-label={`تماس ورودی — ${name}`}>
       <span>تماس ورودی</span>
       <strong>{name}</strong>
-      {seconds !== null && <span>{`${persian(seconds)} ثانیه باقیمانده`}</span>}
+      {seconds !== null && <span>{`${persianNumber(seconds)} ثانیه باقیمانده`}</span>}
       {has('decline-ring') && (
         <button type="button" onClick={() => onAction('decline-ring')}>
           رد تماس

@@ -1,0 +1,1 @@
+export { ChatPage, Component } from '../../chat';

@@ -1,0 +1,1 @@
+export { ComposePage, Component } from '../../mail/compose/compose-page';

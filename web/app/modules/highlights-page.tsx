@@ -1,0 +1,1 @@
+export { HighlightsReaderPage, Component } from '../../workspace/highlights/reader-page';

@@ -1,0 +1,1 @@
+export { MailPage as MessagesPage, Component } from '../../mail';

@@ -1,0 +1,1 @@
+export { StickyBoardPage, Component } from '../../workspace/sticky-notes/board-page';

@@ -1,1 +1,0 @@
-export { ChatPage, Component } from '../../../chat';

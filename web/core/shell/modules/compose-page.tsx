@@ -1,1 +1,0 @@
-export { ComposePage, Component } from '../../../mail/compose/compose-page';

@@ -1,1 +1,0 @@
-export { HighlightsReaderPage, Component } from '../../../workspace/highlights/reader-page';

@@ -1,1 +1,0 @@
-export { MailPage as MessagesPage, Component } from '../../../mail';

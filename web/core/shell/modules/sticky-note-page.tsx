@@ -1,1 +1,0 @@
-export { StickyBoardPage, Component } from '../../../workspace/sticky-notes/board-page';

@@ -1,7 +1,0 @@
-import { ModuleEmptyState } from './module-empty-state';
-
-export function WhiteboardTestPage() {
-  return <ModuleEmptyState title="وایت بورد" />;
-}
-
-export const Component = WhiteboardTestPage;
