@@ -1,31 +1,9 @@
-import { lazy, Suspense, type ComponentType } from 'react';
 import { Navigate, Outlet, type RouteObject } from 'react-router-dom';
-import { useMarkFirstScreenShown } from '../core/shell/first-screen';
 import { FullPageLoading } from '../core/shell/full-page-loading';
 import { AdminRoute, GuestRoute, ProtectedRoute } from '../core/shell/guards';
 import { RouteErrorPage } from '../core/shell/page-error';
+import { lazyPage as page } from './lazy-page';
 import { RootGate } from './root-gate';
-
-/**
- * Each page is its own chunk, loaded when the page is first rendered: not when its route merely
- * matches, so a signed-out visit to /panel loads the sign-in page and not the panel behind the
- * guard that turns it away.
- */
-type PageModule = { Component: ComponentType };
-const page = (load: () => Promise<PageModule>): Pick<RouteObject, 'element'> => {
-  const Loaded = lazy(async () => ({ default: (await load()).Component }));
-  function Page() {
-    useMarkFirstScreenShown();
-    return <Loaded />;
-  }
-  return {
-    element: (
-      <Suspense fallback={<FullPageLoading />}>
-        <Page />
-      </Suspense>
-    ),
-  };
-};
 
 // One element for the routes of one page, so moving between them keeps the page mounted.
 const chatPage = page(() => import('./modules/chat-page'));

@@ -17,11 +17,24 @@ export function RouteErrorPage() {
   return <PageErrorView onRetry={() => window.location.reload()} />;
 }
 
-export class ErrorBoundary extends Component<{ children: ReactNode; fallback?: ReactNode }, { failed: boolean }> {
+interface ErrorBoundaryProps {
+  children: ReactNode;
+  fallback?: ReactNode;
+  /** A failed boundary tries again when this changes (the page's path, say). */
+  resetKey?: unknown;
+  /** What "تلاش مجدد" does; by default the children render again. */
+  onRetry?: () => void;
+}
+
+export class ErrorBoundary extends Component<ErrorBoundaryProps, { failed: boolean }> {
   state = { failed: false };
 
   static getDerivedStateFromError() {
     return { failed: true };
+  }
+
+  componentDidUpdate(previous: ErrorBoundaryProps) {
+    if (this.state.failed && !Object.is(previous.resetKey, this.props.resetKey)) this.setState({ failed: false });
   }
 
   componentDidCatch(error: unknown, info: ErrorInfo) {
@@ -30,6 +43,6 @@ export class ErrorBoundary extends Component<{ children: ReactNode; fallback?: R
 
   render() {
     if (!this.state.failed) return this.props.children;
-    return this.props.fallback ?? <PageErrorView onRetry={() => this.setState({ failed: false })} />;
+    return this.props.fallback ?? <PageErrorView onRetry={this.props.onRetry ?? (() => this.setState({ failed: false }))} />;
   }
 }
