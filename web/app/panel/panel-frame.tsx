@@ -1,11 +1,8 @@
 import { Menu } from 'lucide-react';
 import { useCallback, useEffect, useState } from 'react';
 import { Outlet, useLocation } from 'react-router-dom';
-import { CallHeaderActions, CallLayer } from '../../calls';
-import { ChatProviders } from '../../chat/chat-context';
+import { CallHeaderActions } from '../../calls';
 import { readItem, writeItem } from '../../core/config/local-store';
-import { DriveUploadRunner } from '../../workspace/drive/upload-runner';
-import { EmojiProvider } from '../../core/emoji';
 import { SIDEBAR_COLLAPSED_KEY } from '../../core/config/storage-keys';
 import { useNarrowLayout } from '../../core/shell/layout';
 import { currentModule, sidebarModule } from '../workspace-modules';
@@ -43,43 +40,34 @@ export function PanelFrame() {
   };
   const showSidebar = Boolean(sidebar.sidebar) && (narrow ? menuOpen : !collapsed);
 
-  // The chat live channel and calls outlive any one page: a call goes on while the user moves around.
   return (
-    <EmojiProvider>
-      <ChatProviders>
-        <CallLayer>
-          {/* Drive uploads go on while the person works in any other module. */}
-          <DriveUploadRunner />
-          <PanelMenuContext.Provider value={openMenu}>
-            <div className={`panel ${menuOpen ? 'menu-open' : ''}`}>
-              <ModuleRail
-                onNavigate={() => setMenuOpen(false)}
-                sidebar={sidebar.sidebar && !narrow ? { collapsed, toggle: toggleSidebar } : undefined}
-              />
-              {sidebar.sidebar && (
-                <aside className="sidebar" aria-label={sidebar.label} hidden={!showSidebar}>
-                  <ModuleSidebarSlot module={sidebar} />
-                </aside>
-              )}
-              {narrow && menuOpen && <div className="panel-scrim" aria-hidden="true" onClick={() => setMenuOpen(false)} />}
-              <div className="content">
-                {!onConversation && (
-                  <div className="topbar">
-                    <button type="button" className="btn icon-btn" aria-label="باز کردن منو" title="باز کردن منو" onClick={openMenu}>
-                      <Menu size={20} aria-hidden />
-                    </button>
-                    <strong>{module?.label ?? 'BraxoDesk'}</strong>
-                  </div>
-                )}
-                {conversationId && <CallHeaderActions conversationId={conversationId} />}
-                <Outlet />
-                <ShareDockSlot />
-              </div>
+    <PanelMenuContext.Provider value={openMenu}>
+      <div className={`panel ${menuOpen ? 'menu-open' : ''}`}>
+        <ModuleRail
+          onNavigate={() => setMenuOpen(false)}
+          sidebar={sidebar.sidebar && !narrow ? { collapsed, toggle: toggleSidebar } : undefined}
+        />
+        {sidebar.sidebar && (
+          <aside className="sidebar" aria-label={sidebar.label} hidden={!showSidebar}>
+            <ModuleSidebarSlot module={sidebar} />
+          </aside>
+        )}
+        {narrow && menuOpen && <div className="panel-scrim" aria-hidden="true" onClick={() => setMenuOpen(false)} />}
+        <div className="content">
+          {!onConversation && (
+            <div className="topbar">
+              <button type="button" className="btn icon-btn" aria-label="باز کردن منو" title="باز کردن منو" onClick={openMenu}>
+                <Menu size={20} aria-hidden />
+              </button>
+              <strong>{module?.label ?? 'BraxoDesk'}</strong>
             </div>
-          </PanelMenuContext.Provider>
-        </CallLayer>
-      </ChatProviders>
-    </EmojiProvider>
+          )}
+          {conversationId && <CallHeaderActions conversationId={conversationId} />}
+          <Outlet />
+          <ShareDockSlot />
+        </div>
+      </div>
+    </PanelMenuContext.Provider>
   );
 }
 
