@@ -20,6 +20,7 @@ import { NotificationBell } from '../../core/notification-center';
 import { RAIL_DENSITY_KEY } from '../../core/config/storage-keys';
 import { UserMenu } from '../user-menu/user-menu';
 import { currentModule, WORKSPACE_MODULES, type WorkspaceModule } from '../workspace-modules';
+import { useTotalUnread } from '../../chat/ui/unread-title';
 import { useUploadsBusy } from '../../workspace/drive/upload-runner';
 import { useMailUnread } from './mail-unread';
 
@@ -54,6 +55,7 @@ export function ModuleRail({
   const [density, setDensity] = useState<RailDensity>(readRailDensity);
   const rail = useRef<HTMLElement>(null);
   const mailUnread = useMailUnread();
+  const chatUnread = useTotalUnread();
   const uploading = useUploadsBusy();
   const current = currentModule(pathname);
 
@@ -68,7 +70,8 @@ export function ModuleRail({
     setDensity(next);
   };
 
-  const badge = (key: WorkspaceModule['key']) => (key === 'messages' && mailUnread ? mailUnread : null);
+  const counts: Partial<Record<WorkspaceModule['key'], number | null | undefined>> = { chat: chatUnread, messages: mailUnread };
+  const badge = (key: WorkspaceModule['key']) => counts[key] || null;
 
   return (
     <aside className={`rail ${density === 'compact' ? 'compact' : ''}`} ref={rail}>

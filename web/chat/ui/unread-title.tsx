@@ -7,18 +7,24 @@ import { publishUnreadBadge } from './unread-badge';
 
 const FALLBACK_TITLE = 'BraxoDesk';
 
+/** Unread chat messages over all conversations of the active organization. */
+export function useTotalUnread(): number {
+  const { data } = useQuery({ ...conversationsQuery(), select: (pages) => totalUnread(flattenConversations(pages)) });
+  return data ?? 0;
+}
+
 /**
  * Prefixes the window title with the total unread count while it is positive; on the desktop
  * the dock badge and the window's overlay icon show it too.
  */
 export function UnreadTitle() {
-  const { data } = useQuery({ ...conversationsQuery(), select: (pages) => totalUnread(flattenConversations(pages)) });
+  const data = useTotalUnread();
   const plainTitle = useRef<string | null>(null);
   useEffect(() => {
     if (plainTitle.current === null) plainTitle.current = document.title.replace(/^\([^)]*\) /, '') || FALLBACK_TITLE;
-    document.title = `${unreadTitlePrefix(data ?? 0)}${plainTitle.current}`;
+    document.title = `${unreadTitlePrefix(data)}${plainTitle.current}`;
     // A host without a dock or overlay icon answers with an error; the title is enough there.
-    if (isDesktopEnvironment()) void publishUnreadBadge(data ?? 0).catch(() => {});
+    if (isDesktopEnvironment()) void publishUnreadBadge(data).catch(() => {});
   }, [data]);
   useEffect(
     () => () => {
