@@ -1,4 +1,5 @@
 import { useEffect } from 'react';
+import { toast } from 'sonner';
 import { z } from 'zod';
 import { callEndpoint } from '../../core/api/endpoint';
 import { isDesktopEnvironment } from '../../core/host/host-bridge';
@@ -9,6 +10,7 @@ import { listHostProfiles, upsertHostProfile } from '../../core/profiles/host-pr
 import { DesktopSettingsStore } from '../engine/desktop-settings';
 import { listenIpc, sendIpc } from '../ipc/channels';
 import { DesktopNotificationView } from './desktop-view';
+import { answerServiceAction } from './action-answer';
 import { createActionDispatcher, type NotificationCallActions } from './action-dispatcher';
 import { invokeShell } from '../ipc/window-shell';
 
@@ -90,16 +92,12 @@ export function DesktopNotificationBridge() {
           desktopNotificationView.applyRuntimeState(message.profiles, message.connections);
           return;
         }
-        // A cancelled prompt gives no text, and the dispatch answers it as not done.
-        const replyText = message.action.type === 'reply' ? window.prompt('پاسخ خود را بنویسید') : null;
-        void dispatcher.dispatch(message.requestId, message.action, replyText).then((outcome) =>
-          sendIpc('mainToService', {
-            version: 1,
-            type: 'action-result',
-            requestId: message.requestId,
-            result: outcome === 'handled' ? 'handled' : 'cancelled',
-          }).catch(() => undefined),
-        );
+        void answerServiceAction(message.requestId, message.action, {
+          dispatch: dispatcher.dispatch,
+          answer: (requestId, result) => sendIpc('mainToService', { version: 1, type: 'action-result', requestId, result }).catch(() => undefined),
+          prompt: (text) => window.prompt(text),
+          replyFailed: (text) => toast.error(text),
+        });
       });
     } catch (error) {
       console.error('Failed to register desktop notification bridge', error);
