@@ -61,6 +61,11 @@ export function MembersDialog({ group, onOpenChange }: { group: Group | null; on
   const all = members.data ?? [];
   const memberIds = useMemo(() => new Set(all.map((member) => member.userId)), [all]);
   const candidates = useMemo(() => (directory.data ?? []).filter((person) => !memberIds.has(person.id)), [directory.data, memberIds]);
+  // Someone chosen who is no longer offered (added meanwhile, or a member already) is no longer chosen.
+  useEffect(() => {
+    const offered = new Set(candidates.map((person) => person.id));
+    setSelected((current) => ([...current].every((id) => offered.has(id)) ? current : new Set([...current].filter((id) => offered.has(id)))));
+  }, [candidates]);
   const searching = searchText.trim() !== '';
   const matching = useMemo(() => {
     const needle = searchText.trim().toLowerCase();
@@ -74,7 +79,8 @@ export function MembersDialog({ group, onOpenChange }: { group: Group | null; on
       const summary = additionSummary(result.added.length, result.added.length + result.failed.length);
       if (summary) toast[summary.kind](summary.text);
       for (const text of result.failureTexts) toast.error(text);
-      // Those that failed stay chosen, so they can be tried again.
+      // Those that failed stay chosen, so they can be tried again; the ones found to be members
+      // already leave the choice once the refreshed list no longer offers them.
       setSelected(new Set(result.failed));
       await refreshMembership(client, groupId);
     },

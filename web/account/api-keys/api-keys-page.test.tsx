@@ -54,6 +54,17 @@ async function create(name: string) {
 }
 
 describe('API keys page', () => {
+  it('a list that fails to load says so with a retry, never that there are no keys', async () => {
+    server.answers.push({ status: 503, body: { type: 'x', title: 'x', status: 503, code: 'SERVICE_UNAVAILABLE' } }, { status: 200, body: { items: [record] } });
+    show();
+    const failure = await screen.findByRole('alert');
+    expect(within(failure).getByText('خطا در بارگذاری')).toBeTruthy();
+    expect(screen.queryByText('کلیدی وجود ندارد')).toBeNull();
+    await userEvent.click(within(failure).getByRole('button', { name: 'تلاش مجدد' }));
+    expect(await screen.findByText('کلید گزارش')).toBeTruthy();
+    expect(screen.queryByRole('alert')).toBeNull();
+  });
+
   it('shows the whole key once, keeps it out of every cache and forgets it on closing', async () => {
     server.answers.push({ status: 200, body: { items: [] } }, { status: 201, body: { ...record, plainKey: PLAIN } }, { status: 200, body: { items: [record] } });
     const client = show();

@@ -5,7 +5,7 @@ import { useState, type FormEvent } from 'react';
 import { toast } from 'sonner';
 import { apiErrorCode } from '../../core/api/api-error';
 import { operationErrorText } from '../../core/api/operation-error';
-import { ListFrame, matchesSearch, pageOf, RowActionsMenu } from '../../core/lists';
+import { ListFrame, LoadFailure, matchesSearch, pageOf, RowActionsMenu } from '../../core/lists';
 import { useAuth } from '../../core/session/auth-provider';
 import { apiKeysKey, apiKeysQuery, createApiKey, revokeApiKey, type ApiKey, type NewApiKey } from './api';
 import { keyDate, keySearchFields, offeredPermissions, permissionLabel, statusText } from './key-texts';
@@ -242,9 +242,13 @@ export function ApiKeysPage() {
         loading={keys.isPending}
         skeletonRows={4}
         empty={
-          <p>
-            <KeyRound aria-hidden="true" size={18} /> {search.trim() ? 'نتیجهای یافت نشد' : 'کلیدی وجود ندارد'}
-          </p>
+          keys.isError ? (
+            <LoadFailure error={keys.error} onRetry={() => void keys.refetch()} />
+          ) : (
+            <p>
+              <KeyRound aria-hidden="true" size={18} /> {search.trim() ? 'نتیجهای یافت نشد' : 'کلیدی وجود ندارد'}
+            </p>
+          )
         }
         pager={{ total: matching.length, itemLabel: 'کلید', page: shown.page, pages: shown.pages, onPage: setPage }}
       >

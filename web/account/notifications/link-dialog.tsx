@@ -6,6 +6,8 @@ import { useEffect, useState } from 'react';
 import { openExternal } from '../../core/shell/external-links';
 import { createNotificationMessengerLinkToken, type Messenger, type MessengerLink } from './api';
 import { messengersQuery } from './preference-queries';
+import { operationErrorText } from '../../core/api/operation-error';
+import { toast } from 'sonner';
 
 /** How often the list is asked whether the bot has seen the code. */
 export const LINK_POLL_MS = 3000;
@@ -34,7 +36,12 @@ export default function LinkDialog({ messenger, label, onClose }: { messenger: M
   const token = useMutation({
     mutationFn: () => createNotificationMessengerLinkToken(messenger),
     meta: { errorToast: true },
-    onError: onClose,
+    onError: (error) => {
+      // A refused request (the messenger switched off, too many codes) says why; the dialog has nothing to show.
+      const text = operationErrorText(error, { fallback: 'خطا در دریافت کد اتصال' });
+      if (text) toast.error(text);
+      onClose();
+    },
   });
   const [expired, setExpired] = useState(false);
   const [copied, setCopied] = useState(false);

@@ -2,7 +2,7 @@ import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { lazy, Suspense, useRef, useState } from 'react';
 import { toast } from 'sonner';
 import { operationErrorText } from '../../core/api/operation-error';
-import { Switch } from '../../core/lists';
+import { LoadFailure, Switch } from '../../core/lists';
 import { useAuth } from '../../core/session/auth-provider';
 import { deleteNotificationMessengerLink, MESSENGERS, updateNotificationMessengerLink, type Messenger, type MessengerLink } from './api';
 import { messengersKey, messengersQuery } from './preference-queries';
@@ -88,6 +88,7 @@ export function MessengerSection() {
   return (
     <section className="account-section" aria-labelledby="messengers-heading">
       <h2 id="messengers-heading">حسابهای پیامرسان</h2>
+      {links.isError && <LoadFailure error={links.error} onRetry={() => void links.refetch()} />}
       <div className="messenger-cards">
         {ordered.map((link) => (
           <MessengerCard key={link.messenger} link={link} onLink={() => setLinking(link.messenger)} />

@@ -2,9 +2,9 @@ import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { Globe, Laptop, LogOut, Smartphone, Tablet } from 'lucide-react';
 import { useState } from 'react';
 import { toast } from 'sonner';
-import { apiErrorMessage } from '../../core/api/api-error';
 import { operationErrorText } from '../../core/api/operation-error';
 import { ConfirmDialog } from '../../core/auth/confirm-dialog';
+import { LoadFailure } from '../../core/lists';
 import { relativeTime } from '../../core/notification-center/alert-time';
 import { endOtherSessions, endSession, sessionsKey, sessionsQuery, type AccountSession } from './api';
 import { deviceKind, isUnknownDevice, orderedSessions, sessionTitle, type DeviceKind } from './session-texts';
@@ -106,13 +106,7 @@ export function SessionsPage() {
             ))}
           </div>
         ) : sessions.isError ? (
-          <div className="account-alert" role="alert">
-            <strong>خطا در بارگذاری</strong>
-            <p>{apiErrorMessage(sessions.error)}</p>
-            <button type="button" className="btn" onClick={() => void sessions.refetch()}>
-              تلاش مجدد
-            </button>
-          </div>
+          <LoadFailure error={sessions.error} onRetry={() => void sessions.refetch()} />
         ) : list.length === 0 ? (
           <div className="empty-state">
             <strong>نشست فعالی وجود ندارد</strong>

@@ -31,7 +31,8 @@ export interface ListFrameProps {
 
 /** A table with its search box, header actions, loading placeholders, empty state and pager. */
 export function ListFrame({ label, columns, search, actions, notice, loading, skeletonRows, empty, children, pager }: ListFrameProps) {
-  const showEmpty = !loading && children.length === 0;
+  // Without placeholder rows, the empty text stands in while loading (it then says so).
+  const showEmpty = children.length === 0 && (!loading || skeletonRows === 0);
   return (
     <section className="list-frame" aria-label={label}>
       {(search || actions) && (
