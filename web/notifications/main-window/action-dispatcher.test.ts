@@ -118,7 +118,9 @@ describe('call actions from a notification', () => {
   it.each<[string, NotificationAction, { organizationId?: string; liveRoomId: string } | null, boolean, boolean, string, string[]]>([
     ['answers a ring', { type: 'answer-ring', target: room('alborz.localhost') }, null, false, false, 'handled', [`answer ${ROOM} ${CONVERSATION}`]],
     ['declines a ring', { type: 'decline-ring', target: room('alborz.localhost') }, null, false, false, 'handled', [`decline ${ROOM}`]],
-    ['declines a ring of another organization after switching to it', { type: 'decline-ring', target: room('zagros.localhost') }, null, false, false, 'handled', ['switch zagros.localhost', `decline ${ROOM}`]],
+    ['declines a ring of another organization after switching to it, then loads its page there', { type: 'decline-ring', target: room('zagros.localhost') }, null, false, false, 'handled', ['switch zagros.localhost', `decline ${ROOM}`, `load /panel/chat/${CONVERSATION}`]],
+    ['answers a ring of another organization after switching to it, and opens its conversation in the page', { type: 'answer-ring', target: room('zagros.localhost') }, null, false, false, 'handled', ['switch zagros.localhost', `answer ${ROOM} ${CONVERSATION}`, `navigate /panel/chat/${CONVERSATION}`]],
+    ['a ring of another organization without its conversation lands on the panel there', { type: 'decline-ring', target: room('zagros.localhost', ROOM, null) }, null, false, false, 'handled', ['switch zagros.localhost', `decline ${ROOM}`, 'load /panel']],
     ['cannot answer a ring without its conversation', { type: 'answer-ring', target: room('alborz.localhost', ROOM, null) }, null, false, false, 'failed', []],
     ['cannot decline what is not a call', { type: 'decline-ring', target: chat('alborz.localhost') }, null, false, false, 'failed', []],
     ['declining another ring during a call asks nothing', { type: 'decline-ring', target: room('alborz.localhost') }, inCall, false, false, 'handled', [`decline ${ROOM}`]],
@@ -133,6 +135,20 @@ describe('call actions from a notification', () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     const { wiring, log: done } = recordingActions(call, confirm, leaveFails);
     expect(await createActionDispatcher(wiring).dispatch('r1', action)).toBe(outcome);
+    expect(done).toEqual(log);
+  });
+});
+
+describe('an action for another organization finishes the switch', () => {
+  const ALERT_ID = ALERT;
+  it.each<[string, NotificationAction, string | null, string, string[]]>([
+    ['mark read loads the target page there', { type: 'mark-read', target: chat('zagros.localhost'), alertId: ALERT_ID }, null, 'handled', ['switch zagros.localhost', `load /panel/chat/${CONVERSATION}`]],
+    ['a reply loads the conversation there', { type: 'reply', target: chat('zagros.localhost') }, 'سلام', 'handled', ['switch zagros.localhost', `load /panel/chat/${CONVERSATION}`]],
+    ['a failed reply still loads the page there, not half switched', { type: 'reply', target: chat('zagros.localhost') }, '  ', 'failed', ['switch zagros.localhost', `load /panel/chat/${CONVERSATION}`]],
+    ['the same organization loads nothing', { type: 'mark-read', target: chat('alborz.localhost'), alertId: ALERT_ID }, null, 'handled', []],
+  ])('%s', async (_name, action, text, outcome, log) => {
+    const { wiring, log: done } = recordingActions(null, false);
+    expect(await createActionDispatcher(wiring).dispatch('r1', action, text)).toBe(outcome);
     expect(done).toEqual(log);
   });
 });

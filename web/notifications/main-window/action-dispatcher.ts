@@ -47,7 +47,7 @@ export function createActionDispatcher(actions: MainWindowActions) {
 
   async function run(action: NotificationAction, replyText: string | null): Promise<DispatchOutcome> {
     await actions.bringForward();
-    const { organizationId, target } = action.target;
+    const { organizationId } = action.target;
     const call = actions.calls.activeCall();
     if (call && conflictsWithCall(action, call, actions.activeOrganizationId())) {
       if (!actions.calls.confirmLeave()) return 'cancelled';
@@ -55,6 +55,38 @@ export function createActionDispatcher(actions: MainWindowActions) {
     }
     const switching = organizationId !== actions.activeOrganizationId();
     if (switching && !(await actions.switchOrganization(organizationId))) return 'auth-required';
+    let outcome: DispatchOutcome = 'failed';
+    try {
+      outcome = await perform(action, replyText, switching);
+      return outcome;
+    } finally {
+      if (switching) finishSwitch(action, outcome);
+    }
+  }
+
+  /**
+   * A switch made for an action is finished once the action is done, so route, live channel,
+   * session and API all show the new organization: the page of the action's target is loaded
+   * (the panel when it has none), whether or not the action succeeded; an answered call stays and
+   * its conversation opens in the page.
+   */
+  function finishSwitch(action: NotificationAction, outcome: DispatchOutcome): void {
+    const { target } = action.target;
+    if (action.type === 'open-target' && outcome === 'handled') return;
+    if (action.type === 'answer-ring' && outcome === 'handled' && target.type === 'call-room' && target.conversationId) {
+      return actions.navigate(routeForTarget(target));
+    }
+    let route = '/panel';
+    try {
+      route = routeForTarget(target);
+    } catch {
+      // A target without a route of its own (a call room without its conversation) lands on the panel.
+    }
+    actions.loadPage(route);
+  }
+
+  async function perform(action: NotificationAction, replyText: string | null, switching: boolean): Promise<DispatchOutcome> {
+    const { target } = action.target;
     switch (action.type) {
       case 'open-target':
         // Within the organization the page stays: a call goes on and requests on their way land.
