@@ -3,7 +3,7 @@ import { useMutation, useQuery, type UseQueryOptions } from '@tanstack/react-que
 import { useEffect, useState, type ReactNode } from 'react';
 import { toast } from 'sonner';
 import { apiErrorCode } from '../../core/api/api-error';
-import { operationErrorText } from '../../core/api/operation-error';
+import { operationErrorText, type OperationErrorTexts } from '../../core/api/operation-error';
 import { ModalDialog } from '../../core/dialog/modal-dialog';
 import { ADMIN_PAGE_LIMIT, type ListParams } from './api';
 import { lastPageWhenPastEnd } from './paging';
@@ -120,7 +120,7 @@ export function useDeletion({
   remove: () => Promise<unknown>;
   refresh: () => Promise<unknown>;
   close: () => void;
-  texts: { done: string; gone: string; fallback: string };
+  texts: { done: string; gone: string; fallback: string; byCode?: OperationErrorTexts['byCode'] };
 }) {
   return useMutation({
     mutationFn: remove,
@@ -137,7 +137,7 @@ export function useDeletion({
         await refresh();
         return;
       }
-      const text = operationErrorText(error, { fallback: texts.fallback });
+      const text = operationErrorText(error, { fallback: texts.fallback, byCode: texts.byCode });
       if (text) toast.error(text);
     },
   });

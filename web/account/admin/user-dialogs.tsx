@@ -2,6 +2,7 @@ import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { useEffect, useState } from 'react';
 import { toast } from 'sonner';
 import { operationErrorText } from '../../core/api/operation-error';
+import { LAST_ADMIN_TEXT, USER_CHANGE_REFUSALS } from './user-refusals';
 import { getTenantHost, getTenantOrigin } from '../../core/config/runtime-config';
 import { AdminDialog, DialogActionRow, SeededAvatar, useDeletion } from './admin-ui';
 import { addUser, deleteUser, editUser, refreshUserLists, setUserPassword, type AdministeredUser, type UserFields, type UserRole } from './api';
@@ -81,7 +82,7 @@ export function UserDialog({
     },
     onError: (error) => {
       const text = user
-        ? operationErrorText(error, { fallback: 'خطا در بهروزرسانی کاربر', byCode: { NOT_FOUND: 'این کاربر دیگر وجود ندارد' } })
+        ? operationErrorText(error, { fallback: 'خطا در بهروزرسانی کاربر', byCode: USER_CHANGE_REFUSALS })
         : operationErrorText(error, { fallback: 'خطا در افزودن کاربر', byCode: { CONFLICT: 'کاربری با این ایمیل قبلاً ثبت شده است' } });
       if (text) toast.error(text);
     },
@@ -284,7 +285,7 @@ export function DeleteUserDialog({ user, onOpenChange }: { user: AdministeredUse
     remove: () => deleteUser(user!.id),
     refresh: () => refreshUserLists(client),
     close: () => onOpenChange(false),
-    texts: { done: 'کاربر با موفقیت حذف شد', gone: 'این کاربر پیشتر حذف شده بود', fallback: 'خطا در حذف کاربر' },
+    texts: { done: 'کاربر با موفقیت حذف شد', gone: 'این کاربر پیشتر حذف شده بود', fallback: 'خطا در حذف کاربر', byCode: { UNPROCESSABLE: LAST_ADMIN_TEXT } },
   });
   const name = displayName(user?.fullName);
   return (

@@ -3,6 +3,7 @@ import { Pencil, KeyRound, Plus, Trash2 } from 'lucide-react';
 import { useState } from 'react';
 import { toast } from 'sonner';
 import { operationErrorText } from '../../core/api/operation-error';
+import { USER_CHANGE_REFUSALS } from './user-refusals';
 import { ListFrame, RowActionsMenu, Switch, type RowAction } from '../../core/lists';
 import { useAuth } from '../../core/session/auth-provider';
 import { useNarrowLayout } from '../../core/shell/layout';
@@ -31,7 +32,7 @@ export function UsersPage() {
       await refreshUserLists(client);
     },
     onError: (error) => {
-      const text = operationErrorText(error, { fallback: 'خطا در بهروزرسانی کاربر', byCode: { NOT_FOUND: 'این کاربر دیگر وجود ندارد' } });
+      const text = operationErrorText(error, { fallback: 'خطا در بهروزرسانی کاربر', byCode: USER_CHANGE_REFUSALS });
       if (text) toast.error(text);
     },
   });
