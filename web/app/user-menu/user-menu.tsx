@@ -92,8 +92,9 @@ export function UserMenu({ withNotificationControls = true }: { withNotification
   return (
     <>
       <Menu.Root dir="rtl">
-        <Menu.Trigger className="user-trigger" aria-label={updateAvailable ? `${name} — بهروزرسانی موجود` : name}>
-          <span className="avatar">
+        {/* Named by what it shows (the name and e-mail), so the spoken name matches the visible one. */}
+        <Menu.Trigger className="user-trigger">
+          <span className="avatar" aria-hidden="true">
             {avatarUrl ? <img src={avatarUrl} alt="" /> : name.slice(0, 1)}
             {updateAvailable && <span className="avatar-dot" />}
           </span>
@@ -101,6 +102,7 @@ export function UserMenu({ withNotificationControls = true }: { withNotification
             <span>{name}</span>
             <span className="email">{email}</span>
           </span>
+          {updateAvailable && <span className="visually-hidden"> — بهروزرسانی موجود</span>}
         </Menu.Trigger>
         <Menu.Portal>
           <Menu.Content className="menu" side="top" align="start" sideOffset={6}>

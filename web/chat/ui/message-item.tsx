@@ -174,7 +174,7 @@ function UserMessage({ message, userId, senderName, mayPin, readByOthers, action
             </span>
           )}
           {own && !message._status && (
-            <span className="chat-receipt" aria-label={readByOthers ? 'خوانده شده' : 'ارسال شده'} title={readByOthers ? 'خوانده شده' : 'ارسال شده'}>
+            <span className="chat-receipt" role="img" aria-label={readByOthers ? 'خوانده شده' : 'ارسال شده'} title={readByOthers ? 'خوانده شده' : 'ارسال شده'}>
               {readByOthers ? <CheckCheck size={14} aria-hidden /> : <Check size={14} aria-hidden />}
             </span>
           )}

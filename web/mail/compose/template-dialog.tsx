@@ -28,7 +28,16 @@ export function insertTemplate(editor: Editor | null, template: Template): boole
 
 /** A template's content as a preview: other people's HTML, so always sanitized. */
 export function TemplatePreview({ content }: { content: string }) {
-  return <div className="compose-template-preview mail-body" dangerouslySetInnerHTML={{ __html: sanitizeMessageHtml(content) }} />;
+  // The preview scrolls, so it takes the focus to be scrolled from the keyboard.
+  return (
+    <div
+      className="compose-template-preview mail-body"
+      tabIndex={0}
+      role="region"
+      aria-label="پیشنمایش قالب"
+      dangerouslySetInnerHTML={{ __html: sanitizeMessageHtml(content) }}
+    />
+  );
 }
 
 /** "قالبهای آماده": the organization's templates as cards; choosing one inserts it at the cursor. */

@@ -240,8 +240,11 @@ function DayCell({
     <td className={className} aria-selected={isSelected}>
       <button type="button" className="calendar-day-button" aria-label={label} aria-current={isToday ? 'date' : undefined} onClick={() => onSelect(day)}>
         <span className="calendar-day-number">{persianNumber(day.day)}</span>
-        <span className="calendar-day-gregorian">{persianNumber(gregorian.getDate())}</span>
       </button>
+      {/* Outside the button, whose spoken name (the full date) should hold all the text it shows. */}
+      <span className="calendar-day-gregorian" aria-hidden="true">
+        {persianNumber(gregorian.getDate())}
+      </span>
       {hasNote && <span className="calendar-dot note" aria-hidden />}
       {dotKind && <span className={`calendar-dot personal ${dotKind}`} aria-hidden />}
       {withEmoji.length > 0 && (

@@ -31,7 +31,7 @@ describe('the month grid', () => {
     const grid = renderAzar();
     const button = within(grid).getByRole('button', { name: day });
     expect(button.querySelector('.calendar-day-number')!.textContent).toBe(jalali);
-    expect(button.querySelector('.calendar-day-gregorian')!.textContent).toBe(gregorian);
+    expect(button.closest('td')!.querySelector('.calendar-day-gregorian')!.textContent).toBe(gregorian);
   });
 
   it('writes no Latin digit anywhere in the month', () => {

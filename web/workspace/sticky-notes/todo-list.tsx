@@ -55,8 +55,15 @@ export function TodoList({ body, onChange }: { body: string; onChange(body: stri
 
   return (
     <div className="sticky-todo">
-      <div className="sticky-progress" aria-label={`${persianNumber(done)} از ${persianNumber(items.length)} انجام شده`}>
-        <div className="sticky-progress-bar" role="progressbar" aria-valuemin={0} aria-valuemax={items.length} aria-valuenow={done}>
+      <div className="sticky-progress">
+        <div
+          className="sticky-progress-bar"
+          role="progressbar"
+          aria-label={`${persianNumber(done)} از ${persianNumber(items.length)} انجام شده`}
+          aria-valuemin={0}
+          aria-valuemax={items.length}
+          aria-valuenow={done}
+        >
           <span style={{ width: items.length ? `${(done / items.length) * 100}%` : 0 }} />
         </div>
         <span>{`${persianNumber(done)}/${persianNumber(items.length)}`}</span>
