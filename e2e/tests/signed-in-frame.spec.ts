@@ -55,8 +55,11 @@ const accountHeading = (page: Page, title: string) => page.getByRole('heading', 
 
 /** Waits until the video plays on for `seconds` more of its own time: the picture is live, not frozen or gone. */
 async function keepsPlaying(page: Page, video: ReturnType<Page['locator']>, seconds: number): Promise<void> {
-  const from = await video.evaluate((element: HTMLVideoElement) => element.currentTime);
-  await expect.poll(() => video.evaluate((element: HTMLVideoElement) => (element.videoWidth > 0 ? element.currentTime : -1)), { timeout: 20_000 }).toBeGreaterThan(from + seconds);
+  // A picture that is gone fails here within 20 s rather than at the test's end.
+  const from = await video.evaluate((element: HTMLVideoElement) => element.currentTime, undefined, { timeout: 20_000 });
+  await expect
+    .poll(() => video.evaluate((element: HTMLVideoElement) => (element.videoWidth > 0 ? element.currentTime : -1), undefined, { timeout: 5_000 }), { timeout: 20_000 })
+    .toBeGreaterThan(from + seconds);
 }
 
 /** Drops a file made in the page onto the drive page, as the desktop's file manager would. */
