@@ -54,6 +54,14 @@ export async function signInAs(organizationId, email) {
     async conversations() {
       return (await as('GET', '/v1/chat/conversations')).items;
     },
+    /** The direct conversation with `userId`, made when there is none yet. */
+    async directConversationWith(userId) {
+      return as('POST', '/v1/chat/conversations', { type: 'direct', userId });
+    },
+    /** An administrator adds a person to the organization (demo password). */
+    async addPerson(email, fullName) {
+      return as('POST', '/v1/admin/users', { email, fullName, password: 'braxo-demo', role: 'user' });
+    },
     async unreadMessages() {
       return (await as('GET', '/v1/chat/conversations/unread-summary')).unreadMessages;
     },
