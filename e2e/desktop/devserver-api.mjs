@@ -58,9 +58,15 @@ export async function signInAs(organizationId, email) {
     async directConversationWith(userId) {
       return as('POST', '/v1/chat/conversations', { type: 'direct', userId });
     },
-    /** An administrator adds a person to the organization (demo password). */
+    /** An administrator adds a person, who then sets the demo password as a new person must. */
     async addPerson(email, fullName) {
-      return as('POST', '/v1/admin/users', { email, fullName, password: 'braxo-demo', role: 'user' });
+      const first = 'braxo-first-password';
+      await as('POST', '/v1/admin/users', { email, fullName, password: first, role: 'user' });
+      const { accessToken } = await call(organizationId, 'POST', '/v1/auth/login', { body: { email, password: first } });
+      await call(organizationId, 'POST', '/v1/auth/change-password', {
+        body: { currentPassword: first, newPassword: 'braxo-demo' },
+        token: accessToken,
+      });
     },
     async unreadMessages() {
       return (await as('GET', '/v1/chat/conversations/unread-summary')).unreadMessages;
