@@ -88,12 +88,13 @@ describe('the call pop-out in the real app', { skip }, () => {
     await media?.stop();
   });
 
-  const sees = (session, text) => waitFor(async () => (await session.text()).includes(text), { what: text, timeoutMs: 20000 });
+  const sees = (session, text, timeoutMs = 20000) => waitFor(async () => (await session.text()).includes(text), { what: text, timeoutMs });
   const isVisible = async (label) => (await main.invoke('shell:window.is_visible', { label })).ok;
 
   it('calls a colleague who answers with the camera on', async () => {
     await connectAndSignIn(main, ALBORZ, `user1@${ALBORZ}`);
-    await sees(main, 'گفتگویی را انتخاب کنید');
+    // The first workspace after signing in loads the whole client: as long as the sign-in allows.
+    await sees(main, 'گفتگویی را انتخاب کنید', 40000);
 
     const context = await browser.newContext({ locale: 'fa-IR', ignoreHTTPSErrors: true });
     colleague = await context.newPage();
@@ -109,10 +110,17 @@ describe('the call pop-out in the real app', { skip }, () => {
     await ring.getByRole('button', { name: 'پاسخ به تماس' }).click();
     await colleague.getByRole('figure', { name: 'علی رضایی' }).waitFor();
     await colleague.getByRole('button', { name: 'روشن کردن دوربین' }).click();
-    await waitFor(
-      () => main.evaluate(`[...document.querySelectorAll('figure[aria-label="مریم حسینی"] video')].some((v) => v.videoWidth > 0)`),
-      { what: "the colleague's video in the main window", timeoutMs: 30000 },
-    );
+    try {
+      await waitFor(
+        () => main.evaluate(`[...document.querySelectorAll('figure[aria-label="مریم حسینی"] video')].some((v) => v.videoWidth > 0)`),
+        { what: "the colleague's video in the main window", timeoutMs: 30000 },
+      );
+    } catch (error) {
+      // Whether the colleague's camera went off again by itself, or is on and never arrived.
+      const cameraButton = await colleague.locator('.call-controls button').nth(1).textContent().catch(() => '?');
+      error.message += `; the colleague's camera button reads "${cameraButton}"`;
+      throw error;
+    }
   });
 
   it('opens the pop-out at the bottom-left with live stills when the main window is hidden', async () => {

@@ -54,6 +54,20 @@ export async function signInAs(organizationId, email) {
     async conversations() {
       return (await as('GET', '/v1/chat/conversations')).items;
     },
+    /** The direct conversation with `userId`, made when there is none yet. */
+    async directConversationWith(userId) {
+      return as('POST', '/v1/chat/conversations', { type: 'direct', userId });
+    },
+    /** An administrator adds a person, who then sets the demo password as a new person must. */
+    async addPerson(email, fullName) {
+      const first = 'braxo-first-password';
+      await as('POST', '/v1/admin/users', { email, fullName, password: first, role: 'user' });
+      const { accessToken } = await call(organizationId, 'POST', '/v1/auth/login', { body: { email, password: first } });
+      await call(organizationId, 'POST', '/v1/auth/change-password', {
+        body: { currentPassword: first, newPassword: 'braxo-demo' },
+        token: accessToken,
+      });
+    },
     async unreadMessages() {
       return (await as('GET', '/v1/chat/conversations/unread-summary')).unreadMessages;
     },

@@ -27,7 +27,11 @@ if(APPLE)
   return()
 endif()
 
-install(TARGETS braxo-desk RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+set(braxo_installed_program braxo-desk)
+if(TARGET braxo-desk-packaged)
+  set(braxo_installed_program braxo-desk-packaged)
+endif()
+install(TARGETS ${braxo_installed_program} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(FILES "${braxo_app_dir}/linux/braxo-desk.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 # The 256 pixel icon is the bundle's 128x128@2x.
 foreach(size 16 24 32 48 64 128 256)
@@ -46,7 +50,7 @@ add_custom_command(OUTPUT "${manual}"
   COMMAND gzip -9n -c "${braxo_app_dir}/linux/braxo-desk.1" > "${manual}"
   DEPENDS "${braxo_app_dir}/linux/braxo-desk.1")
 add_custom_target(braxo-desk-manual DEPENDS "${manual}")
-add_dependencies(braxo-desk braxo-desk-manual)
+add_dependencies(${braxo_installed_program} braxo-desk-manual)
 install(FILES "${manual}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 
 # `cpack` installs what was built without building everything first (tests, benchmarks and

@@ -1,6 +1,6 @@
 import { EmojiText } from '../core/emoji';
 import { Hand } from 'lucide-react';
-import { type Room, Track } from 'livekit-client';
+import { type Room, RoomEvent, Track } from 'livekit-client';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { toast } from 'sonner';
 import { lowerHand } from './api';
@@ -12,6 +12,7 @@ import { canRouteAudioOutput, DeviceMenuItems, DevicePicker, roomDevicePort, use
 import { type DeviceKind, rememberDevice, rememberMedia } from './devices';
 import { handAnnouncement, orderByHand, useLowerHandWhenMicrophoneOpens } from './hands';
 import { createCallRoom, mediaRoomPort } from './livekit-room';
+import { LocalMedia, roomMediaPort } from './local-media';
 import { MediaSession } from './media-session';
 import type { ActiveCall, CallPhase, ExitReason } from './model';
 import { useCallTitle, useConversationPeople } from './names';
@@ -38,6 +39,7 @@ interface CallSessionProps {
 export default function CallSession({ call, onLeave, onExit }: CallSessionProps) {
   const [room] = useState(() => createCallRoom());
   const [session] = useState(() => new MediaSession(mediaRoomPort(room)));
+  const [media] = useState(() => new LocalMedia(roomMediaPort(room)));
   const [phase, setPhase] = useState<CallPhase>(session.phase);
   const exitRef = useRef(onExit);
   exitRef.current = onExit;
@@ -50,38 +52,26 @@ export default function CallSession({ call, onLeave, onExit }: CallSessionProps)
   useEffect(
     () =>
       session.open(call.mediaUrl, call.credential, {
-        onConnected: () => void applyDevices(room, callRef.current),
+        // The choice is read as each control's turn comes: a press meanwhile is remembered there.
+        onConnected: () => void setUpDevices(media, () => callRef.current),
         onExit: (reason) => exitRef.current(reason),
       }),
-    [session, room, call.mediaUrl, call.credential],
+    [session, media, call.mediaUrl, call.credential],
   );
 
-  return <Stage room={room} call={call} phase={phase} onLeave={onLeave} />;
+  return <Stage room={room} media={media} call={call} phase={phase} onLeave={onLeave} />;
 }
 
-async function applyDevices(room: Room, call: ActiveCall): Promise<void> {
-  const { devices } = call;
-  const switches: [MediaDeviceKind, string | undefined][] = [
-    ['audioinput', devices.audioDeviceId],
-    ['videoinput', devices.videoDeviceId],
-    ['audiooutput', canRouteAudioOutput() ? devices.audioOutputDeviceId : undefined],
-  ];
-  let failed = false;
-  for (const [kind, id] of switches) {
-    if (!id) continue;
-    await room.switchActiveDevice(kind, id).catch(() => (failed = true));
-  }
-  if (failed) toast.error('تغییر دستگاه ممکن نشد');
-  try {
-    await room.localParticipant.setMicrophoneEnabled(devices.microphoneEnabled);
-    await room.localParticipant.setCameraEnabled(devices.cameraEnabled);
-  } catch (error) {
-    console.error('Call devices error:', error);
+async function setUpDevices(media: LocalMedia, call: () => ActiveCall): Promise<void> {
+  const { deviceFailed, mediaError } = await media.setUp(() => call().devices, canRouteAudioOutput());
+  if (deviceFailed) toast.error('تغییر دستگاه ممکن نشد');
+  if (mediaError) {
+    console.error('Call devices error:', mediaError);
     toast.error('روشن کردن دوربین یا میکروفون ممکن نشد');
   }
 }
 
-function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; phase: CallPhase; onLeave(): void }) {
+function Stage({ room, media, call, phase, onLeave }: { room: Room; media: LocalMedia; call: ActiveCall; phase: CallPhase; onLeave(): void }) {
   useRoomVersion(room);
   const { store, userId } = useCalls();
   const progress = useAtom(store.ringProgress);
@@ -92,6 +82,11 @@ function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; p
   const devicePort = useMemo(() => roomDevicePort(room), [room]);
   const directory = useUserDirectory();
   const [subscriptions] = useState(() => new VideoSubscriptions());
+  useEffect(() => {
+    const failed = (trackSid: string) => subscriptions.failed(trackSid);
+    room.on(RoomEvent.TrackSubscriptionFailed, failed);
+    return () => void room.off(RoomEvent.TrackSubscriptionFailed, failed);
+  }, [room, subscriptions]);
   const [area, setArea] = useState<{ width: number; height: number } | null>(null);
   const areaObserver = useRef<ResizeObserver | null>(null);
   const measureArea = (element: HTMLDivElement | null) => {
@@ -233,12 +228,12 @@ function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; p
     }),
     {
       setMicrophone: (on) =>
-        void room.localParticipant.setMicrophoneEnabled(on).then(
+        void media.press('microphone', on).then(
           () => rememberMedia(store.activeCall, call.liveRoomId, 'microphone', on),
           () => toast.error('میکروفون در دسترس نیست'),
         ),
       setCamera: (on) =>
-        void room.localParticipant.setCameraEnabled(on).then(
+        void media.press('camera', on).then(
           () => rememberMedia(store.activeCall, call.liveRoomId, 'camera', on),
           () => toast.error('دوربین در دسترس نیست'),
         ),
@@ -333,6 +328,7 @@ function Stage({ room, call, phase, onLeave }: { room: Room; call: ActiveCall; p
             onToggleHand={toggleHand}
             onReact={send}
             onLeave={onLeave}
+            switchMedia={(kind, on) => media.press(kind, on)}
             onMediaToggle={(kind, on) => rememberMedia(store.activeCall, call.liveRoomId, kind, on)}
             narrow={narrow}
             devices={<DevicePicker {...deviceChoice} />}

@@ -18,7 +18,7 @@ afterEach(() => {
   else Reflect.deleteProperty(navigator, 'mediaDevices');
 });
 
-function bar(narrow: boolean, someoneElseSharing = false, withRoom: Room = room) {
+function bar(narrow: boolean, someoneElseSharing = false, withRoom: Room = room, switchMedia = vi.fn(() => Promise.resolve())) {
   render(
     <ControlBar
       room={withRoom}
@@ -30,6 +30,7 @@ function bar(narrow: boolean, someoneElseSharing = false, withRoom: Room = room)
       onToggleHand={vi.fn()}
       onReact={vi.fn()}
       onLeave={vi.fn()}
+      switchMedia={switchMedia}
       narrow={narrow}
       devices={<button type="button">انتخاب دوربین و میکروفون</button>}
       deviceMenu={() => (
@@ -69,9 +70,9 @@ describe('each control has its own pending state', () => {
     let closePicker = () => {};
     const local = {
       setScreenShareEnabled: vi.fn(() => new Promise<void>((resolve) => (closePicker = resolve))),
-      setMicrophoneEnabled: vi.fn(() => Promise.resolve()),
     };
-    const toolbar = bar(false, false, { localParticipant: local } as unknown as Room);
+    const switchMedia = vi.fn(() => Promise.resolve());
+    const toolbar = bar(false, false, { localParticipant: local } as unknown as Room, switchMedia);
     const share = within(toolbar).getByRole('button', { name: 'اشتراک صفحهنمایش' });
     await userEvent.click(share);
     await vi.waitFor(() => expect(local.setScreenShareEnabled).toHaveBeenCalledWith(true, { audio: false }));
@@ -80,7 +81,7 @@ describe('each control has its own pending state', () => {
     const microphone = within(toolbar).getByRole('button', { name: 'بیصدا کردن میکروفون' });
     expect(microphone).toHaveProperty('disabled', false);
     await userEvent.click(microphone);
-    expect(local.setMicrophoneEnabled).toHaveBeenCalledWith(false);
+    expect(switchMedia).toHaveBeenCalledWith('microphone', false);
     closePicker();
     await vi.waitFor(() => expect(share).toHaveProperty('disabled', false));
   });

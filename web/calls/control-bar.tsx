@@ -1,6 +1,7 @@
 import type { Room } from 'livekit-client';
 import { type ReactNode, useRef, useState } from 'react';
 import { toast } from 'sonner';
+import type { MediaKind } from './local-media';
 import { ReactionPicker } from './reaction-picker';
 import { screenShareAllowed } from './screen-share-permission';
 
@@ -17,6 +18,8 @@ interface ControlBarProps {
   onToggleHand(): void;
   onReact(emoji: string): void;
   onLeave(): void;
+  /** Turns the local microphone or camera on or off (the call's own switches, see LocalMedia). */
+  switchMedia(kind: MediaKind, on: boolean): Promise<void>;
   /** The device picker, when the call offers one. */
   devices?: ReactNode;
   /** The narrow layout: larger controls, screen share and devices in the "بیشتر" menu. */
@@ -27,7 +30,7 @@ interface ControlBarProps {
    * The user asked for the microphone or camera on or off (told before the switch, and again with
    * the old value when it fails), so a connection made meanwhile starts with the user's choice.
    */
-  onMediaToggle?(kind: 'microphone' | 'camera', on: boolean): void;
+  onMediaToggle?(kind: MediaKind, on: boolean): void;
 }
 
 /** Each control is disabled and busy while its own action runs; a failure shows its toast. */
@@ -59,13 +62,12 @@ export function ControlBar(props: ControlBarProps) {
   const [moreOpen, setMoreOpen] = useState(false);
   const canShare = typeof navigator !== 'undefined' && !!navigator.mediaDevices?.getDisplayMedia;
 
-  const toggleMedia = (kind: 'microphone' | 'camera', on: boolean) => {
+  const toggleMedia = (kind: MediaKind, on: boolean) => {
     props.onMediaToggle?.(kind, on);
-    const local = room.localParticipant;
     return run(
       kind === 'microphone' ? 'mic' : 'camera',
       () =>
-        (kind === 'microphone' ? local.setMicrophoneEnabled(on) : local.setCameraEnabled(on)).catch((error: unknown) => {
+        props.switchMedia(kind, on).catch((error: unknown) => {
           props.onMediaToggle?.(kind, !on);
           throw error;
         }),

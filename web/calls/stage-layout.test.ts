@@ -73,7 +73,7 @@ describe('video subscriptions', () => {
 
   it('asks the media library only when the wanted value changes', () => {
     const calls: [string, boolean][] = [];
-    const publication = (key: string) => ({ setSubscribed: (on: boolean) => calls.push([key, on]) });
+    const publication = (key: string) => ({ trackSid: `TR_${key}`, setSubscribed: (on: boolean) => calls.push([key, on]) });
     const pubs: [string, ReturnType<typeof publication>][] = [['a:camera', publication('a:camera')], ['a:screen', publication('a:screen')]];
     const sync = new VideoSubscriptions();
     sync.apply(pubs, new Set(['a:screen']));
@@ -85,5 +85,40 @@ describe('video subscriptions', () => {
       ['a:camera', true],
       ['a:screen', false],
     ]);
+  });
+
+  // The media library drops a track whose publication it has not heard of yet and reports the
+  // subscription as failed; the server still counts it as subscribed, so only asking anew brings it.
+  it.each<{ name: string; failedBeforePublished: boolean; wantedAgain: boolean; calls: [string, boolean][] }>([
+    {
+      name: 'a failed subscription of a wanted picture is asked for anew',
+      failedBeforePublished: false,
+      wantedAgain: true,
+      calls: [['b:camera', true], ['b:camera', false], ['b:camera', true]],
+    },
+    {
+      name: 'a track that arrived before its publication is asked for once the publication is there',
+      failedBeforePublished: true,
+      wantedAgain: true,
+      calls: [['b:camera', false], ['b:camera', true]],
+    },
+    {
+      name: 'a failed subscription of a picture no longer on screen is just left off',
+      failedBeforePublished: false,
+      wantedAgain: false,
+      calls: [['b:camera', true], ['b:camera', false]],
+    },
+  ])('$name', ({ failedBeforePublished, wantedAgain, calls: expected }) => {
+    const calls: [string, boolean][] = [];
+    const camera = { trackSid: 'TR_b', setSubscribed: (on: boolean) => calls.push(['b:camera', on]) };
+    const sync = new VideoSubscriptions();
+    if (failedBeforePublished) sync.failed('TR_b');
+    else {
+      sync.apply([['b:camera', camera]], new Set(['b:camera']));
+      sync.failed('TR_b');
+    }
+    sync.apply([['b:camera', camera]], new Set(wantedAgain ? ['b:camera'] : []));
+    sync.apply([['b:camera', camera]], new Set(wantedAgain ? ['b:camera'] : []));
+    expect(calls).toEqual(expected);
   });
 });

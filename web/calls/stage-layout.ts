@@ -112,19 +112,33 @@ export function stageVideoKeys(stage: { identity: string; showsScreen: boolean }
 }
 
 export interface Subscribable {
+  readonly trackSid: string;
   setSubscribed(subscribed: boolean): void;
 }
 
 /**
  * Subscribes exactly the wanted remote pictures, asking the media library only when the wanted
- * value differs from the last one applied to that publication.
+ * value differs from the last one applied to that publication, or when its subscription failed.
  */
 export class VideoSubscriptions {
   readonly #applied = new WeakMap<object, boolean>();
+  readonly #failed = new Set<string>();
+
+  /**
+   * The media library gave up on the track (it arrived before its publication was known, or
+   * ended early). The server still counts it as subscribed, so the next wanted apply asks anew.
+   */
+  failed(trackSid: string): void {
+    this.#failed.add(trackSid);
+  }
 
   apply(publications: Iterable<[key: string, publication: Subscribable & object]>, wanted: ReadonlySet<string>): void {
     for (const [key, publication] of publications) {
       const want = wanted.has(key);
+      if (want && this.#failed.delete(publication.trackSid)) {
+        publication.setSubscribed(false);
+        this.#applied.set(publication, false);
+      }
       if (this.#applied.get(publication) === want) continue;
       this.#applied.set(publication, want);
       publication.setSubscribed(want);

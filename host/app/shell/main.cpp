@@ -29,6 +29,7 @@
 #include "app/setup/version_text.h"
 #include "app/shell/asset_scheme_handler.h"
 #include "app/shell/development_certificate.h"
+#include "app/shell/page_crash_watcher.h"
 #include "platform/http/extra_trust.h"
 #include "app/shell/qt_tray_view.h"
 #include "app/shell/resume_watcher.h"
@@ -155,12 +156,12 @@ int main(int argc, char** argv)
     mallopt(M_ARENA_MAX, 2);
     qputenv("MALLOC_ARENA_MAX", "2");
     // Hidden windows keep their scripts running at full speed: the service window never shows.
-    // Every window shows a page of the one embedded origin: they share one renderer process
-    // instead of one each, which is most of the memory a window costs.
+    // Each window gets a page process of its own (the engine's default for separate windows):
+    // a long script in the main page never holds back the service's toasts, and a page process
+    // that ends takes one window with it. Storage stays shared: every page is of one origin.
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
         qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")
-            + " --disable-background-timer-throttling --disable-renderer-backgrounding --process-per-site"
-              " --enable-low-end-device-mode");
+            + " --disable-background-timer-throttling --disable-renderer-backgrounding --enable-low-end-device-mode");
     braxo::AssetSchemeHandler::registerScheme();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
@@ -298,6 +299,7 @@ int main(int argc, char** argv)
             trayView.get()),
         std::make_shared<braxo::TaskPool>("transfer", 3, Queued::Drop));
     windows->setDispatcher(&dispatcher);
+    new braxo::PageCrashWatcher(windows);
 
     braxo::WebWindow* mainWindow = windows->create("main", "index.html");
     mainWindow->setWindowTitle("BraxoDesk");

@@ -15,20 +15,42 @@ namespace braxo {
 WebWindow::WebWindow(const QString& label, const QString& page, QWebEngineProfile* profile,
     const CommandDispatcher& dispatcher)
     : m_label(label)
+    , m_profile(profile)
+    , m_dispatcher(dispatcher)
     , m_view(new QWebEngineView(this))
-    , m_page(new WebPage(label, profile, m_view))
-    , m_channel(new QWebChannel(m_page))
-    , m_bridge(new HostBridge(label, dispatcher, m_channel))
 {
     setObjectName(label);
     setAttribute(Qt::WA_DeleteOnClose, false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
+    installPage(QUrl(QString::fromLatin1(kAssetOrigin.data(), kAssetOrigin.size()) + "/" + page));
+}
+
+void WebWindow::installPage(const QUrl& url)
+{
+    m_page = new WebPage(m_label, m_profile, m_view);
+    m_channel = new QWebChannel(m_page);
+    m_bridge = new HostBridge(m_label, m_dispatcher, m_channel);
     m_channel->registerObject(QStringLiteral("braxoBridge"), m_bridge);
     m_page->setWebChannel(m_channel);
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &WebWindow::pageEnded);
+    connect(m_page, &QWebEnginePage::renderProcessPidChanged, this, &WebWindow::pageProcessStarted);
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this, page = m_page] {
+        if (page == m_page)
+            emit pageProcessStarted(page->renderProcessPid());
+    });
     m_view->setPage(m_page);
-    m_view->setUrl(QUrl(QString::fromLatin1(kAssetOrigin.data(), kAssetOrigin.size()) + "/" + page));
+    m_view->setUrl(url);
+}
+
+void WebWindow::renewPage(const QUrl& url)
+{
+    QWebEnginePage* old = m_page;
+    if (m_devTools)
+        toggleDevTools();
+    installPage(url);
+    old->deleteLater();
 }
 
 void WebWindow::makeTransparent()
@@ -101,6 +123,7 @@ namespace braxo {
 void WebWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    emit shown();
     emit stateChanged();
 }
 

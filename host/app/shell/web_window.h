@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QPointer>
+#include <QUrl>
+#include <QWebEnginePage>
 #include <QWidget>
 #include <functional>
 
@@ -34,11 +36,18 @@ public:
     // Opens the page's developer tools in a window of their own, or closes them when open.
     void toggleDevTools();
 
+    // A fresh page, bridge and page process for this window, loading `url`: after its page
+    // process ended (a page reloaded in place would come up without its host bridge).
+    void renewPage(const QUrl& url);
+
     // Called instead of closing when set (the main window hides); unset, a close closes.
     void setCloseInterceptor(std::function<void()> interceptor) { m_closeInterceptor = std::move(interceptor); }
 
 signals:
     void stateChanged();  // resized, shown, hidden, focus or minimized state changed
+    void shown();
+    void pageEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
+    void pageProcessStarted(qint64 pid);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -49,12 +58,15 @@ protected:
 
 private:
     void placeResizeGrip();
+    void installPage(const QUrl& url);
 
     QString m_label;
+    QWebEngineProfile* m_profile;
+    const CommandDispatcher& m_dispatcher;
     QWebEngineView* m_view;
-    WebPage* m_page;
-    QWebChannel* m_channel;
-    HostBridge* m_bridge;
+    WebPage* m_page = nullptr;
+    QWebChannel* m_channel = nullptr;
+    HostBridge* m_bridge = nullptr;
     std::function<void()> m_closeInterceptor;
     QWidget* m_resizeGrip = nullptr;
     QPointer<QWebEngineView> m_devTools;
