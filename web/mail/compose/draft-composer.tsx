@@ -3,6 +3,7 @@ import type { Editor } from '@tiptap/react';
 import { Cloud, Loader2, Lock, Send, X } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore, type ReactNode } from 'react';
 import { Group, Panel, Separator, type Layout } from 'react-resizable-panels';
+import { createHtmlPortalNode, InPortal, OutPortal } from 'react-reverse-portal';
 import { useLocation, useNavigate, type Location } from 'react-router-dom';
 import { toast } from 'sonner';
 import { readJson, writeItem } from '../../core/config/local-store';
@@ -220,8 +221,10 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent }: DraftComp
     );
   }, [attachments.entries, store, queryClient]);
 
-  const onEditorReady = useCallback((editor: Editor | null) => {
+  const onEditorReady = useCallback((editor: Editor | null, lastContent?: string) => {
     editorRef.current = editor;
+    // An editor going away hands its text to the next one, so a rebuilt editor never starts empty.
+    if (!editor && lastContent !== undefined) pendingContent.current = lastContent;
     if (editor && pendingContent.current !== null) {
       editor.commands.setContent(pendingContent.current, { emitUpdate: false });
       pendingContent.current = null;
@@ -297,6 +300,10 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent }: DraftComp
   };
 
   const panels = usePanelSizes(kind === 'compose' ? 'compose-panel-sizes' : 'draft-editor-panel-sizes');
+  // The form and the body are built once and moved between the two layouts, never rebuilt:
+  // the editor, a half-typed tag and a recipient search live through a window resize.
+  const [formNode] = useState(() => createHtmlPortalNode({ attributes: { class: 'compose-portal' } }));
+  const [contentNode] = useState(() => createHtmlPortalNode({ attributes: { class: 'compose-portal' } }));
   const formPanel: ReactNode = (
     <div className="compose-form">
       <div className="compose-field">
@@ -396,23 +403,29 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent }: DraftComp
             </button>
           </div>
           <div role="tabpanel" hidden={tab !== 'info'} className="compose-scroll">
-            {formPanel}
+            <OutPortal node={formNode} />
           </div>
           <div role="tabpanel" hidden={tab !== 'content'} className="compose-scroll">
-            {contentPanel}
+            <OutPortal node={contentNode} />
           </div>
         </div>
       ) : (
         <Group orientation="horizontal" className="compose-panels" defaultLayout={panels.layout} onLayoutChange={panels.onLayoutChange}>
           <Panel id="form" minSize="20%" maxSize="80%">
-            <div className="compose-scroll">{formPanel}</div>
+            <div className="compose-scroll">
+              <OutPortal node={formNode} />
+            </div>
           </Panel>
           <Separator className="mail-separator" aria-label="تغییر اندازه پنلها" />
           <Panel id="content" minSize="20%" maxSize="80%">
-            <div className="compose-scroll">{contentPanel}</div>
+            <div className="compose-scroll">
+              <OutPortal node={contentNode} />
+            </div>
           </Panel>
         </Group>
       )}
+      <InPortal node={formNode}>{formPanel}</InPortal>
+      <InPortal node={contentNode}>{contentPanel}</InPortal>
       {guard}
     </div>
   );
