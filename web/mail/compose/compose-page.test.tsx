@@ -3,8 +3,10 @@ import type { Editor } from '@tiptap/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { stopFakeApiServer } from '../../core/api/fake-api-server';
+import { getTenantDomain } from '../../core/config/runtime-config';
+import { aFull, ME } from '../test-mail';
 import { bodyEditor, composeServer, renderComposeRoutes, resizableWindow } from './compose-test-rig';
-import { readSafetyCopy } from './safety-copy';
+import { readSafetyCopy, safetyCopyKey, writeSafetyCopy, type SafetyCopy } from './safety-copy';
 
 configure({ asyncUtilTimeout: 10_000 });
 vi.setConfig({ testTimeout: 30_000 });
@@ -52,6 +54,29 @@ function typeInBody(text: string) {
   act(() => void editor.commands.insertContentAt(editor.state.doc.content.size - 1, text));
 }
 
+const composeKey = () => safetyCopyKey(getTenantDomain() ?? window.location.host, ME, { kind: 'compose' });
+const aCopy = (changes: Partial<SafetyCopy> = {}): SafetyCopy => ({
+  draftId: null,
+  version: null,
+  subject: 'نامه دیروز',
+  content: '<p>متن دیروز</p>',
+  to: ['user-sara'],
+  cc: [],
+  bcc: [],
+  tags: [],
+  attachment_ids: [],
+  attachments: [],
+  savedAt: '2026-12-17T10:00:00.000Z',
+  ...changes,
+});
+
+/** A promise and its resolver, for an answer that comes when the test says. */
+function later<T = void>() {
+  let resolve!: (value: T) => void;
+  const promise = new Promise<T>((done) => (resolve = done));
+  return { promise, resolve };
+}
+
 describe('the compose page', () => {
   it('keeps the body and the fields while the window crosses the narrow breakpoint both ways', async () => {
     const window = resizableWindow(false);
@@ -71,5 +96,41 @@ describe('the compose page', () => {
     expect(subjectBox().value).toBe('گزارش');
     // The local copy holds every word, never the empty body of a rebuilt editor.
     await waitFor(() => expect(theCopy()?.content).toContain('بند اول بند دوم'));
+  });
+
+  it('sends once when Enter is pressed twice in the subject', async () => {
+    resizableWindow(false);
+    const answer = later();
+    const server = composeServer({
+      extra: ({ method, path }) =>
+        method === 'POST' && path === '/v1/mail/messages' ? answer.promise.then(() => ({ status: 201, body: aFull({ id: 'sent-1' }) })) : undefined,
+    });
+    writeSafetyCopy(composeKey(), aCopy());
+    renderComposeRoutes();
+    await waitFor(() => expect(bodyEditor().textContent).toContain('متن دیروز'));
+    act(() => subjectBox().focus());
+    await userEvent.keyboard('{Enter}{Enter}');
+    await waitFor(() => expect(server.count('POST', '/v1/mail/messages')).toBe(1));
+    answer.resolve();
+    await screen.findByText('/panel/messages');
+    await userEvent.keyboard('{Enter}');
+    expect(server.count('POST', '/v1/mail/messages')).toBe(1);
+    expect(copyKeys()).toEqual([]);
+  });
+
+  it('shows the kept copy at once and keeps it while the directory is slow, adding what is typed meanwhile', async () => {
+    resizableWindow(false);
+    const directory = later();
+    composeServer({ directory: directory.promise });
+    writeSafetyCopy(composeKey(), aCopy());
+    renderComposeRoutes();
+    await waitFor(() => expect(bodyEditor().textContent).toContain('متن دیروز'));
+    expect(subjectBox().value).toBe('نامه دیروز');
+    typeInBody(' و امروز');
+    await waitFor(() => expect(theCopy()?.content).toContain('متن دیروز و امروز'));
+    expect(theCopy()).toMatchObject({ subject: 'نامه دیروز', to: ['user-sara'] });
+    directory.resolve();
+    const to = screen.getByText('به (الزامی)').parentElement!;
+    await waitFor(() => expect(to.textContent).toContain('سارا احمدی'));
   });
 });

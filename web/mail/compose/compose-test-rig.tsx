@@ -44,11 +44,11 @@ export function composeServer({ directory = Promise.resolve(), extra }: { direct
     const { method, path } = request;
     if (method === 'GET' && path === '/v1/users') {
       await directory;
-      return { status: 200, body: { items: PEOPLE, pageInfo: { total: PEOPLE.length } } };
+      return { status: 200, body: { items: PEOPLE, pageInfo: { page: 1, limit: 100, total: PEOPLE.length } } };
     }
     if (method === 'GET' && path === '/v1/groups') {
       await directory;
-      return { status: 200, body: { items: [], pageInfo: { total: 0 } } };
+      return { status: 200, body: { items: [], pageInfo: { page: 1, limit: 100, total: 0 } } };
     }
     if (method === 'GET' && path === '/v1/mail/messages') return { status: 200, body: { items: [], pageInfo: { nextCursor: null, hasMore: false } } };
     if (method === 'GET' && path === '/v1/mail/messages/counts') return { status: 200, body: { unread: 0, drafts: 0 } };

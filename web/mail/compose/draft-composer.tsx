@@ -1,7 +1,7 @@
 import { useQueryClient } from '@tanstack/react-query';
 import type { Editor } from '@tiptap/react';
 import { Cloud, Loader2, Lock, Send, X } from 'lucide-react';
-import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore, type ReactNode } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type ReactNode } from 'react';
 import { Group, Panel, Separator, type Layout } from 'react-resizable-panels';
 import { createHtmlPortalNode, InPortal, OutPortal } from 'react-reverse-portal';
 import { useLocation, useNavigate, type Location } from 'react-router-dom';
@@ -165,18 +165,21 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent }: DraftComp
   const attachments = useAttachmentEntries(edited, (name) => `خطا در آپلود فایل ${name}`);
   attachmentsRef.current = attachments;
 
-  // Opening: the stored draft (draft editor) or a new one, then the safety copy over it, then a seed.
+  // Opening, before anything can be typed: the stored draft (draft editor) or a new one, then the
+  // safety copy over it, then a seed. Nothing waits for the directory, so no keystroke can write
+  // a copy over the one being restored; names come from the directory once it has arrived.
   const opened = useRef(false);
   const seedToSave = useRef<string | null>(null);
-  useEffect(() => {
-    if (opened.current || !directory.ready || !copyKey) return;
+  useLayoutEffect(() => {
+    if (opened.current || !copyKey) return;
     opened.current = true;
-    const names = new Map<string, string | null>();
+    const none = new Map<string, RecipientEntry>();
     if (draft) {
+      const names = new Map<string, string | null>();
       for (const r of draft.recipients) names.set(r.userId, r.user.fullName);
       const byType = (type: RecipientField) => draft.recipients.filter((r) => r.recipientType === type).map((r) => r.userId);
       setSubject(draft.subject ?? '');
-      setRecipients({ to: entriesOf(byType('to'), directory.byId, names), cc: entriesOf(byType('cc'), directory.byId, names), bcc: entriesOf(byType('bcc'), directory.byId, names) });
+      setRecipients({ to: entriesOf(byType('to'), none, names), cc: entriesOf(byType('cc'), none, names), bcc: entriesOf(byType('bcc'), none, names) });
       setTags(draft.tags.map((tag) => tag.name));
       attachments.replace(draft.attachments.map((a) => ({ ...entryOfId(a.id), name: a.fileName ?? 'پیوست', sizeBytes: a.fileSize ?? 0, mimeType: a.mimeType ?? 'application/octet-stream' })));
       pendingContent.current = draft.body;
@@ -187,7 +190,7 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent }: DraftComp
     const copy = readSafetyCopy(copyKey);
     if (copy && (kind === 'compose' || copy.draftId === draft?.id)) {
       setSubject(copy.subject);
-      setRecipients({ to: entriesOf(copy.to, directory.byId), cc: entriesOf(copy.cc, directory.byId), bcc: entriesOf(copy.bcc, directory.byId) });
+      setRecipients({ to: entriesOf(copy.to, none), cc: entriesOf(copy.cc, none), bcc: entriesOf(copy.bcc, none) });
       setTags(copy.tags);
       const kept = new Map(copy.attachments.map((entry) => [entry.id, entry]));
       attachments.replace(copy.attachment_ids.map((id) => (kept.has(id) ? { ...kept.get(id)!, uploading: false } : entryOfId(id))));
@@ -208,7 +211,16 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent }: DraftComp
       editorRef.current.commands.setContent(pendingContent.current, { emitUpdate: false });
       pendingContent.current = null;
     }
-  }, [directory.ready, directory.byId, copyKey, draft, kind, location, navigate, store, attachments, safety]);
+  }, [copyKey, draft, kind, location, navigate, store, attachments, safety]);
+
+  // Recipients opened by id show as the directory's people and groups once it has arrived.
+  useEffect(() => {
+    if (!directory.ready) return;
+    setRecipients((current) => {
+      const resolve = (entries: RecipientEntry[]) => entries.map((entry) => directory.byId.get(entry.id) ?? entry);
+      return { to: resolve(current.to), cc: resolve(current.cc), bcc: resolve(current.bcc) };
+    });
+  }, [directory.ready, directory.byId]);
 
   // The seed's file is saved with the draft as soon as it shows in the list.
   useEffect(() => {
@@ -254,6 +266,8 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent }: DraftComp
   });
 
   const send = async () => {
+    // One send per intent: a second Enter or click while one is on its way (or after it) does nothing.
+    if (sendingRef.current || store.state.status === 'sent') return;
     const refusal = sendRefusal({
       editor: editorRef.current,
       to: recipients.to,
