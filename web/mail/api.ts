@@ -173,6 +173,8 @@ export function mailListParams(mailbox: Mailbox, filters: MailFilters | null, cu
 /** The message sent by POST /v1/mail/messages. */
 export interface OutgoingMessage {
   draftId?: string;
+  /** With `draftId`: the draft's version this send was made from; an older one is refused like a save. */
+  version?: number;
   subject: string;
   body: string;
   to: string[];

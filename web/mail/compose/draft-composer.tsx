@@ -17,7 +17,7 @@ import { refetchLists } from '../queries';
 import { entryOfId, keptOf, type AttachmentEntry } from './attachments';
 import { AttachmentsField } from './attachments-field';
 import { saveBeforeLeaving, sendFromDraft } from './compose-actions';
-import { draftServer } from './compose-api';
+import { cachingDraftServer } from './compose-api';
 import { composeSeedOf } from './compose-seed';
 import { DraftStore, type DraftFields } from './draft-store';
 import { EncryptionBlock } from './encryption-block';
@@ -96,13 +96,15 @@ export interface DraftComposerProps {
   /** Whether a move inside the app leaves this draft. */
   leaves?(current: Location, next: Location): boolean;
   onSent?(): void;
+  /** A note shown above the form (a failed refetch of the draft), which leaves the form as it is. */
+  notice?: ReactNode;
 }
 
 /**
  * The compose page and the draft editor: subject, recipients, attachments, tags, encryption
  * (compose page only) and the body; the draft's local copy, its saving and the leave guard.
  */
-export function DraftComposer({ kind, draft, exitTo, leaves, onSent }: DraftComposerProps) {
+export function DraftComposer({ kind, draft, exitTo, leaves, onSent, notice }: DraftComposerProps) {
   const { user } = useAuth();
   const queryClient = useQueryClient();
   const navigate = useNavigate();
@@ -135,7 +137,7 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent }: DraftComp
     };
   }, []);
   const safetyRef = useRef<{ remove(): void } | null>(null);
-  const [store] = useState(() => new DraftStore(draftServer, readFields, () => safetyRef.current?.remove()));
+  const [store] = useState(() => new DraftStore(cachingDraftServer(queryClient), readFields, () => safetyRef.current?.remove()));
   const state = useSyncExternalStore(store.subscribe, store.getSnapshot);
 
   const buildCopy = (): SafetyCopy => {
@@ -286,9 +288,9 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent }: DraftComp
     try {
       const fields = readFields();
       const body = encrypted ? await encryptBody(fields.content, keyText.trim()) : fields.content;
-      await sendFromDraft(store, (draftId) =>
+      await sendFromDraft(store, (draft) =>
         sendMailMessage({
-          ...(draftId ? { draftId } : {}),
+          ...(draft ?? {}),
           subject: fields.subject,
           body,
           to: fields.to,
@@ -394,6 +396,7 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent }: DraftComp
           </button>
         </span>
       </header>
+      {notice}
       {state.conflict && (
         <div className="compose-conflict" role="alert">
           <span>{state.conflict.message}</span>
