@@ -7,6 +7,11 @@ describe('sanitizeMessageHtml', () => {
     { name: 'an event handler', html: '<img src="x.png" onerror="alert(1)">', safe: '<img src="x.png">' },
     { name: 'a javascript link', html: '<a href="javascript:alert(1)">x</a>', safe: '<a>x</a>' },
     { name: 'a link opening a new window', html: '<a href="https://a.example" target="_blank">a</a>', safe: '<a href="https://a.example" target="_blank" rel="noopener noreferrer">a</a>' },
+    {
+      name: "the app's own classes, which would draw a full-window layer over the app",
+      html: '<div class="dialog-overlay"><p class="viewer compose-page">ببینید</p></div>',
+      safe: '<div><p dir="auto">ببینید</p></div>',
+    },
     { name: 'a style attribute and an iframe', html: '<span style="color:red">x</span><iframe src="https://evil"></iframe>', safe: '<span>x</span>' },
     { name: 'list directions', html: '<ul><li>hello</li><li>سلام</li><li>123</li></ul>', safe: '<ul><li dir="ltr">hello</li><li dir="rtl">سلام</li><li dir="rtl">123</li></ul>' },
     { name: 'a mention paragraph', html: '<p>@ali hi</p><p>42</p>', safe: '<p dir="rtl">@ali hi</p><p dir="rtl">42</p>' },

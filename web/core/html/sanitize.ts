@@ -5,8 +5,10 @@ const ALLOWED_TAGS = [
   'blockquote', 'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'ul', 'ol', 'li', 'a', 'img', 'table', 'thead', 'tbody', 'tfoot',
   'tr', 'th', 'td',
 ];
+// No `class`: no body style defines one, and a body naming the app's own classes (a full-window
+// overlay, a dialog) would draw them over the app.
 const ALLOWED_ATTR = [
-  'href', 'src', 'alt', 'title', 'class', 'colspan', 'rowspan', 'start', 'target', 'rel', 'dir', 'data-type', 'data-id',
+  'href', 'src', 'alt', 'title', 'colspan', 'rowspan', 'start', 'target', 'rel', 'dir', 'data-type', 'data-id',
   'data-label', 'data-value', 'data-emoji', 'data-note-id', 'data-color-id', 'data-color-header', 'data-color-body',
   'data-color-text', 'data-width', 'data-height', 'data-mode',
 ];

@@ -1,8 +1,7 @@
 import { useQuery } from '@tanstack/react-query';
-import { RotateCw } from 'lucide-react';
 import type { ReactNode } from 'react';
 import type { Location } from 'react-router-dom';
-import { failureMessage } from '../model';
+import { LoadFailure } from '../load-failure';
 import { hasFullRecord, messageQuery } from '../queries';
 import { DraftComposer } from './draft-composer';
 
@@ -12,18 +11,6 @@ const idOf = (location: Location) => {
   const params = new URLSearchParams(location.search);
   return params.get('id') ?? params.get('messageId');
 };
-
-function LoadFailure({ error, onRetry }: { error: unknown; onRetry(): void }) {
-  return (
-    <p className="mail-list-note compose-load-failure" role="alert">
-      {failureMessage(error, LOAD_FAILED)}
-      <button type="button" className="btn" onClick={onRetry}>
-        <RotateCw size={16} aria-hidden />
-        تلاش دوباره
-      </button>
-    </p>
-  );
-}
 
 /**
  * A draft chosen in the drafts mailbox, in the compose form; leaving it is choosing another
@@ -37,7 +24,7 @@ export function DraftEditor({ id, onClose, notDraft }: { id: string; onClose(): 
   const fresh = query.isFetchedAfterMount || (!query.isFetching && !query.isError);
   if (draft && draft.status !== 'draft') return notDraft;
   if (!draft || !hasFullRecord(draft) || !fresh) {
-    if (query.isError) return <LoadFailure error={query.error} onRetry={retry} />;
+    if (query.isError) return <LoadFailure error={query.error} fallback={LOAD_FAILED} onRetry={retry} />;
     return (
       <div className="mail-view-placeholder" aria-hidden="true">
         <div className="skeleton" style={{ width: '50%', height: '1.3rem' }} />
@@ -53,7 +40,7 @@ export function DraftEditor({ id, onClose, notDraft }: { id: string; onClose(): 
       exitTo={onClose}
       onSent={onClose}
       leaves={(current, next) => current.pathname !== next.pathname || idOf(current) !== idOf(next)}
-      notice={query.isError ? <LoadFailure error={query.error} onRetry={retry} /> : null}
+      notice={query.isError ? <LoadFailure error={query.error} fallback={LOAD_FAILED} onRetry={retry} /> : null}
     />
   );
 }
