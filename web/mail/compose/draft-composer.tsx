@@ -172,25 +172,34 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent, notice }: D
   // a copy over the one being restored; names come from the directory once it has arrived.
   const opened = useRef(false);
   const seedToSave = useRef<string | null>(null);
+  // A kept copy made from an older version than the stored draft (it changed elsewhere): the
+  // person's text is shown, and they choose it over the stored version or the stored draft.
+  const [olderCopy, setOlderCopy] = useState<FullMessage | null>(null);
+  const showDraft = useCallback(
+    (stored: FullMessage) => {
+      const none = new Map<string, RecipientEntry>();
+      const names = new Map<string, string | null>();
+      for (const r of stored.recipients) names.set(r.userId, r.user.fullName);
+      const byType = (type: RecipientField) => stored.recipients.filter((r) => r.recipientType === type).map((r) => r.userId);
+      setSubject(stored.subject ?? '');
+      setRecipients({ to: entriesOf(byType('to'), none, names), cc: entriesOf(byType('cc'), none, names), bcc: entriesOf(byType('bcc'), none, names) });
+      setTags(stored.tags.map((tag) => tag.name));
+      attachments.replace(stored.attachments.map((a) => ({ ...entryOfId(a.id), name: a.fileName ?? 'پیوست', sizeBytes: a.fileSize ?? 0, mimeType: a.mimeType ?? 'application/octet-stream' })));
+      if (editorRef.current) editorRef.current.commands.setContent(stored.body, { emitUpdate: false });
+      else pendingContent.current = stored.body;
+      store.load({ id: stored.id, version: stored.version, updatedAt: stored.updatedAt });
+    },
+    [attachments, store],
+  );
   useLayoutEffect(() => {
     if (opened.current || !copyKey) return;
     opened.current = true;
     const none = new Map<string, RecipientEntry>();
-    if (draft) {
-      const names = new Map<string, string | null>();
-      for (const r of draft.recipients) names.set(r.userId, r.user.fullName);
-      const byType = (type: RecipientField) => draft.recipients.filter((r) => r.recipientType === type).map((r) => r.userId);
-      setSubject(draft.subject ?? '');
-      setRecipients({ to: entriesOf(byType('to'), none, names), cc: entriesOf(byType('cc'), none, names), bcc: entriesOf(byType('bcc'), none, names) });
-      setTags(draft.tags.map((tag) => tag.name));
-      attachments.replace(draft.attachments.map((a) => ({ ...entryOfId(a.id), name: a.fileName ?? 'پیوست', sizeBytes: a.fileSize ?? 0, mimeType: a.mimeType ?? 'application/octet-stream' })));
-      pendingContent.current = draft.body;
-      store.load({ id: draft.id, version: draft.version, updatedAt: draft.updatedAt });
-    } else {
-      store.reset();
-    }
+    if (draft) showDraft(draft);
+    else store.reset();
     const copy = readSafetyCopy(copyKey);
     if (copy && (kind === 'compose' || copy.draftId === draft?.id)) {
+      if (draft && copy.version !== null && copy.version < draft.version) setOlderCopy(draft);
       setSubject(copy.subject);
       setRecipients({ to: entriesOf(copy.to, none), cc: entriesOf(copy.cc, none), bcc: entriesOf(copy.bcc, none) });
       setTags(copy.tags);
@@ -213,7 +222,7 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent, notice }: D
       editorRef.current.commands.setContent(pendingContent.current, { emitUpdate: false });
       pendingContent.current = null;
     }
-  }, [copyKey, draft, kind, location, navigate, store, attachments, safety]);
+  }, [copyKey, draft, kind, location, navigate, store, attachments, safety, showDraft]);
 
   // Recipients opened by id show as the directory's people and groups once it has arrived.
   useEffect(() => {
@@ -397,6 +406,33 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent, notice }: D
         </span>
       </header>
       {notice}
+      {olderCopy && (
+        <div className="compose-conflict" role="alert">
+          <span>این پیشنویس پس از نسخه‌ی نگه‌داشته‌ی شما جای دیگری ذخیره شده است. متن شما اینجاست.</span>
+          <button
+            type="button"
+            className="btn"
+            onClick={() => {
+              store.restore(olderCopy.id, olderCopy.version);
+              safety.writeNow();
+              setOlderCopy(null);
+            }}
+          >
+            نگه داشتن متن من
+          </button>
+          <button
+            type="button"
+            className="btn"
+            onClick={() => {
+              safety.remove();
+              showDraft(olderCopy);
+              setOlderCopy(null);
+            }}
+          >
+            باز کردن نسخه ذخیره‌شده
+          </button>
+        </div>
+      )}
       {state.conflict && (
         <div className="compose-conflict" role="alert">
           <span>{state.conflict.message}</span>

@@ -6,7 +6,9 @@ import { stopFakeApiServer } from '../../core/api/fake-api-server';
 import type { FullMessage } from '../api';
 import { mailKeys } from '../queries';
 import { aFull, ME, type Recorded } from '../test-mail';
+import { getTenantDomain } from '../../core/config/runtime-config';
 import { bodyEditor, composeServer, renderComposeRoutes, resizableWindow } from './compose-test-rig';
+import { readSafetyCopy, safetyCopyKey, writeSafetyCopy } from './safety-copy';
 
 configure({ asyncUtilTimeout: 10_000 });
 vi.setConfig({ testTimeout: 30_000 });
@@ -125,5 +127,31 @@ describe('the draft editor', () => {
     await userEvent.click(within(failure).getByRole('button', { name: 'تلاش دوباره' }));
     await waitFor(() => expect(screen.queryByRole('alert')).toBeNull());
     expect(bodyEditor().textContent).toContain('آغاز نوشته‌ی تازه');
+  });
+
+  it.each([
+    { choice: 'نگه داشتن متن من', shown: 'متن من', patched: { version: 2, body: expect.stringContaining('متن من') } },
+    { choice: 'باز کردن نسخه ذخیره‌شده', shown: 'از پنجره دیگر', patched: null },
+  ])('after a reload over a draft changed elsewhere, "$choice" decides, and no conflict comes back', async ({ choice, shown, patched }) => {
+    const world = draftWorld();
+    await fetch('https://alborz.localhost/v1/mail/drafts/d1', { method: 'PATCH', body: JSON.stringify({ version: 1, body: '<p>از پنجره دیگر</p>' }) });
+    const key = safetyCopyKey(getTenantDomain() ?? window.location.host, ME, { kind: 'draft', id: 'd1' });
+    writeSafetyCopy(key, { draftId: 'd1', version: 1, subject: 'پیشنویس', content: '<p>متن من</p>', to: ['user-sara'], cc: [], bcc: [], tags: [], attachment_ids: [], attachments: [], savedAt: '' });
+    const { router } = renderComposeRoutes(DRAFT_PATH);
+    const banner = await screen.findByRole('alert');
+    expect(bodyEditor().textContent).toContain('متن من');
+    await userEvent.click(within(banner).getByRole('button', { name: choice }));
+    expect(screen.queryByRole('alert')).toBeNull();
+    await waitFor(() => expect(bodyEditor().textContent).toContain(shown));
+    if (patched) {
+      await act(() => router.navigate('/panel/messages?type=sent'));
+      await userEvent.click(within(await screen.findByRole('alertdialog')).getByRole('button', { name: 'ذخیره و خروج' }));
+      await screen.findByText('/panel/messages?type=sent');
+      expect(world.server.requests.filter((r) => r.method === 'PATCH').at(-1)?.body).toMatchObject(patched);
+      expect(world.current().version).toBe(3);
+    } else {
+      expect(readSafetyCopy(key)).toBeNull();
+    }
+    expect(screen.queryByText('نسخه پیشنویس با سرور مطابقت ندارد.')).toBeNull();
   });
 });
