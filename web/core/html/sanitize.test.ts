@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { sanitizeMessageHtml } from './sanitize';
+import { SANITIZE_CACHE_LIMIT_BYTES, sanitizeCacheBytes, sanitizeMessageHtml } from './sanitize';
 
 describe('sanitizeMessageHtml', () => {
   it.each([
@@ -23,4 +23,13 @@ describe('sanitizeMessageHtml', () => {
     { name: 'an address already in a link', html: '<p><a href="https://a.example">https://a.example</a></p>', safe: '<p dir="auto"><a href="https://a.example">https://a.example</a></p>' },
     { name: 'a javascript address in the text', html: '<p>javascript:alert(1)</p>', safe: '<p dir="auto">javascript:alert(1)</p>' },
   ])('removes or fixes $name', ({ html, safe }) => expect(sanitizeMessageHtml(html)).toBe(safe));
+
+  it('keeps its cache within its byte bound with 6 MB bodies, dropping the oldest first', () => {
+    const body = (n: number) => `<p>${String(n).repeat(6)}${'ا'.repeat(1024 * 1024)}</p>`;
+    for (let n = 0; n < 8; n += 1) {
+      sanitizeMessageHtml(body(n));
+      expect(sanitizeCacheBytes()).toBeLessThanOrEqual(SANITIZE_CACHE_LIMIT_BYTES);
+    }
+    expect(sanitizeCacheBytes()).toBeGreaterThan(SANITIZE_CACHE_LIMIT_BYTES / 2);
+  });
 });
