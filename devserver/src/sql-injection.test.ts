@@ -98,6 +98,15 @@ describe("hostile text in every field", () => {
     expect(census()).toEqual(before);
   });
 
+  // The server keeps HTML as data; every client's sanitizer drops the classes (see web/core/html).
+  it("stores a mail body naming the app's full-window classes exactly as sent", async () => {
+    const body = '<div class="dialog-overlay"><p class="viewer">x</p></div>';
+    const sent = await sendMailToSelf(app, session.accessToken, { body });
+    expect(sent.statusCode).toBe(201);
+    const stored = await call(app, "GET", ALBORZ, `/v1/mail/messages/${(sent.json() as { id: string }).id}`, { token: session.accessToken });
+    expect(stored.json()).toMatchObject({ body, snippet: "x" });
+  });
+
   it.each(HOSTILE)("stores %s in free-text profile fields exactly as sent", async (value) => {
     const response = await call(app, "PATCH", ALBORZ, "/v1/me", {
       token: session.accessToken,

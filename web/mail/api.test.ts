@@ -9,7 +9,7 @@ describe('list query', () => {
     ['empty filters', emptyMailFilters(), {}],
     ['a blank search', filters({ searchQuery: '   ' }), {}],
     ['a search, trimmed', filters({ searchQuery: '  گزارش ' }), { search: 'گزارش' }],
-    ['the same day as both bounds', filters({ dateFrom: '2026-12-01', dateTo: '2026-12-01' }), { dateFrom: '2026-12-01', dateTo: '2026-12-01' }],
+    ['the same day as both bounds', filters({ dateFrom: '2026-12-01', dateTo: '2026-12-01' }), { dateFrom: '2026-12-01', dateTo: '2026-12-01', timezone: Intl.DateTimeFormat().resolvedOptions().timeZone }],
     ['ids joined with commas', filters({ senderIds: ['a', 'b'], recipientIds: ['c'], tagIds: ['t1', 't2'] }), { senderIds: 'a,b', recipientIds: 'c', tagIds: 't1,t2' }],
     ['three-way choices set to no', filters({ isRead: false, isBookmarked: false, hasReminder: false }), { read: 'false', bookmarked: 'false', hasReminder: 'false' }],
     ['three-way choices set to yes', filters({ isRead: true, isBookmarked: true, hasReminder: true }), { read: 'true', bookmarked: 'true', hasReminder: 'true' }],

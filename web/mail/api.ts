@@ -159,6 +159,8 @@ export function mailListParams(mailbox: Mailbox, filters: MailFilters | null, cu
   if (!filters) return params;
   if (filters.dateFrom) params.dateFrom = filters.dateFrom;
   if (filters.dateTo) params.dateTo = filters.dateTo;
+  // The days are the person's own; the server reads them in this time zone.
+  if (filters.dateFrom || filters.dateTo) params.timezone = Intl.DateTimeFormat().resolvedOptions().timeZone;
   if (filters.senderIds.length > 0) params.senderIds = filters.senderIds.join(',');
   if (filters.recipientIds.length > 0) params.recipientIds = filters.recipientIds.join(',');
   if (filters.tagIds.length > 0) params.tagIds = filters.tagIds.join(',');
@@ -173,6 +175,8 @@ export function mailListParams(mailbox: Mailbox, filters: MailFilters | null, cu
 /** The message sent by POST /v1/mail/messages. */
 export interface OutgoingMessage {
   draftId?: string;
+  /** With `draftId`: the draft's version this send was made from; an older one is refused like a save. */
+  version?: number;
   subject: string;
   body: string;
   to: string[];

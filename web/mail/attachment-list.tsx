@@ -102,7 +102,13 @@ export function AttachmentList({ attachments }: { attachments: readonly MailAtta
       </ul>
       {pdf && (
         <Suspense fallback={null}>
-          <PdfViewer url={pdf.url} name={pdf.name} onClose={() => setPdf(null)} onDownload={() => void downloadFile(pdf.url, pdf.name)} />
+          <PdfViewer
+            url={pdf.url}
+            name={pdf.name}
+            downloadLabel={`دانلود ${pdf.name}`}
+            onClose={() => setPdf(null)}
+            onDownload={() => void downloadFile(pdf.url, pdf.name)}
+          />
         </Suspense>
       )}
       {saving && (

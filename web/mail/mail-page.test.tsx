@@ -72,7 +72,7 @@ interface World {
 }
 
 /** A small mail server: one inbox page, full records by id, counts, the read PATCH and the views. */
-function mailWorld(world: World, extra?: (request: Recorded) => { status: number; body?: unknown } | undefined) {
+function mailWorld(world: World, extra?: (request: Recorded) => { status: number; body?: unknown } | Promise<{ status: number; body?: unknown }> | undefined) {
   return fakeMailServer((request) => {
     const answer = extra?.(request);
     if (answer) return answer;
@@ -167,6 +167,42 @@ describe('the mail page', () => {
     expect(server.requests.find((r) => r.method === 'PATCH')?.body).toEqual({ archived: true });
     await waitFor(() => expect(screen.getByRole('status', { name: 'route' }).textContent).toBe('/panel/messages?type=inbox'));
     await waitFor(() => expect(server.count('GET', '/v1/mail/messages')).toBeGreaterThan(listsBefore));
+  });
+
+  it('an archive ending after another message was chosen leaves that message open', async () => {
+    const world = { list: [aSummary({ read: true }), aSummary({ id: 'm2', subject: 'بودجه', read: true })], full: { m1: aFull({ read: true }), m2: aFull({ id: 'm2', subject: 'بودجه', read: true }) }, unread: 0 };
+    let answer!: () => void;
+    const archived = new Promise<void>((resolve) => (answer = resolve));
+    mailWorld(world, (request) =>
+      request.method === 'PATCH' ? archived.then(() => ({ status: 200, body: { read: true, bookmarked: false, archived: true, deleted: false, silent: false } })) : undefined,
+    );
+    renderMail('/panel/messages?type=inbox&id=m1');
+    await userEvent.click(await screen.findByRole('button', { name: 'بایگانی کردن' }));
+    await userEvent.click(screen.getByRole('button', { name: /بودجه/ }));
+    await screen.findByRole('article', { name: 'بودجه' });
+    answer();
+    await waitFor(() => expect(toast.success).toHaveBeenCalledWith('پیام بایگانی شد'));
+    await act(() => Promise.resolve());
+    expect(screen.getByRole('status', { name: 'route' }).textContent).toBe('/panel/messages?type=inbox&id=m2');
+    expect(screen.getByRole('article', { name: 'بودجه' })).toBeTruthy();
+  });
+
+  it('a full record that fails after its row was shown says so with a retry, instead of loading for ever', async () => {
+    let failing = true;
+    const world = { list: [aSummary({ read: true })], full: { m1: aFull({ read: true, body: '<p>متن کامل پیام</p>' }) }, unread: 0 };
+    mailWorld(world, (request) =>
+      failing && request.method === 'GET' && request.path === '/v1/mail/messages/m1'
+        ? { status: 503, body: { type: 'about:blank', title: 'x', status: 503, code: 'SERVICE_UNAVAILABLE' } }
+        : undefined,
+    );
+    renderMail();
+    await userEvent.click(await screen.findByRole('button', { name: /گزارش هفتگی/ }));
+    const view = await screen.findByRole('article', { name: 'گزارش هفتگی' });
+    const failure = await within(view).findByRole('alert');
+    expect(failure.textContent).toContain('سرویس در حال حاضر در دسترس نیست');
+    failing = false;
+    await userEvent.click(within(failure).getByRole('button', { name: 'تلاش دوباره' }));
+    expect(await within(view).findByText('متن کامل پیام')).toBeTruthy();
   });
 
   it('a failed bookmark says the action failed and keeps the message', async () => {

@@ -1,6 +1,6 @@
 import { useInfiniteQuery } from '@tanstack/react-query';
 
-import { useMemo, useState } from 'react';
+import { useMemo, useRef, useState } from 'react';
 import { Group, Panel, Separator } from 'react-resizable-panels';
 import { useSearchParams } from 'react-router-dom';
 import { useNarrowLayout } from '../core/shell/layout';
@@ -57,6 +57,14 @@ export function MailPage() {
       { replace: true },
     );
 
+  // An action ending after another message was chosen leaves that choice alone (its callback
+  // is from the render it started in, so the choice now is read from here).
+  const latest = useRef({ selectedId, select });
+  latest.current = { selectedId, select };
+  const leave = (id: string) => {
+    if (latest.current.selectedId === id) latest.current.select(null);
+  };
+
   const listPanel = (
     <section className="mail-list-panel" aria-label={MAILBOX_LABELS[mailbox]}>
       <div className="mail-list-head">
@@ -70,7 +78,7 @@ export function MailPage() {
     </section>
   );
   const messageView = selectedId && (
-    <MessageView key={selectedId} id={selectedId} mailbox={mailbox} crypto={bodyCrypto} narrow={narrow} onSelect={select} onBack={() => select(null)} />
+    <MessageView key={selectedId} id={selectedId} mailbox={mailbox} crypto={bodyCrypto} narrow={narrow} onSelect={select} onLeave={leave} onBack={() => select(null)} />
   );
   const messagePanel = selectedId && mailbox === 'draft' ? (
     <DraftEditor key={selectedId} id={selectedId} onClose={() => select(null)} notDraft={messageView} />

@@ -1,13 +1,14 @@
 import { useQuery } from '@tanstack/react-query';
 import { ArrowRight, Check, ChevronDown, CornerUpRight, Dot, Reply } from 'lucide-react';
-import { lazy, Suspense, useMemo, useState } from 'react';
+import { lazy, Suspense, useMemo, useState, type ReactNode } from 'react';
 import { sanitizeMessageHtml } from '../core/html/sanitize';
 import { useAuth } from '../core/session/auth-provider';
 import type { Mailbox, MailRecipient, MessageSummary } from './api';
 import { AttachmentList } from './attachment-list';
+import { LoadFailure } from './load-failure';
 import { EncryptedBody, type BodyCrypto } from './encrypted-body';
 import { MessageToolbar } from './message-toolbar';
-import { displaySubject, failureMessage, headerDateText, MAILBOX_LABELS, persianNumber, snippetOf } from './model';
+import { displaySubject, headerDateText, MAILBOX_LABELS, persianNumber, snippetOf } from './model';
 import { PersonAvatar } from './person-avatar';
 import { hasFullRecord, messageQuery, type CachedMessage } from './queries';
 import { useReadMarking } from './use-read-marking';
@@ -85,9 +86,9 @@ function ViewPlaceholder() {
   );
 }
 
-function Body({ message, crypto }: { message: CachedMessage; crypto: BodyCrypto }) {
+function Body({ message, crypto, failure }: { message: CachedMessage; crypto: BodyCrypto; failure: ReactNode }) {
   const html = useMemo(() => (message.isEncrypted || message.body === undefined ? '' : sanitizeMessageHtml(message.body)), [message.body, message.isEncrypted]);
-  if (message.body === undefined) return <ViewPlaceholder />;
+  if (message.body === undefined) return failure ?? <ViewPlaceholder />;
   if (message.isEncrypted) return <EncryptedBody body={message.body} crypto={crypto} />;
   return <div className="mail-body" dangerouslySetInnerHTML={{ __html: html }} />;
 }
@@ -99,6 +100,7 @@ export function MessageView({
   crypto,
   narrow,
   onSelect,
+  onLeave,
   onBack,
 }: {
   id: string;
@@ -106,6 +108,8 @@ export function MessageView({
   crypto: BodyCrypto;
   narrow: boolean;
   onSelect(id: string | null): void;
+  /** The message left the mailbox: the selection goes, if it is still this message. */
+  onLeave(id: string): void;
   onBack(): void;
 }) {
   const { user } = useAuth();
@@ -127,9 +131,7 @@ export function MessageView({
       <article className="mail-view">
         {back}
         {query.isError ? (
-          <p className="mail-list-note" role="alert">
-            {failureMessage(query.error, 'خطا در دریافت پیام')}
-          </p>
+          <LoadFailure error={query.error} fallback="خطا در دریافت پیام" onRetry={() => void query.refetch()} />
         ) : (
           <ViewPlaceholder />
         )}
@@ -145,7 +147,7 @@ export function MessageView({
     <article className="mail-view" aria-label={subject.text}>
       <div className="mail-view-top">
         {back}
-        <MessageToolbar message={message} mailbox={mailbox} own={own} onLeave={() => onSelect(null)} onReply={openReply} />
+        <MessageToolbar message={message} mailbox={mailbox} own={own} onLeave={() => onLeave(message.id)} onReply={openReply} />
       </div>
       <header className="mail-view-header">
         <h2 dir="auto">{subject.text}</h2>
@@ -167,7 +169,11 @@ export function MessageView({
         <RecipientRow label="به:" recipients={visible.filter((recipient) => recipient.recipientType === 'to')} />
         <RecipientRow label="رونوشت:" recipients={visible.filter((recipient) => recipient.recipientType === 'cc')} />
       </header>
-      <Body message={message} crypto={crypto} />
+      <Body
+        message={message}
+        crypto={crypto}
+        failure={query.isError ? <LoadFailure error={query.error} fallback="خطا در دریافت پیام" onRetry={() => void query.refetch()} /> : null}
+      />
       {hasFullRecord(message) && <AttachmentList attachments={message.attachments} />}
       {hasFullRecord(message) && <Replies replies={message.replies} onSelect={onSelect} />}
       {hasFullRecord(message) && mailbox !== 'archived' && mailbox !== 'deleted' &&

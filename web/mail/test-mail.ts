@@ -49,8 +49,8 @@ export interface Recorded {
   body: unknown;
 }
 
-type Answer = { status: number; body?: unknown } | Promise<{ status: number; body?: unknown }>;
-type Route = (request: Recorded) => Answer | undefined;
+type Answer = { status: number; body?: unknown };
+type Route = (request: Recorded) => Answer | undefined | Promise<Answer | undefined>;
 
 /** A fake main API answering by method and path; unanswered requests get 404. Every request is recorded. */
 export function fakeMailServer(route: Route) {

@@ -115,6 +115,20 @@ describe("drafts", () => {
     }
   });
 
+  it("refuses sending a draft from an older version than the stored one, leaving the draft as it was saved", async () => {
+    const draft = await createDraft(user1, { subject: "دو پنجره", body: "<p>اول</p>", to: [user2.id] });
+    await user1.as("PATCH", `/v1/mail/drafts/${draft.id}`, { ...emptyDraft, subject: "دو پنجره", body: "<p>ذخیره شده</p>", to: [user2.id], version: 1 });
+    const outgoing = { draftId: draft.id, subject: "دو پنجره", body: "<p>کهنه</p>", to: [user2.id] };
+    const stale = await user1.as("POST", "/v1/mail/messages", { ...outgoing, version: 1 });
+    expect(stale.statusCode).toBe(409);
+    expect(stale.json()).toMatchObject({ code: "VERSION_CONFLICT", currentVersion: 2 });
+    expect((await user1.as("GET", `/v1/mail/messages/${draft.id}`)).json()).toMatchObject({ status: "draft", version: 2, body: "<p>ذخیره شده</p>" });
+
+    const current = await user1.as("POST", "/v1/mail/messages", { ...outgoing, body: "<p>ذخیره شده</p>", version: 2 });
+    expect(current.statusCode, current.body).toBe(201);
+    expect(current.json()).toMatchObject({ id: draft.id, status: "sent" });
+  });
+
   it("drops a file taken out of the draft, so it can go in another message", async () => {
     const file = await uploadedId(user1);
     const draft = await createDraft(user1, { attachmentIds: [file.id] });

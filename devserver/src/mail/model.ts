@@ -57,6 +57,8 @@ export interface MailFilters {
   read?: boolean;
   bookmarked?: boolean;
   hasReminder?: boolean;
+  /** The IANA time zone whose days the date bounds name; UTC when absent. */
+  timezone?: string;
   search?: string;
 }
 

@@ -1,3 +1,4 @@
+import { startOfDayIn } from "../util/zoned-day.js";
 import type { Database, Statement } from "better-sqlite3";
 import type { FileContent } from "../drive/model.js";
 import type {
@@ -102,12 +103,6 @@ const MAILBOX_CONDITIONS: Record<Mailbox, string> = {
   deleted: `s.deleted = 1`,
 };
 
-const nextDay = (date: string) => {
-  const day = new Date(`${date}T00:00:00.000Z`);
-  day.setUTCDate(day.getUTCDate() + 1);
-  return day.toISOString();
-};
-
 const likePattern = (text: string) => `%${text.replace(/[\\%_]/g, (ch) => `\\${ch}`)}%`;
 
 /** SQL conditions (fixed fragments) and their bound values for a list's filters. */
@@ -120,12 +115,14 @@ function filterConditions(filters: MailFilters, values: Record<string, unknown>)
         return `@${name}${index}`;
       })
       .join(", ");
+  // Days are the person's own (the client sends its time zone): 01:00 in Tehran is that day.
+  const zone = filters.timezone ?? "UTC";
   if (filters.dateFrom) {
-    values.dateFrom = `${filters.dateFrom}T00:00:00.000Z`;
+    values.dateFrom = startOfDayIn(filters.dateFrom, zone);
     conditions.push("m.created_at >= @dateFrom");
   }
   if (filters.dateTo) {
-    values.dateToNext = nextDay(filters.dateTo);
+    values.dateToNext = startOfDayIn(filters.dateTo, zone, 1);
     conditions.push("m.created_at < @dateToNext");
   }
   if (filters.senderIds?.length) conditions.push(`m.sender_id IN (${inList("sender", filters.senderIds)})`);

@@ -81,8 +81,12 @@ const recipientList = z.array(uuid).max(500, { error: "may name at most 500 reci
 /** The largest body a message may carry (an encrypted 2 MiB body is about 2.7 MiB of base64). */
 export const BODY_LIMIT_CHARS = 6 * 1024 * 1024;
 
+const draftVersion = z.number({ error: "must be the draft's version" }).int({ error: "must be the draft's version" }).min(1, { error: "must be the draft's version" });
+
 export const outgoingMessageBody = z.strictObject({
   draftId: uuid.optional(),
+  /** With `draftId`: the version the send was made from; an older one is refused like a draft change. */
+  version: draftVersion.optional(),
   subject: z.string().max(998, { error: "must be at most 998 characters" }),
   body: z.string().max(BODY_LIMIT_CHARS, { error: "is too long" }),
   to: recipientList,
@@ -99,13 +103,11 @@ export const outgoingMessageBody = z.strictObject({
 export type OutgoingMessageBody = z.output<typeof outgoingMessageBody>;
 
 /** A draft: what a message holds, without a parent, encryption or a draft to send. */
-export const draftBody = outgoingMessageBody.omit({ draftId: true, parentId: true, isEncrypted: true }).extend({ to: recipientList.default([]) });
+export const draftBody = outgoingMessageBody.omit({ draftId: true, version: true, parentId: true, isEncrypted: true }).extend({ to: recipientList.default([]) });
 export type DraftBody = z.output<typeof draftBody>;
 
 /** A draft's change names the version it was made from. */
-export const draftChangeBody = draftBody.extend({
-  version: z.number({ error: "must be the draft's version" }).int({ error: "must be the draft's version" }).min(1, { error: "must be the draft's version" }),
-});
+export const draftChangeBody = draftBody.extend({ version: draftVersion });
 
 export const transferredAttachmentBody = z.strictObject({ ticket: z.string().min(1).max(200) });
 

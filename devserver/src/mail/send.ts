@@ -51,9 +51,12 @@ function checkReferences(mail: MailRepository, auth: AuthContext, body: Outgoing
     errors.push({ pointer: "/parentId", detail: "is not a message of the sender" });
   }
   if (body.draftId) {
-    const draft = mail.messageRow(auth.organization.id, body.draftId);
+    const draft = mail.draftRow(auth.organization.id, body.draftId);
     if (!draft || draft.sender_id !== auth.user.id || draft.status !== "draft") {
       errors.push({ pointer: "/draftId", detail: "is not a draft of the sender" });
+    } else if (body.version !== undefined && body.version !== draft.version) {
+      // Sending from an older version would drop what was saved since, so it is refused like a save.
+      throw new ProblemError("VERSION_CONFLICT", `The draft is at version ${draft.version}.`, { currentVersion: draft.version });
     }
   }
   errors.push(...attachmentErrors(mail, auth, body.attachmentIds, body.draftId));

@@ -5,8 +5,10 @@ const ALLOWED_TAGS = [
   'blockquote', 'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'ul', 'ol', 'li', 'a', 'img', 'table', 'thead', 'tbody', 'tfoot',
   'tr', 'th', 'td',
 ];
+// No `class`: no body style defines one, and a body naming the app's own classes (a full-window
+// overlay, a dialog) would draw them over the app.
 const ALLOWED_ATTR = [
-  'href', 'src', 'alt', 'title', 'class', 'colspan', 'rowspan', 'start', 'target', 'rel', 'dir', 'data-type', 'data-id',
+  'href', 'src', 'alt', 'title', 'colspan', 'rowspan', 'start', 'target', 'rel', 'dir', 'data-type', 'data-id',
   'data-label', 'data-value', 'data-emoji', 'data-note-id', 'data-color-id', 'data-color-header', 'data-color-body',
   'data-color-text', 'data-width', 'data-height', 'data-mode',
 ];
@@ -96,19 +98,37 @@ function linkifyText(root: DocumentFragment): void {
 }
 
 // Rows of a long conversation mount again each time they scroll back into view; sanitizing
-// the same body once is enough.
-const CACHE_LIMIT = 5000;
+// the same body once is enough. Bodies reach 6 MB, so the cache is bounded by what it holds
+// (two bytes a character, the body and its safe form), not by a count.
+export const SANITIZE_CACHE_LIMIT_BYTES = 20 * 1024 * 1024;
 const cache = new Map<string, string>();
+let cachedBytes = 0;
+const bytesOf = (html: string, safe: string) => 2 * (html.length + safe.length);
 
 /** The message body as HTML safe to render: only the allowed tags and attributes survive. */
 export function sanitizeMessageHtml(html: string): string {
   const cached = cache.get(html);
-  if (cached !== undefined) return cached;
+  if (cached !== undefined) {
+    // Most recently used last, so the oldest goes first.
+    cache.delete(html);
+    cache.set(html, cached);
+    return cached;
+  }
   const safe = sanitizeUncached(html);
-  if (cache.size >= CACHE_LIMIT) cache.delete(cache.keys().next().value!);
+  const size = bytesOf(html, safe);
+  if (size > SANITIZE_CACHE_LIMIT_BYTES) return safe;
+  for (const [oldest, oldSafe] of cache) {
+    if (cachedBytes + size <= SANITIZE_CACHE_LIMIT_BYTES) break;
+    cache.delete(oldest);
+    cachedBytes -= bytesOf(oldest, oldSafe);
+  }
   cache.set(html, safe);
+  cachedBytes += size;
   return safe;
 }
+
+/** What the sanitize cache holds now, in bytes. */
+export const sanitizeCacheBytes = () => cachedBytes;
 
 /**
  * The same allow-list without the cache: for text that must not outlive its screen, such as a

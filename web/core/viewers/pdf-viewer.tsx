@@ -116,12 +116,15 @@ export default function PdfViewer({
   name,
   onClose,
   onDownload,
+  downloadLabel,
   open = openPdf,
 }: {
   url: string;
   name: string;
   onClose(): void;
   onDownload(): void;
+  /** The download button's name where the page calls it by the file ("دانلود {name}"). */
+  downloadLabel?: string;
   open?: OpenPdf;
 }) {
   const [document, setDocument] = useState<PdfDocument | null>(null);
@@ -169,6 +172,7 @@ export default function PdfViewer({
       zoom={{ scale, limits: PDF_ZOOM, set: setScale, label: 'بزرگنمایی صفحهها' }}
       onClose={onClose}
       onDownload={onDownload}
+      downloadLabel={downloadLabel}
     >
       {failed ? (
         <p className="viewer-message" role="alert">

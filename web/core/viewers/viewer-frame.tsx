@@ -25,6 +25,7 @@ export function ViewerFrame({
   onStep,
   onClose,
   onDownload,
+  downloadLabel = 'دانلود',
   children,
 }: {
   title: string;
@@ -33,6 +34,7 @@ export function ViewerFrame({
   onStep?(step: 1 | -1): void;
   onClose(): void;
   onDownload(): void;
+  downloadLabel?: string;
   children: ReactNode;
 }) {
   useViewerKeys((action) => {
@@ -73,7 +75,7 @@ export function ViewerFrame({
                 />
               </span>
             )}
-            <ViewerButton label="دانلود" icon={Download} onClick={onDownload} />
+            <ViewerButton label={downloadLabel} icon={Download} onClick={onDownload} />
             <Dialog.Close asChild>
               <ViewerButton label="بستن" icon={X} />
             </Dialog.Close>

@@ -1,8 +1,9 @@
-import { queryOptions } from '@tanstack/react-query';
+import { queryOptions, type QueryClient } from '@tanstack/react-query';
 import { z } from 'zod';
 import { callEndpoint } from '../../core/api/endpoint';
 import { uploadMultipart, type ProgressListener, type UploadHandle } from '../../core/api/upload-request';
-import { fullMessageSchema } from '../api';
+import { fullMessageSchema, type FullMessage } from '../api';
+import { mailKeys } from '../queries';
 import type { DraftFields, DraftServer, SavedDraft } from './draft-store';
 
 /** The compose calls of the main API: drafts, attachments, drive transfers and templates. */
@@ -32,16 +33,28 @@ const draftBodyOf = (fields: DraftFields) => ({
 
 const savedOf = (draft: z.infer<typeof fullMessageSchema>): SavedDraft => ({ id: draft.id, version: draft.version, updatedAt: draft.updatedAt });
 
+/**
+ * The draft calls, each saved draft also put in its message cache: the draft editor reopens
+ * what was saved, never an older copy.
+ */
+export function cachingDraftServer(client: QueryClient): DraftServer {
+  const keep = (draft: FullMessage) => {
+    client.setQueryData(mailKeys.message(draft.id), draft);
+    return savedOf(draft);
+  };
+  return {
+    create: async (fields) => keep(await createDraft(fields)),
+    update: async (id, fields, version) => keep(await updateDraft(id, fields, version)),
+  };
+}
+
+const createDraft = (fields: DraftFields) => callEndpoint('main', { method: 'POST', url: '/v1/mail/drafts', data: draftBodyOf(fields) }, fullMessageSchema);
+const updateDraft = (id: string, fields: DraftFields, version: number) =>
+  callEndpoint('main', { method: 'PATCH', url: `/v1/mail/drafts/${encodeURIComponent(id)}`, data: { ...draftBodyOf(fields), version } }, fullMessageSchema);
+
 export const draftServer: DraftServer = {
-  create: async (fields) => savedOf(await callEndpoint('main', { method: 'POST', url: '/v1/mail/drafts', data: draftBodyOf(fields) }, fullMessageSchema)),
-  update: async (id, fields, version) =>
-    savedOf(
-      await callEndpoint(
-        'main',
-        { method: 'PATCH', url: `/v1/mail/drafts/${encodeURIComponent(id)}`, data: { ...draftBodyOf(fields), version } },
-        fullMessageSchema,
-      ),
-    ),
+  create: async (fields) => savedOf(await createDraft(fields)),
+  update: async (id, fields, version) => savedOf(await updateDraft(id, fields, version)),
 };
 
 /** Uploads one file as a mail attachment (multipart field `file`), with progress and cancel. */

@@ -1,8 +1,9 @@
 import { useQueryClient } from '@tanstack/react-query';
 import type { Editor } from '@tiptap/react';
 import { Cloud, Loader2, Lock, Send, X } from 'lucide-react';
-import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore, type ReactNode } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type ReactNode } from 'react';
 import { Group, Panel, Separator, type Layout } from 'react-resizable-panels';
+import { createHtmlPortalNode, InPortal, OutPortal } from 'react-reverse-portal';
 import { useLocation, useNavigate, type Location } from 'react-router-dom';
 import { toast } from 'sonner';
 import { readJson, writeItem } from '../../core/config/local-store';
@@ -16,7 +17,7 @@ import { refetchLists } from '../queries';
 import { entryOfId, keptOf, type AttachmentEntry } from './attachments';
 import { AttachmentsField } from './attachments-field';
 import { saveBeforeLeaving, sendFromDraft } from './compose-actions';
-import { draftServer } from './compose-api';
+import { cachingDraftServer } from './compose-api';
 import { composeSeedOf } from './compose-seed';
 import { DraftStore, type DraftFields } from './draft-store';
 import { EncryptionBlock } from './encryption-block';
@@ -95,13 +96,15 @@ export interface DraftComposerProps {
   /** Whether a move inside the app leaves this draft. */
   leaves?(current: Location, next: Location): boolean;
   onSent?(): void;
+  /** A note shown above the form (a failed refetch of the draft), which leaves the form as it is. */
+  notice?: ReactNode;
 }
 
 /**
  * The compose page and the draft editor: subject, recipients, attachments, tags, encryption
  * (compose page only) and the body; the draft's local copy, its saving and the leave guard.
  */
-export function DraftComposer({ kind, draft, exitTo, leaves, onSent }: DraftComposerProps) {
+export function DraftComposer({ kind, draft, exitTo, leaves, onSent, notice }: DraftComposerProps) {
   const { user } = useAuth();
   const queryClient = useQueryClient();
   const navigate = useNavigate();
@@ -134,7 +137,7 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent }: DraftComp
     };
   }, []);
   const safetyRef = useRef<{ remove(): void } | null>(null);
-  const [store] = useState(() => new DraftStore(draftServer, readFields, () => safetyRef.current?.remove()));
+  const [store] = useState(() => new DraftStore(cachingDraftServer(queryClient), readFields, () => safetyRef.current?.remove()));
   const state = useSyncExternalStore(store.subscribe, store.getSnapshot);
 
   const buildCopy = (): SafetyCopy => {
@@ -164,29 +167,41 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent }: DraftComp
   const attachments = useAttachmentEntries(edited, (name) => `خطا در آپلود فایل ${name}`);
   attachmentsRef.current = attachments;
 
-  // Opening: the stored draft (draft editor) or a new one, then the safety copy over it, then a seed.
+  // Opening, before anything can be typed: the stored draft (draft editor) or a new one, then the
+  // safety copy over it, then a seed. Nothing waits for the directory, so no keystroke can write
+  // a copy over the one being restored; names come from the directory once it has arrived.
   const opened = useRef(false);
   const seedToSave = useRef<string | null>(null);
-  useEffect(() => {
-    if (opened.current || !directory.ready || !copyKey) return;
+  // A kept copy made from an older version than the stored draft (it changed elsewhere): the
+  // person's text is shown, and they choose it over the stored version or the stored draft.
+  const [olderCopy, setOlderCopy] = useState<FullMessage | null>(null);
+  const showDraft = useCallback(
+    (stored: FullMessage) => {
+      const none = new Map<string, RecipientEntry>();
+      const names = new Map<string, string | null>();
+      for (const r of stored.recipients) names.set(r.userId, r.user.fullName);
+      const byType = (type: RecipientField) => stored.recipients.filter((r) => r.recipientType === type).map((r) => r.userId);
+      setSubject(stored.subject ?? '');
+      setRecipients({ to: entriesOf(byType('to'), none, names), cc: entriesOf(byType('cc'), none, names), bcc: entriesOf(byType('bcc'), none, names) });
+      setTags(stored.tags.map((tag) => tag.name));
+      attachments.replace(stored.attachments.map((a) => ({ ...entryOfId(a.id), name: a.fileName ?? 'پیوست', sizeBytes: a.fileSize ?? 0, mimeType: a.mimeType ?? 'application/octet-stream' })));
+      if (editorRef.current) editorRef.current.commands.setContent(stored.body, { emitUpdate: false });
+      else pendingContent.current = stored.body;
+      store.load({ id: stored.id, version: stored.version, updatedAt: stored.updatedAt });
+    },
+    [attachments, store],
+  );
+  useLayoutEffect(() => {
+    if (opened.current || !copyKey) return;
     opened.current = true;
-    const names = new Map<string, string | null>();
-    if (draft) {
-      for (const r of draft.recipients) names.set(r.userId, r.user.fullName);
-      const byType = (type: RecipientField) => draft.recipients.filter((r) => r.recipientType === type).map((r) => r.userId);
-      setSubject(draft.subject ?? '');
-      setRecipients({ to: entriesOf(byType('to'), directory.byId, names), cc: entriesOf(byType('cc'), directory.byId, names), bcc: entriesOf(byType('bcc'), directory.byId, names) });
-      setTags(draft.tags.map((tag) => tag.name));
-      attachments.replace(draft.attachments.map((a) => ({ ...entryOfId(a.id), name: a.fileName ?? 'پیوست', sizeBytes: a.fileSize ?? 0, mimeType: a.mimeType ?? 'application/octet-stream' })));
-      pendingContent.current = draft.body;
-      store.load({ id: draft.id, version: draft.version, updatedAt: draft.updatedAt });
-    } else {
-      store.reset();
-    }
+    const none = new Map<string, RecipientEntry>();
+    if (draft) showDraft(draft);
+    else store.reset();
     const copy = readSafetyCopy(copyKey);
     if (copy && (kind === 'compose' || copy.draftId === draft?.id)) {
+      if (draft && copy.version !== null && copy.version < draft.version) setOlderCopy(draft);
       setSubject(copy.subject);
-      setRecipients({ to: entriesOf(copy.to, directory.byId), cc: entriesOf(copy.cc, directory.byId), bcc: entriesOf(copy.bcc, directory.byId) });
+      setRecipients({ to: entriesOf(copy.to, none), cc: entriesOf(copy.cc, none), bcc: entriesOf(copy.bcc, none) });
       setTags(copy.tags);
       const kept = new Map(copy.attachments.map((entry) => [entry.id, entry]));
       attachments.replace(copy.attachment_ids.map((id) => (kept.has(id) ? { ...kept.get(id)!, uploading: false } : entryOfId(id))));
@@ -207,7 +222,16 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent }: DraftComp
       editorRef.current.commands.setContent(pendingContent.current, { emitUpdate: false });
       pendingContent.current = null;
     }
-  }, [directory.ready, directory.byId, copyKey, draft, kind, location, navigate, store, attachments, safety]);
+  }, [copyKey, draft, kind, location, navigate, store, attachments, safety, showDraft]);
+
+  // Recipients opened by id show as the directory's people and groups once it has arrived.
+  useEffect(() => {
+    if (!directory.ready) return;
+    setRecipients((current) => {
+      const resolve = (entries: RecipientEntry[]) => entries.map((entry) => directory.byId.get(entry.id) ?? entry);
+      return { to: resolve(current.to), cc: resolve(current.cc), bcc: resolve(current.bcc) };
+    });
+  }, [directory.ready, directory.byId]);
 
   // The seed's file is saved with the draft as soon as it shows in the list.
   useEffect(() => {
@@ -220,8 +244,10 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent }: DraftComp
     );
   }, [attachments.entries, store, queryClient]);
 
-  const onEditorReady = useCallback((editor: Editor | null) => {
+  const onEditorReady = useCallback((editor: Editor | null, lastContent?: string) => {
     editorRef.current = editor;
+    // An editor going away hands its text to the next one, so a rebuilt editor never starts empty.
+    if (!editor && lastContent !== undefined) pendingContent.current = lastContent;
     if (editor && pendingContent.current !== null) {
       editor.commands.setContent(pendingContent.current, { emitUpdate: false });
       pendingContent.current = null;
@@ -251,6 +277,8 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent }: DraftComp
   });
 
   const send = async () => {
+    // One send per intent: a second Enter or click while one is on its way (or after it) does nothing.
+    if (sendingRef.current || store.state.status === 'sent') return;
     const refusal = sendRefusal({
       editor: editorRef.current,
       to: recipients.to,
@@ -269,9 +297,9 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent }: DraftComp
     try {
       const fields = readFields();
       const body = encrypted ? await encryptBody(fields.content, keyText.trim()) : fields.content;
-      await sendFromDraft(store, (draftId) =>
+      await sendFromDraft(store, (draft) =>
         sendMailMessage({
-          ...(draftId ? { draftId } : {}),
+          ...(draft ?? {}),
           subject: fields.subject,
           body,
           to: fields.to,
@@ -297,6 +325,10 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent }: DraftComp
   };
 
   const panels = usePanelSizes(kind === 'compose' ? 'compose-panel-sizes' : 'draft-editor-panel-sizes');
+  // The form and the body are built once and moved between the two layouts, never rebuilt:
+  // the editor, a half-typed tag and a recipient search live through a window resize.
+  const [formNode] = useState(() => createHtmlPortalNode({ attributes: { class: 'compose-portal' } }));
+  const [contentNode] = useState(() => createHtmlPortalNode({ attributes: { class: 'compose-portal' } }));
   const formPanel: ReactNode = (
     <div className="compose-form">
       <div className="compose-field">
@@ -373,6 +405,34 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent }: DraftComp
           </button>
         </span>
       </header>
+      {notice}
+      {olderCopy && (
+        <div className="compose-conflict" role="alert">
+          <span>این پیشنویس پس از نسخه‌ی نگه‌داشته‌ی شما جای دیگری ذخیره شده است. متن شما اینجاست.</span>
+          <button
+            type="button"
+            className="btn"
+            onClick={() => {
+              store.restore(olderCopy.id, olderCopy.version);
+              safety.writeNow();
+              setOlderCopy(null);
+            }}
+          >
+            نگه داشتن متن من
+          </button>
+          <button
+            type="button"
+            className="btn"
+            onClick={() => {
+              safety.remove();
+              showDraft(olderCopy);
+              setOlderCopy(null);
+            }}
+          >
+            باز کردن نسخه ذخیره‌شده
+          </button>
+        </div>
+      )}
       {state.conflict && (
         <div className="compose-conflict" role="alert">
           <span>{state.conflict.message}</span>
@@ -396,23 +456,29 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent }: DraftComp
             </button>
           </div>
           <div role="tabpanel" hidden={tab !== 'info'} className="compose-scroll">
-            {formPanel}
+            <OutPortal node={formNode} />
           </div>
           <div role="tabpanel" hidden={tab !== 'content'} className="compose-scroll">
-            {contentPanel}
+            <OutPortal node={contentNode} />
           </div>
         </div>
       ) : (
         <Group orientation="horizontal" className="compose-panels" defaultLayout={panels.layout} onLayoutChange={panels.onLayoutChange}>
           <Panel id="form" minSize="20%" maxSize="80%">
-            <div className="compose-scroll">{formPanel}</div>
+            <div className="compose-scroll">
+              <OutPortal node={formNode} />
+            </div>
           </Panel>
           <Separator className="mail-separator" aria-label="تغییر اندازه پنلها" />
           <Panel id="content" minSize="20%" maxSize="80%">
-            <div className="compose-scroll">{contentPanel}</div>
+            <div className="compose-scroll">
+              <OutPortal node={contentNode} />
+            </div>
           </Panel>
         </Group>
       )}
+      <InPortal node={formNode}>{formPanel}</InPortal>
+      <InPortal node={contentNode}>{contentPanel}</InPortal>
       {guard}
     </div>
   );

@@ -91,13 +91,13 @@ describe('saving a draft while another save runs', () => {
     const { calls, store, type } = setUp();
     type('<p>متن</p>');
     void store.save();
-    const posted: (string | undefined)[] = [];
-    const sending = sendFromDraft(store, async (draftId) => posted.push(draftId));
+    const posted: ({ draftId: string; version: number } | null)[] = [];
+    const sending = sendFromDraft(store, async (draft) => posted.push(draft));
     await flush();
     expect(posted).toEqual([]);
     calls[0]!.answer({ id: 'd1', version: 1, updatedAt: 't1' });
     await sending;
-    expect(posted).toEqual(['d1']);
+    expect(posted).toEqual([{ draftId: 'd1', version: 1 }]);
     expect(store.state).toMatchObject({ status: 'sent', dirty: false, autosaveEnabled: false });
     await store.save();
     expect(calls).toHaveLength(1);

@@ -135,6 +135,13 @@ export class DraftStore {
     else this.#set({ dirty: true, revision });
   }
 
+  /** A refusal of this draft's version (by a save or a send) is kept as the conflict. */
+  recordFailure(error: unknown): void {
+    if (apiErrorCode(error) !== 'VERSION_CONFLICT') return;
+    const current = isApiError(error) ? (error.problem?.currentVersion ?? null) : null;
+    this.#set({ conflict: { message: CONFLICT_MESSAGE, currentVersion: typeof current === 'number' ? current : null } });
+  }
+
   dismissConflict(): void {
     this.#set({ conflict: null });
   }
@@ -181,10 +188,7 @@ export class DraftStore {
         try {
           saved = draftId === null ? await this.server.create(fields) : await this.server.update(draftId, fields, savedVersion ?? 1);
         } catch (error) {
-          if (apiErrorCode(error) === 'VERSION_CONFLICT') {
-            const current = isApiError(error) ? (error.problem?.currentVersion ?? null) : null;
-            this.#set({ conflict: { message: CONFLICT_MESSAGE, currentVersion: current } });
-          }
+          this.recordFailure(error);
           for (const waiter of [...covering, ...this.#takeWaiting()]) waiter.reject(error);
           return;
         }

@@ -114,7 +114,8 @@ export function MailEditor({
   label: string;
   initialContent?: string;
   onEdit(): void;
-  onReady(editor: Editor | null): void;
+  /** The editor once built, then null when it goes (with its text as it was). */
+  onReady(editor: Editor | null, lastContent?: string): void;
   templates?: boolean;
 }) {
   const onEditRef = useRef(onEdit);
@@ -138,7 +139,7 @@ export function MailEditor({
   });
   useEffect(() => {
     onReady(editor);
-    return () => onReady(null);
+    return () => onReady(null, editor && !editor.isDestroyed ? editor.getHTML() : undefined);
   }, [editor, onReady]);
 
   const heading = (value: string) => {

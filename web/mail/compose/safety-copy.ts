@@ -1,5 +1,5 @@
 import { z } from 'zod';
-import { readJson, removeItem, writeItem } from '../../core/config/local-store';
+import { readJson, removeItem } from '../../core/config/local-store';
 
 /** An attachment as the safety copy keeps it. */
 export const keptAttachmentSchema = z.object({
@@ -46,12 +46,17 @@ export function readSafetyCopy(key: string): SafetyCopy | null {
   return parsed.success ? parsed.data : null;
 }
 
-/** Writing never fails loudly: a full or unavailable storage only leaves a line in the console. */
-export function writeSafetyCopy(key: string, copy: SafetyCopy): void {
+/**
+ * Writes the copy; false when a full or unavailable storage did not keep it. The caller decides
+ * whether that matters (a timed write only logs it; a checkpoint stops what it guards).
+ */
+export function writeSafetyCopy(key: string, copy: SafetyCopy): boolean {
   try {
-    writeItem(key, JSON.stringify(copy));
+    window.localStorage.setItem(key, JSON.stringify(copy));
+    return true;
   } catch (error) {
     console.warn('Write draft safety copy error:', error);
+    return false;
   }
 }
 

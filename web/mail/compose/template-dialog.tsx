@@ -5,6 +5,7 @@ import { useState } from 'react';
 import { toast } from 'sonner';
 import { sanitizeMessageHtml } from '../../core/html/sanitize';
 import { DialogHead } from '../dialog-head';
+import { LoadFailure } from '../load-failure';
 import { templatesQuery, type Template } from './compose-api';
 
 export const templateInsertedText = (title: string) => `قالب "${title}" با موفقیت اضافه شد`;
@@ -42,7 +43,7 @@ export function TemplatePreview({ content }: { content: string }) {
 
 /** "قالبهای آماده": the organization's templates as cards; choosing one inserts it at the cursor. */
 export default function TemplateDialog({ open, onOpenChange, editor }: { open: boolean; onOpenChange(open: boolean): void; editor: Editor | null }) {
-  const { data, isPending } = useQuery({ ...templatesQuery(), enabled: open });
+  const { data, isPending, isError, error, refetch } = useQuery({ ...templatesQuery(), enabled: open });
   const [previewId, setPreviewId] = useState<string | null>(null);
   return (
     <Dialog.Root open={open} onOpenChange={onOpenChange}>
@@ -51,7 +52,11 @@ export default function TemplateDialog({ open, onOpenChange, editor }: { open: b
         <Dialog.Content className="dialog-content compose-templates" dir="rtl">
           <DialogHead title="قالبهای آماده" />
           <Dialog.Description className="mail-muted">یکی از قالبهای آماده را انتخاب کنید تا به صورت خودکار در ویرایشگر قرار گیرد</Dialog.Description>
-          {isPending && <p className="mail-muted">در حال بارگذاری قالبها...</p>}
+          {isError ? (
+            <LoadFailure error={error} fallback="خطا در دریافت قالبها" onRetry={() => void refetch()} />
+          ) : (
+            isPending && <p className="mail-muted">در حال بارگذاری قالبها...</p>
+          )}
           {data?.length === 0 && <p className="mail-muted">هنوز قالبی ساخته نشده است.</p>}
           <ul className="compose-template-cards">
             {data?.map((template) => (

@@ -2,7 +2,10 @@ import { renderHook } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { DraftStore, type DraftFields } from './draft-store';
 import { readSafetyCopy, safetyCopyKey, type SafetyCopy } from './safety-copy';
-import { useSafetyCopy } from './use-safety-copy';
+import { CHECKPOINT_FAILED, useSafetyCopy } from './use-safety-copy';
+
+const toast = vi.hoisted(() => ({ error: vi.fn() }));
+vi.mock('sonner', () => ({ toast }));
 
 const checkpoints: (() => void | Promise<void>)[] = [];
 vi.mock('../../core/session/organization-switch', () => ({
@@ -14,18 +17,18 @@ vi.mock('../../core/session/organization-switch', () => ({
 
 const KEY = safetyCopyKey('alborz.localhost', 'u1', { kind: 'compose' });
 
-function setUp() {
+function setUp(key = KEY) {
   const editor = { content: '' };
   const fields = (): DraftFields => ({ subject: '', content: editor.content, to: [], cc: [], bcc: [], tags: [], attachmentIds: [] });
   const store = new DraftStore({ create: vi.fn(), update: vi.fn() }, fields);
   const build = (): SafetyCopy => ({ ...fields(), draftId: null, version: null, attachment_ids: [], attachments: [], savedAt: '' });
-  const { result, unmount } = renderHook(() => useSafetyCopy(KEY, store, build));
+  const { result, unmount, rerender } = renderHook(({ slot }) => useSafetyCopy(slot, store, build), { initialProps: { slot: key } });
   const type = (content: string) => {
     editor.content = content;
     store.markEdited();
     result.current.touch();
   };
-  return { writer: () => result.current, type, editor, unmount };
+  return { writer: () => result.current, type, editor, unmount, rerender };
 }
 
 beforeEach(() => vi.useFakeTimers());
@@ -33,6 +36,8 @@ afterEach(() => {
   vi.useRealTimers();
   localStorage.clear();
   checkpoints.length = 0;
+  vi.restoreAllMocks();
+  toast.error.mockReset();
 });
 
 describe('the draft safety copy writer', () => {
@@ -67,5 +72,29 @@ describe('the draft safety copy writer', () => {
     first.type('<p>نیمه</p>');
     first.unmount();
     expect(readSafetyCopy(KEY)?.content).toBe('<p>نیمه</p>');
+  });
+
+  it('stops an organization switch when a full storage does not keep the copy, and leaving still asks', async () => {
+    const { type, writer } = setUp();
+    type('<p>نباید گم شود</p>');
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    });
+    const runCheckpoints = async () => {
+      for (const checkpoint of checkpoints) await checkpoint();
+    };
+    await expect(runCheckpoints()).rejects.toThrow('Draft checkpoint error');
+    expect(writer().coveredByCheckpoint()).toBe(false);
+    expect(toast.error).toHaveBeenCalledWith(CHECKPOINT_FAILED);
+  });
+
+  it("writes the copy only in its own organization's slot, also when the page hides after a switch", () => {
+    const other = safetyCopyKey('zagros.localhost', 'u1', { kind: 'compose' });
+    const { type, rerender } = setUp();
+    type('<p>متن البرز</p>');
+    rerender({ slot: other });
+    window.dispatchEvent(new Event('pagehide'));
+    expect(readSafetyCopy(other)).toBeNull();
+    expect(readSafetyCopy(KEY)?.content).toBe('<p>متن البرز</p>');
   });
 });
