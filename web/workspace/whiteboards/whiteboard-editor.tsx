@@ -16,7 +16,7 @@ import { PREVIEW_EXPORT_SCALE, sha1Hex, shrinkPreview, whenIdle } from './previe
 import { RenameDialog } from './rename-dialog';
 import { finishBoard, pusherFor } from './runner';
 import { sendKeepAlivePush } from './sync';
-import { keepAliveTokens } from './keepalive-token';
+import { keepAliveTokens } from '../../core/api/keepalive-request';
 import './whiteboards.css';
 
 offerPersianToEditor();
