@@ -191,7 +191,7 @@ export const NoteCard = memo(function NoteCard({ note, front, theme, board, comm
         {refusal && (
           <div className="sticky-refusal" role="alert">
             <span>{`تغییر این نوت ذخیره نشد: ${refusal}`}</span>
-            <button type="button" className="btn btn-small" onClick={() => onDiscard(note.id)}>
+            <button type="button" className="btn" onClick={() => onDiscard(note.id)}>
               دور انداختن تغییر
             </button>
           </div>
