@@ -127,6 +127,28 @@ test('the day note waits for the month, then survives a reload and marks its day
   await context.close();
 });
 
+test('after paging to another month the note panel still edits the selected day and says where it is; its sidebar link brings the month back', async () => {
+  const { context, page } = await signedIn(`user1@${DOMAIN}`);
+  await openCalendar(page);
+  const today = jalali(new Date());
+  await expect(noteEditor(page)).toHaveAttribute('contenteditable', 'true');
+  await noteEditor(page).click();
+  await page.keyboard.type('یادداشت امروز');
+  await expect.poll(() => noteEditor(page).textContent()).toBe('یادداشت امروز');
+
+  await page.getByRole('button', { name: 'ماه بعد' }).click();
+  await expect(page.getByRole('heading', { level: 1 })).not.toHaveText(today.title);
+  // The panel keeps the selected day's note, still editable, and tells where the day is.
+  await expect(noteEditor(page)).toHaveText('یادداشت امروز');
+  await expect(noteEditor(page)).toHaveAttribute('contenteditable', 'true');
+  await expect(page.getByText(`این روز در ${today.title} است.`)).toBeVisible();
+
+  await page.getByRole('navigation', { name: 'رویدادهای پیش رو' }).getByRole('link', { name: new RegExp(`^امروز، ${today.dayAndMonth}`) }).click();
+  await expect(page.getByRole('heading', { level: 1 })).toHaveText(today.title);
+  await expect(page.getByText(`این روز در ${today.title} است.`)).toHaveCount(0);
+  await context.close();
+});
+
 test('the assistant answers after a few seconds, and a stopped request stays cancelled', async () => {
   const { context, page } = await signedIn(`user4@${DOMAIN}`);
   await page.getByRole('button', { name: 'دستیار' }).first().click();

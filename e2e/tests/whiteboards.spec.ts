@@ -4,10 +4,10 @@ import { tenantRig } from '../support/tenant-rig';
 // Whiteboards in the browser against the devserver: a board drawn in one context opens with the
 // same elements in another and shows its preview in the grid; edits made offline, and an edit
 // made while a push is held at the server's door, all reach the server.
-test.describe.configure({ mode: 'serial' });
 
 const DOMAIN = 'alborz.localhost';
-const { api, tokenOf, signedIn } = tenantRig(DOMAIN);
+const rig = tenantRig(DOMAIN);
+const { api, tokenOf, signedIn } = rig;
 
 interface LocalRecord {
   content: string;
@@ -141,5 +141,77 @@ test('an edit made while a push is in flight is on the server at the end', async
 
   await expect.poll(() => serverElementCount(token, id)).toBe(2);
   await expect.poll(async () => (await localRecord(page, id))?.dirty).toBe(false);
+  await context.close();
+});
+
+/** Opens a board straight from its address and waits for the editor. */
+async function openBoardAt(page: Page, id: string): Promise<void> {
+  await page.goto(`${rig.devserver().tenantOrigin(DOMAIN)}/panel/whiteboard/${id}`);
+  await expect(page.locator('.excalidraw canvas.interactive')).toBeVisible();
+}
+
+const leaveForCalendar = (page: Page) => page.getByRole('button', { name: 'تقویم' }).first().click();
+
+test('one shape on a fresh board, then one colour change right after reopening elsewhere, both reach the server', async () => {
+  const first = await signedIn('user4@alborz.localhost');
+  const token = await tokenOf('user4@alborz.localhost');
+  const id = await createBoard(first.page);
+  await drawRectangle(first.page, 0);
+  await leaveForCalendar(first.page);
+  await expect.poll(() => serverElementCount(token, id)).toBe(1);
+  await first.context.close();
+
+  const second = await signedIn('user4@alborz.localhost');
+  await openBoardAt(second.page, id);
+  // The reopened board's only change: the shape's stroke colour, then away at once.
+  const canvas = (await second.page.locator('.excalidraw canvas.interactive').boundingBox())!;
+  await second.page.mouse.click(canvas.x + 100, canvas.y + canvas.height / 2);
+  await second.page.keyboard.press('Control+a');
+  await second.page.getByTestId('color-top-pick-#e03131').first().click();
+  await leaveForCalendar(second.page);
+  await expect
+    .poll(async () => ((await serverBoard(token, id)).content.elements ?? []).filter((element) => !element.isDeleted).map((element) => (element as { strokeColor?: string }).strokeColor))
+    .toEqual(['#e03131']);
+  await second.context.close();
+});
+
+test('opening an empty board and leaving it sends no change, and a rename in the editor shows in the sidebar', async () => {
+  const { context, page } = await signedIn('user4@alborz.localhost');
+  const token = await tokenOf('user4@alborz.localhost');
+  const { id, title } = (await api('POST', '/v1/whiteboards', token, { timezone: 'Asia/Tehran', content: {} })).json as { id: string; title: string };
+  const patches: string[] = [];
+  page.on('request', (request) => {
+    if (request.method() === 'PATCH' && request.url().endsWith(`/v1/whiteboards/${id}`)) patches.push(request.postData() ?? '');
+  });
+  await openBoardAt(page, id);
+  await leaveForCalendar(page);
+  // The editor's save (400 ms) and a push tick (2 s) have passed without a request.
+  await expect(page.waitForRequest((request) => request.method() === 'PATCH' && request.url().endsWith(`/v1/whiteboards/${id}`), { timeout: 3_000 })).rejects.toThrow();
+  expect(patches).toEqual([]);
+
+  await openBoardAt(page, id);
+  await page.getByTestId('main-menu-trigger').click();
+  await page.locator('.dropdown-menu').getByText(title || '—', { exact: true }).click();
+  const dialog = page.getByRole('dialog', { name: 'تغییر نام برد' });
+  await dialog.getByPlaceholder('نام برد').fill('نقشهٔ تازه');
+  await dialog.getByRole('button', { name: 'ذخیره' }).click();
+  await expect(page.getByRole('navigation', { name: 'وایت بورد' }).getByRole('link', { name: 'نقشهٔ تازه' })).toBeVisible();
+  expect(patches.map((body) => Object.keys(JSON.parse(body)))).toEqual([['title']]);
+  await context.close();
+});
+
+test('a list that cannot be read says so with a retry, not that there are no boards', async () => {
+  const { context, page } = await signedIn('user2@alborz.localhost');
+  let failing = true;
+  await page.route('**/v1/whiteboards?*', (route) => (failing ? route.fulfill({ status: 503, body: '' }) : route.fallback()));
+  await page.getByRole('button', { name: 'وایت بورد' }).first().click();
+  const main = page.getByRole('main');
+  await expect(main.getByRole('alert')).toContainText('خطا در بارگذاری بومها');
+  await expect(page.getByRole('navigation', { name: 'وایت بورد' }).getByRole('alert')).toContainText('بومها بارگذاری نشد.');
+  await expect(page.getByText('هنوز بومی ندارید.')).toHaveCount(0);
+  failing = false;
+  await main.getByRole('button', { name: 'تلاش مجدد' }).click();
+  await expect(main.getByRole('table', { name: 'بومها' }).or(main.getByText('هنوز بومی ندارید.'))).toBeVisible();
+  await expect(main.getByRole('alert')).toHaveCount(0);
   await context.close();
 });

@@ -146,4 +146,33 @@ describe("the calendar", () => {
   ])("reads %s as a Gregorian day: %s, as a Jalali day: %s", (text, gregorian, jalali) => {
     expect([isGregorianDay(text), isJalaliDay(text)]).toEqual([gregorian, jalali]);
   });
+
+  // Esfand has its 30th day only in leap years: 1399, 1403 and 1408 in this span.
+  it.each([
+    [1399, true],
+    [1400, false],
+    [1401, false],
+    [1402, false],
+    [1403, true],
+    [1404, false],
+    [1405, false],
+    [1406, false],
+    [1407, false],
+    [1408, true],
+  ])("takes 30 Esfand %i only in a leap year (%s), and 29 Esfand always", (year, leap) => {
+    expect([isJalaliDay(`${year}-12-29`), isJalaliDay(`${year}-12-30`), isJalaliDay(`${year}-12-31`)]).toEqual([true, leap, false]);
+  });
+
+  it("refuses a personal date on 30 Esfand of a common year", async () => {
+    const answer = await send("user1", "POST", "/v1/calendar/personal-events", {
+      title: "روز ناموجود",
+      reoccur: false,
+      description: null,
+      emoji: null,
+      jalaliDate: "1404-12-30",
+      gregorianDate: "2026-03-21",
+      dateString: "۳۰ اسفند",
+    });
+    expect(answer.status).toBe(400);
+  });
 });

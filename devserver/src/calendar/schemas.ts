@@ -1,3 +1,4 @@
+import jalaali from "jalaali-js";
 import { z } from "zod";
 import { uuid } from "../chat/schemas.js";
 
@@ -10,14 +11,15 @@ export function isGregorianDay(text: string): boolean {
   return !Number.isNaN(date.getTime()) && date.toISOString().slice(0, 10) === text;
 }
 
-/** A Jalali day "YYYY-MM-DD": months 1–6 have 31 days, 7–11 have 30, Esfand at most 30. */
+/**
+ * A Jalali day "YYYY-MM-DD" that exists: months 1–6 have 31 days, 7–11 have 30, and Esfand 30
+ * only in a leap year (29 otherwise), by the calendar's 33-year leap rule.
+ */
 export function isJalaliDay(text: string): boolean {
   const match = DATE_SHAPE.exec(text);
   if (!match) return false;
-  const month = Number(match[2]);
-  const day = Number(match[3]);
-  if (month < 1 || month > 12 || day < 1) return false;
-  return day <= (month <= 6 ? 31 : 30);
+  const year = Number(match[1]);
+  return year >= 1 && jalaali.isValidJalaaliDate(year, Number(match[2]), Number(match[3]));
 }
 
 export const gregorianDay = z.string().refine(isGregorianDay, { error: "must be a calendar date YYYY-MM-DD" });

@@ -35,10 +35,10 @@ export async function folder(who: Person, name: string, parentId: string | null 
   return answer.json();
 }
 
-/** Fetches an address the way the host's downloader does: no token, no cookie. */
-export function fetchAddress(app: FastifyInstance, address: string) {
+/** Fetches an address the way the host's downloader does: no token, no cookie; on the given organization's host. */
+export function fetchAddress(app: FastifyInstance, address: string, { method = "GET" as "GET" | "HEAD", domain = ALBORZ } = {}) {
   const { pathname, search } = new URL(address);
-  return app.inject({ method: "GET", url: pathname + search, headers: hostHeader(ALBORZ) });
+  return app.inject({ method, url: pathname + search, headers: hostHeader(domain) });
 }
 
 export async function listed(who: Person, query = ""): Promise<{ items: DriveNode[]; pageInfo: { page: number; limit: number; total: number } }> {

@@ -6,7 +6,7 @@ import type { Clock } from "../util/clock.js";
 import type { DriveAddresses } from "./addresses.js";
 import { driveCategoryOf, mimeTypeFor } from "./categories.js";
 import { DRIVE_CATEGORIES, type DriveNode, type DriveUsage } from "./model.js";
-import type { DriveRepository, NewNode, NodeRow } from "./repository.js";
+import type { DriveRepository, FileSource, NewNode, NodeRow } from "./repository.js";
 
 /** Each person's drive holds this much unless the server is built with another figure. */
 export const DEFAULT_QUOTA_BYTES = 1024 * 1024 * 1024;
@@ -78,7 +78,7 @@ export class Drive {
    * category, and answers its node; a taken name is `CONFLICT` at `namePointer`. The caller has
    * checked the folder and the quota.
    */
-  insertFile(auth: AuthContext, file: { parentId: string | null; name: string; bytes: Buffer; mimeType: string }, now: string, namePointer: string): DriveNode {
+  insertFile(auth: AuthContext, file: { parentId: string | null; name: string; source: FileSource; mimeType: string }, now: string, namePointer: string): DriveNode {
     const mimeType = mimeTypeFor(file.mimeType, file.name);
     const id = randomUUID();
     this.insert(
@@ -88,7 +88,7 @@ export class Drive {
         ownerId: auth.user.id,
         parentId: file.parentId,
         name: file.name,
-        file: { bytes: file.bytes, mimeType, category: driveCategoryOf(mimeType, file.name) },
+        file: { source: file.source, mimeType, category: driveCategoryOf(mimeType, file.name) },
       },
       now,
       namePointer,

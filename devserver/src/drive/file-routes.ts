@@ -1,4 +1,4 @@
-import type { FastifyInstance, FastifyReply } from "fastify";
+import type { FastifyInstance, FastifyReply, FastifyRequest } from "fastify";
 import { requireSignedIn, signedIn } from "../auth/authenticate.js";
 import { randomToken } from "../auth/secrets.js";
 import { parseInput } from "../problems/parse.js";
@@ -28,6 +28,14 @@ function sendFile(reply: FastifyReply, file: FileContent, variant: FileVariant):
     .send(file.bytes);
 }
 
+/**
+ * A file's addresses work only on the host of the organization it belongs to: the same address
+ * on another organization's host is an address that does not exist there.
+ */
+function onItsOwnHost(request: FastifyRequest, organizationId: string | undefined): boolean {
+  return organizationId !== undefined && request.organization?.id === organizationId;
+}
+
 /** Download addresses, the signed file answers, one-time links. */
 export async function driveFileRoutes(app: FastifyInstance, drive: Drive, links: DriveShareLinks): Promise<void> {
   const ctx = app.devserver;
@@ -46,7 +54,9 @@ export async function driveFileRoutes(app: FastifyInstance, drive: Drive, links:
     const { id, variant } = parseInput(fileParams, request.params, "path");
     const { expires, sig } = parseInput(signedQuery, request.query, "query");
     const row = drive.nodes.row(id);
-    if (!row || !drive.addresses.signatureMatches(id, variant, expires, sig)) throw new ProblemError("NOT_FOUND", "No such file.");
+    if (!row || !onItsOwnHost(request, row.organization_id) || !drive.addresses.signatureMatches(id, variant, expires, sig)) {
+      throw new ProblemError("NOT_FOUND", "No such file.");
+    }
     if (expires <= ctx.clock.now()) throw new ProblemError("GONE", "This address has expired; ask for a new one.");
     return sendFile(reply, drive.nodes.content(id)!, variant);
   });
@@ -62,9 +72,16 @@ export async function driveFileRoutes(app: FastifyInstance, drive: Drive, links:
     return reply.code(201).send({ url: `${ctx.publicOrigin(row.organization_id)}/v1/drive/share-links/${token}`, expiresAt });
   });
 
+  // The framework answers HEAD with this handler too: a HEAD (a link preview, a checker) looks
+  // without spending the link; only the GET that sends the file spends it.
   app.get("/v1/drive/share-links/:token", async (request, reply) => {
     const { token } = parseInput(shareLinkParams, request.params, "path");
-    const used = links.use(token, ctx.nowIso());
+    const found = links.peek(token, ctx.nowIso());
+    const linkOrganization = typeof found === "object" ? drive.nodes.row(found.nodeId)?.organization_id : undefined;
+    if (found === "unknown" || (typeof found === "object" && !onItsOwnHost(request, linkOrganization))) {
+      throw new ProblemError("NOT_FOUND", "No such link.");
+    }
+    const used = request.method === "HEAD" ? found : links.use(token, ctx.nowIso());
     if (used === "unknown") throw new ProblemError("NOT_FOUND", "No such link.");
     if (used === "gone") throw new ProblemError("GONE", "This link has been opened already or has expired.");
     return sendFile(reply, drive.nodes.content(used.nodeId)!, "download");

@@ -1,7 +1,7 @@
 import type { FastifyInstance } from "fastify";
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { person, type Person } from "../chat/chat-test-kit.js";
-import { ALBORZ, testServer } from "../testing/harness.js";
+import { ALBORZ, testServer, ZAGROS } from "../testing/harness.js";
 import type { FakeClock } from "../testing/fake-clock.js";
 import { fetchAddress, uploaded } from "./drive-test-kit.js";
 import type { DriveNode } from "./model.js";
@@ -76,6 +76,24 @@ describe("download addresses", () => {
   });
 });
 
+describe("addresses opened on another organization's host", () => {
+  it.each([
+    { name: "a one-time link", address: async () => (await user1.as("POST", `/v1/drive/nodes/${report.id}/share-links`)).json().url as string },
+    { name: "a download address", address: () => addressOf(report.id) },
+  ])("answer 404 for $name, which still works on its own host afterwards", async ({ address }) => {
+    const url = await address();
+    expect((await fetchAddress(app, url, { domain: ZAGROS })).statusCode).toBe(404);
+    expect((await fetchAddress(app, url)).statusCode).toBe(200);
+  });
+
+  it("answer 404 for a picture's preview address", async () => {
+    const picture = await uploaded(app, user1, "عکس.png", { bytes: Buffer.from("89504e470d0a1a0a", "hex"), mimeType: "image/png" });
+    expect(picture.previewUrl).toBeDefined();
+    expect((await fetchAddress(app, picture.previewUrl!, { domain: ZAGROS })).statusCode).toBe(404);
+    expect((await fetchAddress(app, picture.previewUrl!)).statusCode).toBe(200);
+  });
+});
+
 describe("one-time links", () => {
   const linkOf = async (id: string) => {
     const answer = await user1.as("POST", `/v1/drive/nodes/${id}/share-links`);
@@ -91,6 +109,17 @@ describe("one-time links", () => {
     expect(first.rawPayload.toString()).toBe("%PDF-1.4 report");
     expect(first.headers["content-disposition"]).toMatch(/^attachment;/);
     expect((await fetchAddress(app, link.url)).statusCode).toBe(410);
+  });
+
+  it("are looked at by HEAD without being spent; the GET after it still sends the file", async () => {
+    const link = await linkOf(report.id);
+    const head = await fetchAddress(app, link.url, { method: "HEAD" });
+    expect(head.statusCode).toBe(200);
+    expect(head.headers["content-disposition"]).toMatch(/^attachment;/);
+    const get = await fetchAddress(app, link.url);
+    expect(get.statusCode).toBe(200);
+    expect(get.rawPayload.toString()).toBe("%PDF-1.4 report");
+    expect((await fetchAddress(app, link.url, { method: "HEAD" })).statusCode).toBe(410);
   });
 
   it.each([

@@ -1,7 +1,8 @@
 import { randomUUID } from "node:crypto";
 import type { FastifyInstance } from "fastify";
 import { z } from "zod";
-import { invalidField, readMultipartForm } from "../attachments/multipart-form.js";
+import { invalidField } from "../attachments/multipart-form.js";
+import { receiveUpload } from "../http/multipart-upload.js";
 import { requireSignedIn, signedIn } from "../auth/authenticate.js";
 import { isUniqueViolation } from "../db/errors.js";
 import { offsetOf, offsetPage } from "../pagination/offset.js";
@@ -11,6 +12,8 @@ import { type Drive, nameTaken } from "./drive.js";
 import { createFolderBody, folderSearchQuery, listQuery, nodeIdParams, nodeName, updateBody, uploadFields } from "./schemas.js";
 
 const uploadName = z.object({ file: nodeName });
+/** The largest file one upload may carry. */
+export const DRIVE_FILE_LIMIT_BYTES = 100 * 1024 * 1024;
 
 /** The tree: listing, breadcrumb, folder search, new folders, uploads, rename and move, delete, usage. */
 export async function driveNodeRoutes(app: FastifyInstance, drive: Drive): Promise<void> {
@@ -51,17 +54,23 @@ export async function driveNodeRoutes(app: FastifyInstance, drive: Drive): Promi
     return reply.code(201).send(drive.present(drive.nodes.row(id)!));
   });
 
+  // The file goes to disk as it arrives and into the database in pieces: memory stays flat.
   app.post("/v1/drive/files", guarded, async (request, reply) => {
     const auth = signedIn(request);
-    const { files, texts } = await readMultipartForm(request, ["file"]);
-    const file = files.get("file");
-    if (!file) throw invalidField("/file", "is required");
-    const fields = parseInput(uploadFields, texts);
-    const { file: name } = parseInput(uploadName, { file: file.fileName });
-    const parentId = drive.folderId(auth, fields.parentId);
-    drive.requireRoom(auth.user.id, file.bytes.length);
-    const node = drive.insertFile(auth, { parentId, name, bytes: file.bytes, mimeType: file.mimeType }, ctx.nowIso(), "/file");
-    return reply.code(201).send(node);
+    const upload = await receiveUpload(request, "file", DRIVE_FILE_LIMIT_BYTES);
+    try {
+      const { file, texts } = upload;
+      if (!file) throw invalidField("/file", "is required");
+      const fields = parseInput(uploadFields, texts);
+      const { file: name } = parseInput(uploadName, { file: file.fileName });
+      const parentId = drive.folderId(auth, fields.parentId);
+      drive.requireRoom(auth.user.id, file.sizeBytes);
+      const source = { path: file.path, sizeBytes: file.sizeBytes };
+      const node = drive.insertFile(auth, { parentId, name, source, mimeType: file.mimeType }, ctx.nowIso(), "/file");
+      return reply.code(201).send(node);
+    } finally {
+      await upload.dispose();
+    }
   });
 
   app.patch("/v1/drive/nodes/:id", guarded, async (request) => {

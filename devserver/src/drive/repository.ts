@@ -1,4 +1,5 @@
-import type { Database, Statement } from "better-sqlite3";
+import { closeSync, openSync, readSync } from "node:fs";
+import type { Database, Statement, Transaction } from "better-sqlite3";
 import type { DriveCategory, FileContent, NodeKind } from "./model.js";
 
 export interface NodeRow {
@@ -25,8 +26,16 @@ export interface NewNode {
   parentId: string | null;
   name: string;
   /** Absent for a folder. */
-  file?: { bytes: Buffer; mimeType: string; category: DriveCategory };
+  file?: { source: FileSource; mimeType: string; category: DriveCategory };
 }
+
+/** A file's bytes: in memory (small ones, the seed), or a file on disk of a known size (uploads). */
+export type FileSource = { bytes: Buffer } | { path: string; sizeBytes: number };
+
+/** A stored file is kept in pieces of this size. */
+export const CHUNK_BYTES = 1024 * 1024;
+
+const sizeOf = (source: FileSource) => ("bytes" in source ? source.bytes.length : source.sizeBytes);
 
 export interface ChildrenQuery {
   ownerId: string;
@@ -54,10 +63,13 @@ export class DriveRepository {
   readonly #insert: Statement<Record<string, unknown>>;
   readonly #update: Statement<Record<string, unknown>>;
   readonly #delete: Statement<[string]>;
-  readonly #content: Statement<[string], { content: Buffer; name: string; mime_type: string }>;
+  readonly #content: Statement<[string], { content: Buffer | null; name: string; mime_type: string }>;
   readonly #usage: Statement<[string], { category: DriveCategory; bytes: number }>;
   readonly #nameTaken: Statement<[string, string | null, string], { id: string }>;
   readonly #hasNodes: Statement<[string], { id: string }>;
+  readonly #insertChunk: Statement<[string, number, Buffer]>;
+  readonly #chunks: Statement<[string], { bytes: Buffer }>;
+  readonly #insertWithFile: Transaction<(node: NewNode, now: string) => void>;
 
   constructor(db: Database) {
     this.#row = db.prepare(`SELECT ${ROW_COLUMNS} FROM drive_nodes WHERE id = ?`);
@@ -90,6 +102,40 @@ export class DriveRepository {
     this.#nameTaken = db.prepare(`
       SELECT id FROM drive_nodes WHERE owner_id = ? AND parent_id IS ? AND name = ? COLLATE NOCASE`);
     this.#hasNodes = db.prepare("SELECT id FROM drive_nodes WHERE owner_id = ? LIMIT 1");
+    this.#insertChunk = db.prepare("INSERT INTO drive_file_chunks (node_id, seq, bytes) VALUES (?, ?, ?)");
+    this.#chunks = db.prepare("SELECT bytes FROM drive_file_chunks WHERE node_id = ? ORDER BY seq");
+    this.#insertWithFile = db.transaction((node: NewNode, now: string) => {
+      this.#insertRow(node, now);
+      const source = node.file!.source;
+      if ("bytes" in source) {
+        for (let at = 0, seq = 0; at < source.bytes.length; at += CHUNK_BYTES, seq += 1) {
+          this.#insertChunk.run(node.id, seq, source.bytes.subarray(at, at + CHUNK_BYTES));
+        }
+      } else {
+        this.#copyChunks(node.id, source.path);
+      }
+    });
+  }
+
+  /** Copies a file on disk into pieces, one piece in memory at a time. */
+  #copyChunks(nodeId: string, path: string): void {
+    const piece = Buffer.allocUnsafe(CHUNK_BYTES);
+    const fd = openSync(path, "r");
+    try {
+      for (let seq = 0; ; seq += 1) {
+        let filled = 0;
+        while (filled < CHUNK_BYTES) {
+          const read = readSync(fd, piece, filled, CHUNK_BYTES - filled, null);
+          if (read === 0) break;
+          filled += read;
+        }
+        if (filled === 0) break;
+        this.#insertChunk.run(nodeId, seq, piece.subarray(0, filled));
+        if (filled < CHUNK_BYTES) break;
+      }
+    } finally {
+      closeSync(fd);
+    }
   }
 
   row(id: string): NodeRow | undefined {
@@ -114,7 +160,13 @@ export class DriveRepository {
     return this.#folders.all({ ownerId, pattern: likePattern(text), limit });
   }
 
+  /** Inserts the node, a file with all its pieces in one transaction. */
   insert(node: NewNode, now: string): void {
+    if (node.file) this.#insertWithFile(node, now);
+    else this.#insertRow(node, now);
+  }
+
+  #insertRow(node: NewNode, now: string): void {
     this.#insert.run({
       id: node.id,
       organizationId: node.organizationId,
@@ -124,8 +176,8 @@ export class DriveRepository {
       name: node.name,
       category: node.file?.category ?? null,
       mimeType: node.file?.mimeType ?? null,
-      sizeBytes: node.file?.bytes.length ?? 0,
-      content: node.file?.bytes ?? null,
+      sizeBytes: node.file ? sizeOf(node.file.source) : 0,
+      content: null,
       now,
     });
   }
@@ -140,9 +192,12 @@ export class DriveRepository {
     this.#delete.run(id);
   }
 
+  /** A file's bytes: its pieces, or the whole content of a file stored before pieces. */
   content(id: string): FileContent | undefined {
     const row = this.#content.get(id);
-    return row && { bytes: row.content, fileName: row.name, mimeType: row.mime_type };
+    if (!row) return undefined;
+    const bytes = row.content ?? Buffer.concat(this.#chunks.all(id).map((chunk) => chunk.bytes));
+    return { bytes, fileName: row.name, mimeType: row.mime_type };
   }
 
   /** Bytes of the person's files by category. */

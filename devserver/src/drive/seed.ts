@@ -25,9 +25,9 @@ export function seedDrives(ctx: DevserverContext, organizations: readonly SeedOr
         const owner = { organizationId: org.id, ownerId: user.id };
         const folderId = randomUUID();
         nodes.insert({ ...owner, id: folderId, parentId: null, name: SEED_FOLDER_NAME }, now);
-        const pdfFile = { bytes: pdf, mimeType: "application/pdf", category: "pdf" as const };
+        const pdfFile = { source: { bytes: pdf }, mimeType: "application/pdf", category: "pdf" as const };
         nodes.insert({ ...owner, id: randomUUID(), parentId: folderId, name: SEED_PDF_NAME, file: pdfFile }, now);
-        const pngFile = { bytes: png, mimeType: "image/png", category: "image" as const };
+        const pngFile = { source: { bytes: png }, mimeType: "image/png", category: "image" as const };
         nodes.insert({ ...owner, id: randomUUID(), parentId: null, name: SEED_PNG_NAME, file: pngFile }, now);
       }
     }

@@ -17,16 +17,21 @@ export class DriveShareLinks {
     this.#insert.run(digest(token), nodeId, expiresAt);
   }
 
+  /** What `use` would answer, without spending the link. */
+  peek(token: string, now: string): { nodeId: string } | "unknown" | "gone" {
+    const row = this.#get.get(digest(token));
+    if (!row) return "unknown";
+    if (row.used_at !== null || row.expires_at <= now) return "gone";
+    return { nodeId: row.node_id };
+  }
+
   /**
    * Uses the link once: `unknown` for a token never made (or whose file is deleted), `gone`
    * when it was used or has expired, else the file's id, and the link is spent.
    */
   use(token: string, now: string): { nodeId: string } | "unknown" | "gone" {
-    const key = digest(token);
-    const row = this.#get.get(key);
-    if (!row) return "unknown";
-    if (row.used_at !== null || row.expires_at <= now) return "gone";
-    this.#use.run(now, key);
-    return { nodeId: row.node_id };
+    const found = this.peek(token, now);
+    if (typeof found === "object") this.#use.run(now, digest(token));
+    return found;
   }
 }

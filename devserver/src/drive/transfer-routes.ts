@@ -69,7 +69,7 @@ export async function driveTransferRoutes(app: FastifyInstance, deps: TransferRo
 
       return body.files.map(({ name }, index) => {
         const { bytes, mimeType } = contents[index]!;
-        return drive.insertFile(auth, { parentId, name, bytes, mimeType }, now, `/files/${index}/name`);
+        return drive.insertFile(auth, { parentId, name, source: { bytes }, mimeType }, now, `/files/${index}/name`);
       });
     })();
     return reply.code(201).send({ items });

@@ -1,6 +1,8 @@
 import { randomUUID } from "node:crypto";
 import type { FastifyInstance } from "fastify";
-import { invalidField, readMultipartForm } from "../attachments/multipart-form.js";
+import { readFile } from "node:fs/promises";
+import { invalidField } from "../attachments/multipart-form.js";
+import { receiveUpload } from "../http/multipart-upload.js";
 import { type AuthContext, requireSignedIn, signedIn } from "../auth/authenticate.js";
 import { offsetOf, offsetPage } from "../pagination/offset.js";
 import { parseInput } from "../problems/parse.js";
@@ -96,15 +98,17 @@ export async function whiteboardsPlugin(app: FastifyInstance): Promise<void> {
     const auth = signedIn(request);
     const { id } = parseInput(boardIdParams, request.params, "path");
     ownBoard(auth, id);
-    const { files } = await readMultipartForm(request, ["file"]);
-    const file = files.get("file");
-    if (!file) throw invalidField("/file", "is required");
-    if (!THUMBNAIL_TYPES.has(file.mimeType)) throw invalidField("/file", "must be a WebP or PNG image");
-    if (file.bytes.length > THUMBNAIL_LIMIT_BYTES) {
-      throw new ProblemError("PAYLOAD_TOO_LARGE", `A preview may be at most ${THUMBNAIL_LIMIT_BYTES} bytes.`);
+    // The limit applies while the body is read: a larger one is refused without reading it whole.
+    const upload = await receiveUpload(request, "file", THUMBNAIL_LIMIT_BYTES);
+    try {
+      const { file } = upload;
+      if (!file) throw invalidField("/file", "is required");
+      if (!THUMBNAIL_TYPES.has(file.mimeType)) throw invalidField("/file", "must be a WebP or PNG image");
+      boards.setThumbnail(id, await readFile(file.path), file.mimeType, String(ctx.clock.now()));
+      return present(boards.row(id)!);
+    } finally {
+      await upload.dispose();
     }
-    boards.setThumbnail(id, file.bytes, file.mimeType, String(ctx.clock.now()));
-    return present(boards.row(id)!);
   });
 
   // The signature in the address is the permission: no bearer token, no cookie.

@@ -2,7 +2,7 @@ import { useQuery } from '@tanstack/react-query';
 import { ChevronLeft, ChevronRight, Heart, Pencil, Plus, Trash2 } from 'lucide-react';
 import { memo, useEffect, useMemo, useState } from 'react';
 import { Group, Panel, Separator } from 'react-resizable-panels';
-import { useSearchParams } from 'react-router-dom';
+import { useLocation, useSearchParams } from 'react-router-dom';
 import { readItem, writeItem } from '../../core/config/local-store';
 import { EmojiImage } from '../../core/emoji';
 import { persianNumber } from '../../core/format/persian-number';
@@ -36,8 +36,10 @@ export function CalendarPage() {
   const addressed = params.get('date');
   const selected = useMemo(() => dayFromAddress(addressed) ?? today, [addressed, today]);
   const [view, setView] = useState({ year: selected.year, month: selected.month });
-  // A new address (a link from the sidebar or a notification) shows its month.
-  useEffect(() => setView({ year: selected.year, month: selected.month }), [selected]);
+  // Every arrival at an address (a link from the sidebar or a notification, even to the day
+  // already selected) shows its month.
+  const arrival = useLocation().key;
+  useEffect(() => setView({ year: selected.year, month: selected.month }), [selected, arrival]);
 
   const select = (day: JalaliDay) => setParams({ date: jalaliText(day) }, { replace: true });
   const events = useQuery(orgEventsQuery(view.year));
@@ -48,6 +50,9 @@ export function CalendarPage() {
   );
   const range = monthRange(view.year, view.month);
   const notes = useDayNotes(range.from, range.to);
+  // The note panel follows the selected day, whichever month is on screen.
+  const selectedRange = monthRange(selected.year, selected.month);
+  const dayNotes = useDayNotes(selectedRange.from, selectedRange.to);
   const [dialog, setDialog] = useState<Dialog | null>(null);
   const narrow = useNarrowLayout();
   const panels = useSavedPanelLayout(['month', 'note'], readPanelSizes, writePanelSizes);
@@ -106,25 +111,36 @@ export function CalendarPage() {
     </section>
   );
   const date = gregorianText(toGregorian(selected));
+  const refusal = dayNotes.refusalOf(date);
   const notePanel = (
     <section className="calendar-note" aria-label="یادداشت روز">
       <header>
         <h2>یادداشت</h2>
         <p>{fullDate(selected)}</p>
       </header>
-      {notes.failed && selectedInView && (
+      {!selectedInView && (
+        <p className="calendar-note-elsewhere">
+          {`این روز در ${monthTitle(selected.year, selected.month)} است.`}{' '}
+          <button type="button" className="btn" onClick={() => setView({ year: selected.year, month: selected.month })}>
+            نمایش آن ماه
+          </button>
+        </p>
+      )}
+      {dayNotes.failed && (
         <p className="calendar-error" role="alert">
           {NOTES_FAILED}
         </p>
       )}
-      <NoteEditor
-        day={date}
-        content={notes.noteOf(date)}
-        editable={notes.loaded && selectedInView}
-        label={`یادداشت ${fullDate(selected)}`}
-        onChange={notes.edit}
-      />
-      {!notes.loaded && !notes.failed && selectedInView && <p className="calendar-muted" role="status">در حال بارگذاری یادداشت…</p>}
+      {refusal && (
+        <p className="calendar-error calendar-note-refusal" role="alert">
+          {`یادداشت این روز ذخیره نشد: ${refusal}`}{' '}
+          <button type="button" className="btn" onClick={() => dayNotes.discard(date)}>
+            دور انداختن تغییر
+          </button>
+        </p>
+      )}
+      <NoteEditor day={date} content={dayNotes.noteOf(date)} editable={dayNotes.loaded} label={`یادداشت ${fullDate(selected)}`} onChange={dayNotes.edit} />
+      {!dayNotes.loaded && !dayNotes.failed && <p className="calendar-muted" role="status">در حال بارگذاری یادداشت…</p>}
     </section>
   );
 

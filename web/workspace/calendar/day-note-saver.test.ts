@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ApiError } from '../../core/api/api-error';
-import { DayNoteSaver, FLUSH_DELAY_MS, RETRY_DELAY_MS } from './day-note-saver';
+import { PROBLEM_MESSAGES } from '../../core/api/problem-details';
+import { DAY_REFUSED, DayNoteSaver, FLUSH_DELAY_MS, NOTE_TOO_LARGE, RETRY_DELAY_MS } from './day-note-saver';
 
 /** A server whose saves answer when the test says so, and a clock the test moves. */
 function harness() {
@@ -78,26 +79,49 @@ describe('unsaved day notes', () => {
   });
 
   it.each([
-    ['a day deleted elsewhere', 404, false],
-    ['a day gone', 410, false],
-    ['a refused note', 422, false],
-    ['a server fault', 500, true],
-    ['no answer', 0, true],
-  ])('after %s (%i) the note is kept for another try: %s', async (_what, status, kept) => {
+    ['a day deleted elsewhere', 404, DAY_REFUSED],
+    ['a day gone', 410, DAY_REFUSED],
+    ['a note larger than the server takes', 413, NOTE_TOO_LARGE],
+    ['a refused note', 422, PROBLEM_MESSAGES.VALIDATION_FAILED],
+    ['a server fault', 500, null],
+    ['no answer', 0, null],
+  ])('after %s (%i) the text stays; refused with %s, else tried again', async (_what, status, refusal) => {
     const { saver, puts, events, fire, timers } = harness();
     saver.edit('2026-12-15', 'متن');
     fire();
-    await puts[0]!.answer(new ApiError({ message: 'failed', status }));
-    expect(saver.hasPending()).toBe(kept);
+    const problem = status === 422 ? { type: 'about:blank', title: 'x', status, code: 'VALIDATION_FAILED' as const } : null;
+    await puts[0]!.answer(new ApiError({ message: 'failed', status, problem }));
+    expect(saver.pending.get('2026-12-15')).toBe('متن');
     expect(events).toContain('refetch');
-    if (!kept) {
+    if (refusal) {
+      expect(saver.refusals.get('2026-12-15')).toBe(refusal);
+      // What cannot succeed is not sent again: no retry, and a later round skips it.
       expect(timers).toHaveLength(0);
+      await saver.flush();
+      expect(puts).toHaveLength(1);
       return;
     }
+    expect(saver.refusals.size).toBe(0);
     expect(fire()).toBe(RETRY_DELAY_MS);
     await puts[1]!.answer();
     expect(puts.map((put) => put.content)).toEqual(['متن', 'متن']);
     expect(saver.hasPending()).toBe(false);
+  });
+
+  it('sends a refused note again once the person edits it, and forgets it when they discard it', async () => {
+    const { saver, puts, events, fire } = harness();
+    saver.edit('2026-12-15', 'بلند');
+    fire();
+    await puts[0]!.answer(new ApiError({ message: 'too large', status: 413 }));
+    saver.edit('2026-12-15', 'کوتاه');
+    expect(saver.refusals.size).toBe(0);
+    fire();
+    expect(puts.map((put) => put.content)).toEqual(['بلند', 'کوتاه']);
+    await puts[1]!.answer(new ApiError({ message: 'too large', status: 413 }));
+    saver.discard('2026-12-15');
+    expect(saver.hasPending()).toBe(false);
+    expect(saver.refusals.size).toBe(0);
+    expect(events.at(-1)).toBe('refetch');
   });
 
   it('does not drop a newer change when the older save is refused', async () => {

@@ -1,12 +1,23 @@
-import { apiErrorStatus } from '../../core/api/api-error';
+import { apiErrorMessage, apiErrorStatus } from '../../core/api/api-error';
 
 /** Unsaved notes are sent this long after the last change. */
 export const FLUSH_DELAY_MS = 600;
 /** A save that failed for a passing reason (no answer, a server fault) is tried again after this. */
 export const RETRY_DELAY_MS = 5000;
 
-/** Answers that will not change on a retry: the day is gone or the note is refused. */
-const FINAL_FAILURES = new Set([404, 410, 422]);
+export const NOTE_TOO_LARGE = 'یادداشت این روز بزرگ‌تر از اندازه‌ای است که سرور می‌پذیرد؛ آن را کوتاه کنید.';
+export const DAY_REFUSED = 'سرور یادداشت این روز را نپذیرفت.';
+
+/** No answer, a timeout, throttling or a server fault: worth sending again later. Any other answer will not change on a retry. */
+const isPassingFailure = (status: number) => status === 0 || status === 408 || status === 429 || status >= 500;
+
+/** Why a day's note was refused, in the person's words. */
+function refusalOf(error: unknown): string {
+  const status = apiErrorStatus(error);
+  if (status === 413) return NOTE_TOO_LARGE;
+  if (status === 404 || status === 410) return DAY_REFUSED;
+  return apiErrorMessage(error);
+}
 
 export interface DayNoteSaverDeps {
   put(date: string, content: string): Promise<unknown>;
@@ -24,13 +35,15 @@ export interface DayNoteSaverDeps {
  * The day notes typed and not yet saved, by Gregorian day. A change is kept at once and sent
  * 600 ms after the last one. Each day has at most one save in flight: a change made meanwhile
  * waits for that answer and is sent right after it, so an older save can never land last. A
- * saved note leaves the map only if it was not changed meanwhile. A day the server no longer
- * has or refuses (404, 410, 422) is dropped and the notes are read again; other failures stay
- * and are tried again later.
+ * saved note leaves the map only if it was not changed meanwhile. A note the server refuses
+ * (any answer but a passing fault) stays, with the reason, and is not sent again until the
+ * person edits or discards it; passing failures are tried again later.
  */
 export class DayNoteSaver {
   readonly #deps: DayNoteSaverDeps;
   readonly #pending = new Map<string, string>();
+  readonly #refused = new Map<string, string>();
+  #refusals: ReadonlyMap<string, string> = new Map();
   readonly #inFlight = new Map<string, Promise<void>>();
   readonly #listeners = new Set<() => void>();
   #snapshot: ReadonlyMap<string, string> = new Map();
@@ -46,8 +59,21 @@ export class DayNoteSaver {
     return this.#snapshot;
   }
 
+  /** Why a day's note was refused, by day; a new object after every change. */
+  get refusals(): ReadonlyMap<string, string> {
+    return this.#refusals;
+  }
+
   hasPending(): boolean {
     return this.#pending.size > 0;
+  }
+
+  /** The person gives up a refused note: the server's copy is read again. */
+  discard(date: string): void {
+    this.#pending.delete(date);
+    this.#refused.delete(date);
+    this.#changed();
+    this.#deps.refetch();
   }
 
   subscribe = (listener: () => void): (() => void) => {
@@ -57,6 +83,7 @@ export class DayNoteSaver {
 
   edit(date: string, content: string): void {
     this.#pending.set(date, content);
+    this.#refused.delete(date);
     this.#changed();
     this.#schedule(FLUSH_DELAY_MS);
   }
@@ -64,7 +91,7 @@ export class DayNoteSaver {
   /** Sends every unsaved day that has no save in flight; resolves once all saves so far have answered. */
   flush(): Promise<void> {
     this.#cancelTimer();
-    for (const [date, content] of this.#pending) if (!this.#inFlight.has(date)) this.#send(date, content);
+    for (const [date, content] of this.#pending) if (!this.#inFlight.has(date) && !this.#refused.has(date)) this.#send(date, content);
     return Promise.all([...this.#inFlight.values()]).then(() => undefined);
   }
 
@@ -79,8 +106,11 @@ export class DayNoteSaver {
         },
         (error: unknown) => {
           console.warn('Save day note error:', date, error);
-          if (FINAL_FAILURES.has(apiErrorStatus(error))) this.#settle(date, content);
-          else this.#retryNeeded = true;
+          if (isPassingFailure(apiErrorStatus(error))) this.#retryNeeded = true;
+          else if (this.#pending.get(date) === content) {
+            this.#refused.set(date, refusalOf(error));
+            this.#changed();
+          }
         },
       )
       .then(() => {
@@ -92,7 +122,7 @@ export class DayNoteSaver {
         }
         if (this.#inFlight.size > 0) return;
         this.#deps.refetch();
-        if (this.#retryNeeded && this.#pending.size > 0 && this.#timer === null) this.#schedule(RETRY_DELAY_MS);
+        if (this.#retryNeeded && this.#pending.size > this.#refused.size && this.#timer === null) this.#schedule(RETRY_DELAY_MS);
         this.#retryNeeded = false;
       });
     this.#inFlight.set(date, saving);
@@ -122,6 +152,7 @@ export class DayNoteSaver {
 
   #changed(): void {
     this.#snapshot = new Map(this.#pending);
+    this.#refusals = new Map(this.#refused);
     for (const listener of this.#listeners) listener();
   }
 }

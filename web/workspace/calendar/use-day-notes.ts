@@ -15,6 +15,10 @@ export interface DayNotes {
   /** Gregorian days of the range whose note has text. */
   marked: ReadonlySet<string>;
   edit(date: string, content: string): void;
+  /** Why the server refused a day's unsaved note, if it did. */
+  refusalOf(date: string): string | undefined;
+  /** Gives up a refused note; the server's copy shows again. */
+  discard(date: string): void;
 }
 
 const savers = new WeakMap<QueryClient, DayNoteSaver>();
@@ -50,6 +54,7 @@ export function useDayNotes(from: string, to: string): DayNotes {
   const notes = useQuery(dayNotesQuery(from, to));
   const saver = saverFor(client);
   const pending = useSyncExternalStore(saver.subscribe, () => saver.pending);
+  const refusals = useSyncExternalStore(saver.subscribe, () => saver.refusals);
   useEffect(() => () => void saver.flush(), [saver]);
 
   const fetched = notes.data;
@@ -69,5 +74,7 @@ export function useDayNotes(from: string, to: string): DayNotes {
     noteOf: (date) => pending.get(date) ?? fetched?.[date] ?? '',
     marked,
     edit: (date, content) => saver.edit(date, content),
+    refusalOf: (date) => refusals.get(date),
+    discard: (date) => saver.discard(date),
   };
 }

@@ -83,7 +83,7 @@ export function DrivePage() {
         return void toast.error(apiErrorMessage(error));
       }
     }
-    return actions.download(node);
+    // Other files are not opened (nor downloaded) by a click; downloading is in their menu.
   };
   const command = (node: DriveNode, which: NodeCommand) => {
     if (which === 'open') return void open(node);

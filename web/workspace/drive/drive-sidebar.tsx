@@ -67,8 +67,10 @@ function TreeEntry({
   actions: DriveActions;
 }) {
   const onPath = id === null || openPath.has(id);
-  const [toggled, setToggled] = useState<boolean | null>(null);
-  const expanded = toggled ?? onPath;
+  // The person's open or close holds while the same folder is open; opening another folder brings
+  // the path rule back, so a collapsed entry the new path runs through opens again.
+  const [toggled, setToggled] = useState<{ expanded: boolean; at: string | null } | null>(null);
+  const expanded = toggled && toggled.at === current ? toggled.expanded : onPath;
   // The tree waits while the page fetches its rows, so the rows come first.
   const pageFetching = useIsFetching({ predicate: (query) => isPageList(query.queryKey) });
   const children = useQuery({ ...nodeListQuery({ page: 1, limit: TREE_PAGE, parentId: id, search: '' }), enabled: expanded && pageFetching === 0 });
@@ -82,7 +84,7 @@ function TreeEntry({
           type="button"
           className="btn-icon drive-tree-toggle"
           aria-label={expanded ? `بستن ${name}` : `باز کردن ${name}`}
-          onClick={() => setToggled(!expanded)}
+          onClick={() => setToggled({ expanded: !expanded, at: current })}
         >
           {expanded ? <ChevronDown size={14} aria-hidden /> : <ChevronLeft size={14} aria-hidden />}
         </button>

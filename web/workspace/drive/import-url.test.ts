@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { ADDRESS_EMPTY, ADDRESS_INVALID, fetchAsFile, importAddress, importFileName } from './import-url';
+import { ADDRESS_EMPTY, ADDRESS_INVALID, fetchAsFile, IMPORT_TOO_LARGE, importAddress, importFileName } from './import-url';
 
 describe('importAddress', () => {
   it.each([
@@ -32,10 +32,24 @@ describe('importFileName', () => {
 
 describe('fetchAsFile', () => {
   it('names and types the file from the answer', async () => {
-    const file = await fetchAsFile('https://x.com/f/', async () => new Response('%PDF', { headers: { 'content-type': 'application/pdf' } }));
+    const file = await fetchAsFile('https://x.com/f/', { fetcher: async () => new Response('%PDF', { headers: { 'content-type': 'application/pdf' } }) });
     expect([file.name, file.type]).toEqual(['f.pdf', 'application/pdf']);
   });
   it('a non-success status is a server error', async () => {
-    await expect(fetchAsFile('https://x.com/f', async () => new Response('', { status: 404 }))).rejects.toThrow('خطای سرور: 404');
+    await expect(fetchAsFile('https://x.com/f', { fetcher: async () => new Response('', { status: 404 }) })).rejects.toThrow('خطای سرور: 404');
+  });
+
+  it.each([
+    { name: 'a declared length over the limit', headers: { 'content-length': '11' } as Record<string, string>, body: () => 'x'.repeat(11) },
+    { name: 'a stream that grows past the limit without a length', headers: {} as Record<string, string>, body: () => new ReadableStream({ start(controller) { for (let i = 0; i < 3; i += 1) controller.enqueue(new Uint8Array(4)); controller.close(); } }) },
+  ])('stops at $name with the drive limit reason', async ({ headers, body }) => {
+    await expect(fetchAsFile('https://x.com/big.bin', { limit: 10, fetcher: async () => new Response(body(), { headers }) })).rejects.toThrow(IMPORT_TOO_LARGE);
+  });
+
+  it('passes the signal on, so closing the dialog stops the fetch', async () => {
+    const controller = new AbortController();
+    let seen: AbortSignal | undefined;
+    await fetchAsFile('https://x.com/a.txt', { signal: controller.signal, fetcher: async (_url, init) => ((seen = init?.signal ?? undefined), new Response('a')) });
+    expect(seen).toBe(controller.signal);
   });
 });

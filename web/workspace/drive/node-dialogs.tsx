@@ -4,7 +4,7 @@ import { apiErrorMessage } from '../../core/api/api-error';
 import { DialogActions, ModalDialog } from '../../core/dialog/modal-dialog';
 import { createShareLink } from './api';
 import { dateTimeText } from './format';
-import { fetchAsFile, IMPORT_FAILED, importAddress } from './import-url';
+import { fetchAsFile, IMPORT_FAILED, IMPORT_TOO_LARGE, importAddress, ImportTooLargeError } from './import-url';
 import type { DriveNode, ShareLink } from './model';
 import type { DriveActions } from './use-drive-actions';
 
@@ -134,17 +134,25 @@ export function ImportDialog({ onImported, onClose }: DialogProps & { onImported
   const [text, setText] = useState('');
   const [error, setError] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
+  // Closing the dialog stops the fetch: nothing lands later in a folder the person has left.
+  const running = useRef<AbortController | null>(null);
+  useEffect(() => () => running.current?.abort(), []);
   const submit = async (event?: FormEvent) => {
     event?.preventDefault();
     const address = importAddress(text);
     if ('error' in address) return setError(address.error);
+    const controller = new AbortController();
+    running.current = controller;
     setBusy(true);
     try {
-      onImported(await fetchAsFile(address.url));
+      const file = await fetchAsFile(address.url, { signal: controller.signal });
+      if (controller.signal.aborted) return;
+      onImported(file);
       onClose();
     } catch (reason) {
+      if (controller.signal.aborted) return;
       console.warn('Import from address error:', reason);
-      setError(IMPORT_FAILED);
+      setError(reason instanceof ImportTooLargeError ? IMPORT_TOO_LARGE : IMPORT_FAILED);
       setBusy(false);
     }
   };

@@ -2,7 +2,7 @@ import { callEndpoint } from '../../core/api/endpoint';
 import { fetchAllPages } from '../../core/people/directory';
 import { stickyNoteSchema, type NoteChange, type NoteColors, type StickyNote } from './model';
 
-const notePath = (id: string) => `/v1/sticky-notes/${encodeURIComponent(id)}`;
+export const notePath = (id: string) => `/v1/sticky-notes/${encodeURIComponent(id)}`;
 /** Lists are read in pages of 100, at most 20 of them. */
 export const MOST_LIST_PAGES = 20;
 

@@ -37,7 +37,7 @@ function useBoardSize(board: React.RefObject<HTMLElement | null>): Area | null {
 
 /** The sticky-note board: the active notes as cards over the page. */
 export function StickyBoardPage() {
-  const { notes, query, saver } = useStickyNotes();
+  const { notes, query, saver, refusals } = useStickyNotes();
   const { resolvedTheme } = useTheme();
   const front = useFrontNote();
   const boardRef = useRef<HTMLDivElement>(null);
@@ -52,7 +52,7 @@ export function StickyBoardPage() {
     if (!board || board.width === 0 || board.height === 0) return;
     for (const note of active) {
       const at = clampPosition({ ...note.position, ...note.size }, board);
-      if (at.x !== note.position.x || at.y !== note.position.y) saver.change(note.id, { position: at });
+      if (at.x !== note.position.x || at.y !== note.position.y) saver.change(note.id, { position: at }, { quiet: true });
     }
   }, [board, active, saver]);
 
@@ -71,6 +71,7 @@ export function StickyBoardPage() {
 
   const onChange = useCallback((id: string, change: NoteChange) => saver.change(id, change), [saver]);
   const onGesture = useCallback((active: boolean) => saver.hold(active), [saver]);
+  const onDiscard = useCallback((id: string) => saver.discard(id), [saver]);
 
   return (
     <div className="sticky-board" ref={boardRef} role="region" aria-label="بورد نوت‌ها">
@@ -95,6 +96,9 @@ export function StickyBoardPage() {
             theme={resolvedTheme}
             board={board}
             commands={commandsOf(note)}
+            drafts={saver}
+            refusal={refusals.get(note.id)}
+            onDiscard={onDiscard}
             onFront={bringToFront}
             onChange={onChange}
             onGesture={onGesture}

@@ -5,6 +5,9 @@ export const MIN_HEIGHT = 120;
 export const DEFAULT_WIDTH = 400;
 export const DEFAULT_HEIGHT = 250;
 export const UNTITLED = 'بدون عنوان';
+/** The longest title and body the server keeps. */
+export const TITLE_MAX_LENGTH = 500;
+export const BODY_MAX_LENGTH = 200_000;
 const TITLE_LIMIT = 80;
 
 export const noteColorsSchema = z.object({

@@ -20,6 +20,8 @@ function Board({ x, onChange }: { x: number; onChange(id: string, change: NoteCh
         theme="light"
         board={{ width: 1000, height: 600 }}
         commands={commands}
+        drafts={{ holdDraft: () => () => {} }}
+        onDiscard={() => {}}
         onFront={() => {}}
         onChange={(id, change) => {
           onChange(id, change);

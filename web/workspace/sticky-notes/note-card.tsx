@@ -4,6 +4,7 @@ import { clampPosition, keyboardStep, resizeFromCorner, resizeFromTop, type Area
 import { displayTitle, isTodoBody, shownColors, toRichBody, toTodoBody, type NoteChange, type StickyNote } from './model';
 import { MoreOptionsMenu, NoteContextMenu, type NoteCommands } from './note-menus';
 import { RichEditor } from './rich-editor';
+import type { DraftHolder } from './note-saver';
 import { TodoList } from './todo-list';
 
 interface NoteCardProps {
@@ -12,6 +13,12 @@ interface NoteCardProps {
   theme: 'light' | 'dark';
   board: Area;
   commands: NoteCommands;
+  /** Where the rich editor announces text it has not handed on yet. */
+  drafts: DraftHolder;
+  /** Why the server refused this note's unsaved change, if it did. */
+  refusal?: string | undefined;
+  /** Gives up the refused change. */
+  onDiscard(id: string): void;
   onFront(id: string): void;
   onChange(id: string, change: NoteChange): void;
   /** Told when a drag or resize starts and ends, so no save round runs in between. */
@@ -36,7 +43,7 @@ export function KeyboardHint() {
  * One note on the board. Moving and resizing change the element's style directly while the
  * pointer moves, and hand the result on once when it is released.
  */
-export const NoteCard = memo(function NoteCard({ note, front, theme, board, commands, onFront, onChange, onGesture }: NoteCardProps) {
+export const NoteCard = memo(function NoteCard({ note, front, theme, board, commands, drafts, refusal, onDiscard, onFront, onChange, onGesture }: NoteCardProps) {
   const card = useRef<HTMLElement>(null);
   const colors = shownColors(note.colors, theme);
   const todo = isTodoBody(note.body);
@@ -178,9 +185,17 @@ export const NoteCard = memo(function NoteCard({ note, front, theme, board, comm
           {todo ? (
             <TodoList body={note.body} onChange={(body) => onChange(note.id, { body })} />
           ) : (
-            <RichEditor key={`${note.id}-rich`} body={note.body} label={`متن نوت ${title}`} onChange={(body) => onChange(note.id, { body })} />
+            <RichEditor key={`${note.id}-rich`} body={note.body} label={`متن نوت ${title}`} drafts={drafts} onChange={(body) => onChange(note.id, { body })} />
           )}
         </div>
+        {refusal && (
+          <div className="sticky-refusal" role="alert">
+            <span>{`تغییر این نوت ذخیره نشد: ${refusal}`}</span>
+            <button type="button" className="btn" onClick={() => onDiscard(note.id)}>
+              دور انداختن تغییر
+            </button>
+          </div>
+        )}
         <div className="sticky-corner" onPointerDown={startCorner} aria-hidden />
       </article>
     </NoteContextMenu>

@@ -1,7 +1,7 @@
 import * as Dialog from '@radix-ui/react-dialog';
 import { useState } from 'react';
 import { ConfirmDialog } from '../../core/auth/confirm-dialog';
-import { displayTitle, type StickyNote } from './model';
+import { displayTitle, type StickyNote, TITLE_MAX_LENGTH } from './model';
 
 /** "تغییر نام نوت": saves only a changed trimmed title. */
 export function RenameDialog({ note, onSave, onClose }: { note: StickyNote; onSave(title: string): void; onClose(): void }) {
@@ -25,7 +25,7 @@ export function RenameDialog({ note, onSave, onClose }: { note: StickyNote; onSa
           >
             <label className="field">
               <span>عنوان نوت</span>
-              <input autoFocus value={value} placeholder={displayTitle(note)} onChange={(event) => setValue(event.target.value)} />
+              <input autoFocus value={value} maxLength={TITLE_MAX_LENGTH} placeholder={displayTitle(note)} onChange={(event) => setValue(event.target.value)} />
             </label>
             <div className="dialog-actions">
               <button type="submit" className="btn btn-primary">

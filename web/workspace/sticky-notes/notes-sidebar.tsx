@@ -3,7 +3,7 @@ import { Eye, EyeOff, MessageSquareShare, Plus, Trash2 } from 'lucide-react';
 import { useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { bringToFront } from './board-state';
-import { displayTitle, type StickyNote } from './model';
+import { displayTitle, TITLE_MAX_LENGTH, type StickyNote } from './model';
 import { useNoteCommands } from './use-note-commands';
 import { addNote, useStickyNotes } from './use-notes';
 import './sticky-notes.css';
@@ -20,6 +20,7 @@ function InlineTitle({ note, onSave, onDone }: { note: StickyNote; onSave(title:
       className="sticky-side-input"
       autoFocus
       value={value}
+      maxLength={TITLE_MAX_LENGTH}
       aria-label="عنوان نوت"
       placeholder={displayTitle(note)}
       onChange={(event) => setValue(event.target.value)}

@@ -19,8 +19,12 @@ export function useStickyNotes() {
     (listener) => saver.subscribe(listener),
     () => saver.pending,
   );
+  const refusals = useSyncExternalStore(
+    (listener) => saver.subscribe(listener),
+    () => saver.refusals,
+  );
   const notes = useMemo(() => mergedNotes(query.data ?? [], pending), [query.data, pending]);
-  return { client, saver, query, notes };
+  return { client, saver, query, notes, refusals };
 }
 
 const refetch = (client: QueryClient) => client.invalidateQueries({ queryKey: notesKey });

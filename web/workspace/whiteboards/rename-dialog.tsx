@@ -1,12 +1,14 @@
+import { useQueryClient } from '@tanstack/react-query';
 import { useState, type FormEvent } from 'react';
 import { toast } from 'sonner';
 import { DialogActions, ModalDialog } from '../../core/dialog/modal-dialog';
 import { renameBoard } from './api';
 import type { BoardSummary } from './model';
+import { whiteboardKeys } from './queries';
 
 export const EMPTY_TITLE_TEXT = 'عنوان نمیتواند خالی باشد';
 
-/** Renames a board; the editor's and the list's dialogs differ only in their heading and placeholder. */
+/** Renames a board (and every cached list shows the new title); the editor's and the list's dialogs differ only in their heading and placeholder. */
 export function RenameDialog({
   board,
   heading,
@@ -20,6 +22,7 @@ export function RenameDialog({
   onRenamed(board: BoardSummary): void;
   onClose(): void;
 }) {
+  const client = useQueryClient();
   const [title, setTitle] = useState(board.title);
   const [empty, setEmpty] = useState(false);
   const [busy, setBusy] = useState(false);
@@ -32,6 +35,8 @@ export function RenameDialog({
       const renamed = await renameBoard(board.id, trimmed);
       toast.success('نام بوم بهروز شد');
       onRenamed(renamed);
+      // The sidebar's and the list's copies of the title follow.
+      void client.invalidateQueries({ queryKey: whiteboardKeys.all() });
       onClose();
     } catch (error) {
       console.error('Rename whiteboard error:', error);

@@ -1,4 +1,5 @@
 import { apiErrorStatus, isCancelledError } from '../../core/api/api-error';
+import { sendKeepAliveJson, type KeepAliveAccess } from '../../core/api/keepalive-request';
 import type { BoardStore, SentSnapshot } from './local-store';
 
 /** What a push needs from the server: the two calls, cancellable through their signal. */
@@ -105,34 +106,12 @@ export class BoardPusher {
 }
 
 /**
- * Keep-alive requests (the page is going away) are capped at 64 KiB of body in this engine,
- * and their answer is never seen: one is sent only when it fits, and nothing is marked clean
- * after it; the record stays dirty and the next opening pushes it again.
+ * The last push as the page goes away: the content as a keep-alive PATCH when it fits. Nothing
+ * is marked clean after it; the record stays dirty and the next opening pushes it again.
  */
-export const KEEPALIVE_BODY_LIMIT = 64 * 1024;
-
-export function sendKeepAlivePush(options: {
-  baseUrl: string | null;
-  accessToken: string | null;
-  boardId: string;
-  content: string;
-}): boolean {
-  const { baseUrl, accessToken, boardId, content } = options;
-  if (!baseUrl || !accessToken) return false;
-  const body = `{"content":${content}}`;
-  if (new Blob([body]).size > KEEPALIVE_BODY_LIMIT) return false;
-  try {
-    void fetch(`${baseUrl.replace(/\/+$/, '')}/v1/whiteboards/${encodeURIComponent(boardId)}`, {
-      method: 'PATCH',
-      keepalive: true,
-      credentials: 'omit',
-      headers: { Authorization: `Bearer ${accessToken}`, 'Content-Type': 'application/json' },
-      body,
-    }).catch(() => undefined);
-    return true;
-  } catch {
-    return false;
-  }
+export function sendKeepAlivePush(options: KeepAliveAccess & { boardId: string; content: string }): boolean {
+  const { boardId, content, ...access } = options;
+  return sendKeepAliveJson(access, 'PATCH', `/v1/whiteboards/${encodeURIComponent(boardId)}`, `{"content":${content}}`);
 }
 
 /** At most one toast per `intervalMs`: returns whether this one may show. */

@@ -1,8 +1,8 @@
-import { Excalidraw, exportToBlob, MainMenu, serializeAsJSON } from '@excalidraw/excalidraw';
+import { Excalidraw, exportToBlob, MainMenu, restoreElements, serializeAsJSON } from '@excalidraw/excalidraw';
 import '@excalidraw/excalidraw/index.css';
 import type { ExcalidrawImperativeAPI } from '@excalidraw/excalidraw/types';
 import { ArrowRight, Pencil, Users } from 'lucide-react';
-import { useCallback, useEffect, useLayoutEffect, useRef, useState, type DragEvent } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type DragEvent } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { toast } from 'sonner';
 import { useTheme } from '../../core/shell/theme';
@@ -14,9 +14,10 @@ import { keepDocumentDirection } from './asset-path';
 import { EDITOR_LANGUAGE, offerPersianToEditor } from './editor-language';
 import { PREVIEW_EXPORT_SCALE, sha1Hex, shrinkPreview, whenIdle } from './preview';
 import { RenameDialog } from './rename-dialog';
+import { drawnFingerprint } from './scene-change';
 import { finishBoard, pusherFor } from './runner';
 import { sendKeepAlivePush } from './sync';
-import { keepAliveTokens } from './keepalive-token';
+import { keepAliveTokens } from '../../core/api/keepalive-request';
 import './whiteboards.css';
 
 offerPersianToEditor();
@@ -36,10 +37,6 @@ interface Latest {
   appState: SceneState;
   files: SceneFiles;
 }
-
-/** The elements' ids and versions: equal while nothing was drawn, moved or deleted. */
-const versionsOf = (elements: readonly { id: string; version: number }[]) => elements.map((element) => `${element.id}:${element.version}`).join(',');
-const idsOf = (elements: readonly { id: string }[]) => elements.map((element) => element.id).join(',');
 
 const carriesImage = (transfer: DataTransfer | null) =>
   Array.from(transfer?.items ?? []).some((item) => item.kind === 'file' && item.type.startsWith('image/'));
@@ -89,10 +86,11 @@ function SceneEditor({ board, scene }: { board: Board; scene: OpenedScene }) {
   const changes = useRef(0);
   const saveTimer = useRef<number | null>(null);
   const lastSaved = useRef<string | null>(null);
-  // The scene as opened: the editor reports it back when it has restored it (with its versions
-  // moved on and re-serialized), which is no edit to push. Undefined until that first report.
-  const openedIds = idsOf(scene.elements as { id: string }[]);
-  const openedVersions = useRef<string | null | undefined>(undefined);
+  // The drawing as opened, restored as the editor restores it: the editor reports it back (its
+  // versions moved on, re-serialized) whenever it likes, which is no edit to push. Until the
+  // drawing differs from it, nothing is saved; the first real edit always is.
+  const openedDrawing = useMemo(() => drawnFingerprint(restoreElements(scene.elements as SceneElements, null, { repairBindings: true })), [scene]);
+  const untouched = useRef(true);
   const previewedAt = useRef(0);
   const previewHash = useRef<string | null>(null);
   const theme = useRef(resolvedTheme);
@@ -114,9 +112,9 @@ function SceneEditor({ board, scene }: { board: Board; scene: OpenedScene }) {
     const current = latest.current;
     if (!current) return;
     const started = performance.now();
-    if (openedVersions.current) {
-      if (versionsOf(current.elements) === openedVersions.current) return;
-      openedVersions.current = null;
+    if (untouched.current) {
+      if (drawnFingerprint(current.elements) === openedDrawing) return;
+      untouched.current = false;
     }
     const content = serialize();
     // The save's main-thread work; bench/web/whiteboard-open.mjs reads it.
@@ -125,18 +123,17 @@ function SceneEditor({ board, scene }: { board: Board; scene: OpenedScene }) {
     lastSaved.current = content;
     changes.current += 1;
     await store.update(boardId, { content, updatedAtLocal: new Date().toISOString(), dirty: true });
-  }, [boardId, serialize, store]);
+  }, [boardId, openedDrawing, serialize, store]);
 
   const onChange = useCallback(
     (elements: SceneElements, appState: SceneState, files: SceneFiles) => {
       latest.current = { elements, appState, files };
-      if (openedVersions.current === undefined) openedVersions.current = idsOf(elements) === openedIds ? versionsOf(elements) : null;
       if (saveTimer.current !== null) window.clearTimeout(saveTimer.current);
       saveTimer.current = window.setTimeout(() => {
         save().catch((error: unknown) => console.error('Save whiteboard error:', error));
       }, SAVE_DELAY_MS);
     },
-    [openedIds, save],
+    [save],
   );
 
   // Previews every 10 s when a save found the scene changed and it has something on it.
@@ -180,6 +177,8 @@ function SceneEditor({ board, scene }: { board: Board; scene: OpenedScene }) {
     };
     const onLeave = () => {
       void save();
+      // Only a board the person changed is sent; opening one alone never pushes it.
+      if (untouched.current && lastSaved.current === null) return;
       const content = serialize() ?? lastSaved.current;
       if (content !== null) sendKeepAlivePush({ ...tokens.current(), boardId, content });
     };

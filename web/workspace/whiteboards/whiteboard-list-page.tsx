@@ -57,6 +57,8 @@ function useLocalPreviews(items: readonly BoardSummary[] | undefined): Map<strin
 }
 
 /** The boards list ("/panel/whiteboard"): table or grid, search, pages, create, rename, delete. */
+export const LIST_FAILED_TEXT = 'خطا در بارگذاری بومها';
+
 export function WhiteboardListPage() {
   const navigate = useNavigate();
   const client = useQueryClient();
@@ -74,7 +76,7 @@ export function WhiteboardListPage() {
   useEffect(() => {
     if (!list.isError) return;
     console.error('List whiteboards error:', list.error);
-    toast.error('خطا در بارگذاری بومها');
+    toast.error(LIST_FAILED_TEXT);
   }, [list.isError, list.error]);
   // A page past the end (its last board deleted, say) gives way to the last page there is.
   useEffect(() => {
@@ -141,6 +143,13 @@ export function WhiteboardListPage() {
         {/* An empty page kept from the last search is not this search's answer yet. */}
         {list.isPending || (list.isPlaceholderData && items.length === 0) ? (
           <ListSkeleton view={view} />
+        ) : list.isError && !list.data ? (
+          <div className="drive-empty" role="alert">
+            <p>{LIST_FAILED_TEXT}</p>
+            <button type="button" className="btn" onClick={() => void list.refetch()}>
+              تلاش مجدد
+            </button>
+          </div>
         ) : items.length === 0 ? (
           <div className="drive-empty">
             {search.trim() ? (

@@ -23,6 +23,13 @@ export function WhiteboardSidebar() {
             <div key={index} className="skeleton" />
           ))}
         </div>
+      ) : recent.isError && !recent.data ? (
+        <p className="whiteboard-sidebar-empty" role="alert">
+          بومها بارگذاری نشد.{' '}
+          <button type="button" className="btn" onClick={() => void recent.refetch()}>
+            تلاش مجدد
+          </button>
+        </p>
       ) : items.length === 0 ? (
         <p className="whiteboard-sidebar-empty">بومی وجود ندارد</p>
       ) : (

@@ -17,6 +17,7 @@ import { groupsSchema } from "../../people/migration.js";
 import { notesSchema } from "../../notes/migration.js";
 import { whiteboardsSchema } from "../../whiteboards/migration.js";
 import { administrationSchema } from "../../admin/migration.js";
+import { driveChunksSchema } from "../../drive/chunks-migration.js";
 
 /** In version order; a released migration is never edited, only followed by a new one. */
 export const MIGRATIONS: readonly Migration[] = [
@@ -38,4 +39,5 @@ export const MIGRATIONS: readonly Migration[] = [
   accountSchema,
   administrationSchema,
   mailReminderNoticesSchema,
+  driveChunksSchema,
 ];
