@@ -1,5 +1,6 @@
 import { useMemo, useState } from 'react';
 import { useUserDirectory } from '../core/people/use-user-directory';
+import { foldForSearch } from '../core/format/search-text';
 
 /** People of the organization, filtered by name, ticked on and off. */
 export function PeoplePicker({
@@ -16,10 +17,10 @@ export function PeoplePicker({
   const directory = useUserDirectory();
   const [filter, setFilter] = useState('');
   const people = useMemo(() => {
-    const needle = filter.trim().toLowerCase();
+    const needle = foldForSearch(filter);
     return [...directory.values()]
       .map((user) => ({ id: user.id, name: user.fullName?.trim() || 'ناشناس' }))
-      .filter((user) => needle === '' || user.name.toLowerCase().includes(needle))
+      .filter((user) => needle === '' || foldForSearch(user.name).includes(needle))
       .sort((a, b) => a.name.localeCompare(b.name, 'fa'));
   }, [directory, filter]);
   const toggle = (id: string) => onChange(selected.includes(id) ? selected.filter((other) => other !== id) : [...selected, id]);

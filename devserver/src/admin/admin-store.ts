@@ -1,6 +1,7 @@
 import type { Database, Statement } from "better-sqlite3";
-import { likePattern, type GroupRole } from "../people/directory-queries.js";
+import { type GroupRole } from "../people/directory-queries.js";
 import type { Role } from "../users/users.js";
+import { searchPattern } from "../db/search-text.js";
 
 /** A person as the administration pages list and edit them. */
 export interface AdministeredUser {
@@ -108,8 +109,8 @@ export class AdminStore {
   constructor(db: Database) {
     this.#db = db;
     const userFilter = `organization_id = @organizationId AND deleted_at IS NULL
-      AND (@pattern IS NULL OR full_name LIKE @pattern ESCAPE '\\' OR email LIKE @pattern ESCAPE '\\'
-           OR phone LIKE @pattern ESCAPE '\\' OR unit LIKE @pattern ESCAPE '\\')`;
+      AND (@pattern IS NULL OR search_fold(full_name) LIKE @pattern ESCAPE '\\' OR search_fold(email) LIKE @pattern ESCAPE '\\'
+           OR search_fold(phone) LIKE @pattern ESCAPE '\\' OR search_fold(unit) LIKE @pattern ESCAPE '\\')`;
     this.#users = db.prepare(`
       SELECT ${USER_COLUMNS} FROM users WHERE ${userFilter}
       ORDER BY COALESCE(full_name, email), id LIMIT @limit OFFSET @offset`);
@@ -148,7 +149,7 @@ export class AdminStore {
   }
 
   users(query: PageQuery): { items: AdministeredUser[]; total: number } {
-    const params = { ...query, pattern: likePattern(query.search) };
+    const params = { ...query, pattern: searchPattern(query.search) };
     return { items: this.#users.all(params).map(userOf), total: this.#userCount.get(params)?.total ?? 0 };
   }
 

@@ -1,5 +1,6 @@
 import type { Database, Statement } from "better-sqlite3";
 import type { MemberRole } from "./model.js";
+import { foldForSearch } from "../db/search-text.js";
 
 export interface ConversationPatch {
   name?: string;
@@ -133,7 +134,8 @@ export class ConversationStore {
   }
 
   /**
-   * Messages whose visible text contains `needle` (case-insensitive), newest first, starting
+   * Messages whose visible text contains `needle` (as searches compare text: case, spaces and
+   * non-joiners aside), newest first, starting
    * below `before` when given. Markup is stripped first so a tag name never matches.
    */
   search(
@@ -142,14 +144,15 @@ export class ConversationStore {
     before: { createdAt: string; id: string } | null,
     limit: number,
   ): string[] {
-    const wanted = needle.toLocaleLowerCase();
+    const wanted = foldForSearch(needle);
+    if (!wanted) return [];
     const found: string[] = [];
     for (const row of this.#search.iterate({
       conversationId,
       beforeCreatedAt: before?.createdAt ?? null,
       beforeId: before?.id ?? null,
     })) {
-      if (visibleText(row.content).toLocaleLowerCase().includes(wanted)) found.push(row.id);
+      if (foldForSearch(visibleText(row.content)).includes(wanted)) found.push(row.id);
       if (found.length >= limit) break;
     }
     return found;

@@ -2,6 +2,7 @@ import { mkdirSync } from "node:fs";
 import { dirname } from "node:path";
 import BetterSqlite3, { type Database } from "better-sqlite3";
 import { migrate, type Migration } from "./migrate.js";
+import { registerSearchFold } from "./search-text.js";
 import { MIGRATIONS } from "./migrations/index.js";
 
 export const MEMORY_DATABASE = ":memory:";
@@ -18,6 +19,7 @@ export function openDatabase(
   db.pragma("foreign_keys = ON");
   db.pragma("busy_timeout = 5000");
   db.pragma("synchronous = NORMAL");
+  registerSearchFold(db);
   migrate(db, migrations, now);
   return db;
 }

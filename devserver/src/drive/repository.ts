@@ -1,6 +1,7 @@
 import { closeSync, openSync, readSync } from "node:fs";
 import type { Database, Statement, Transaction } from "better-sqlite3";
 import type { DriveCategory, FileContent, NodeKind } from "./model.js";
+import { searchPattern } from "../db/search-text.js";
 
 export interface NodeRow {
   id: string;
@@ -46,9 +47,6 @@ export interface ChildrenQuery {
   offset: number;
 }
 
-/** A LIKE pattern matching text anywhere, with the wildcards in it taken literally; null without text. */
-export const likePattern = (text: string | null) => (text ? `%${text.replace(/[\\%_]/g, (c) => `\\${c}`)}%` : null);
-
 /**
  * Drive nodes of every person. Rows never carry a file's bytes except through `content`.
  * Names are unique per folder (case aside): inserts and renames that clash throw the
@@ -74,7 +72,7 @@ export class DriveRepository {
   constructor(db: Database) {
     this.#row = db.prepare(`SELECT ${ROW_COLUMNS} FROM drive_nodes WHERE id = ?`);
     const childFilter = `owner_id = @ownerId AND parent_id IS @parentId
-      AND (@pattern IS NULL OR name LIKE @pattern ESCAPE '\\')`;
+      AND (@pattern IS NULL OR search_fold(name) LIKE @pattern ESCAPE '\\')`;
     this.#children = db.prepare(`
       SELECT ${ROW_COLUMNS} FROM drive_nodes WHERE ${childFilter}
       ORDER BY kind = 'file', name COLLATE NOCASE, id LIMIT @limit OFFSET @offset`);
@@ -88,7 +86,7 @@ export class DriveRepository {
       SELECT ${ROW_COLUMNS.replace(/(\w+)/g, "n.$1")} FROM chain JOIN drive_nodes n ON n.id = chain.id ORDER BY chain.depth DESC`);
     this.#folders = db.prepare(`
       SELECT ${ROW_COLUMNS} FROM drive_nodes
-      WHERE owner_id = @ownerId AND kind = 'folder' AND name LIKE @pattern ESCAPE '\\'
+      WHERE owner_id = @ownerId AND kind = 'folder' AND search_fold(name) LIKE @pattern ESCAPE '\\'
       ORDER BY name COLLATE NOCASE, id LIMIT @limit`);
     this.#insert = db.prepare(`
       INSERT INTO drive_nodes (id, organization_id, owner_id, parent_id, kind, name, category, mime_type, size_bytes,
@@ -143,7 +141,7 @@ export class DriveRepository {
   }
 
   children(query: ChildrenQuery): { rows: NodeRow[]; total: number } {
-    const params = { ownerId: query.ownerId, parentId: query.parentId, pattern: likePattern(query.search) };
+    const params = { ownerId: query.ownerId, parentId: query.parentId, pattern: searchPattern(query.search) };
     return {
       rows: this.#children.all({ ...params, limit: query.limit, offset: query.offset }),
       total: this.#childCount.get(params)!.total,
@@ -157,7 +155,7 @@ export class DriveRepository {
 
   /** The person's folders whose name contains `text`, wherever they are. */
   foldersNamed(ownerId: string, text: string, limit: number): NodeRow[] {
-    return this.#folders.all({ ownerId, pattern: likePattern(text), limit });
+    return this.#folders.all({ ownerId, pattern: searchPattern(text), limit });
   }
 
   /** Inserts the node, a file with all its pieces in one transaction. */

@@ -1,5 +1,6 @@
 import { startOfDayIn } from "../util/zoned-day.js";
 import type { Database, Statement } from "better-sqlite3";
+import { searchPattern } from "../db/search-text.js";
 import type { FileContent } from "../drive/model.js";
 import type {
   FullMessage,
@@ -103,7 +104,6 @@ const MAILBOX_CONDITIONS: Record<Mailbox, string> = {
   deleted: `s.deleted = 1`,
 };
 
-const likePattern = (text: string) => `%${text.replace(/[\\%_]/g, (ch) => `\\${ch}`)}%`;
 
 /** SQL conditions (fixed fragments) and their bound values for a list's filters. */
 function filterConditions(filters: MailFilters, values: Record<string, unknown>): string[] {
@@ -137,9 +137,10 @@ function filterConditions(filters: MailFilters, values: Record<string, unknown>)
   if (filters.read !== undefined) conditions.push(filters.read ? "s.read = 1" : "s.read = 0");
   if (filters.bookmarked !== undefined) conditions.push(filters.bookmarked ? "s.bookmarked = 1" : "s.bookmarked = 0");
   if (filters.hasReminder !== undefined) conditions.push(filters.hasReminder ? "s.remind_at IS NOT NULL" : "s.remind_at IS NULL");
-  if (filters.search) {
-    values.search = likePattern(filters.search);
-    conditions.push(`(m.subject LIKE @search ESCAPE '\\' OR m.snippet LIKE @search ESCAPE '\\' OR u.full_name LIKE @search ESCAPE '\\')`);
+  const search = searchPattern(filters.search);
+  if (search) {
+    values.search = search;
+    conditions.push(`(search_fold(m.subject) LIKE @search ESCAPE '\\' OR search_fold(m.snippet) LIKE @search ESCAPE '\\' OR search_fold(u.full_name) LIKE @search ESCAPE '\\')`);
   }
   return conditions;
 }

@@ -1,4 +1,5 @@
 import type { Database, Statement } from "better-sqlite3";
+import { searchPattern } from "../db/search-text.js";
 
 /** A person as the organization's directory lists them. */
 export interface DirectoryUser {
@@ -29,8 +30,6 @@ interface PageQuery {
   offset: number;
 }
 
-/** A LIKE pattern matching the text anywhere, its own `%`, `_` and `\\` escaped (use with `ESCAPE '\\'`). */
-export const likePattern = (search: string | null) => (search ? `%${search.replace(/[\\%_]/g, (c) => `\\${c}`)}%` : null);
 
 /** Read side of people and groups, one organization at a time, for the directory endpoints. */
 export class DirectoryQueries {
@@ -44,12 +43,12 @@ export class DirectoryQueries {
 
   constructor(db: Database) {
     const userFilter = `organization_id = @organizationId AND deleted_at IS NULL
-      AND (@pattern IS NULL OR full_name LIKE @pattern ESCAPE '\\' OR email LIKE @pattern ESCAPE '\\')`;
+      AND (@pattern IS NULL OR search_fold(full_name) LIKE @pattern ESCAPE '\\' OR search_fold(email) LIKE @pattern ESCAPE '\\')`;
     this.#users = db.prepare(`
       SELECT id, full_name AS fullName, email, avatar_url AS avatarUrl, unit FROM users
       WHERE ${userFilter} ORDER BY COALESCE(full_name, email), id LIMIT @limit OFFSET @offset`);
     this.#userCount = db.prepare(`SELECT COUNT(*) AS total FROM users WHERE ${userFilter}`);
-    const groupFilter = `g.organization_id = @organizationId AND (@pattern IS NULL OR g.name LIKE @pattern ESCAPE '\\')`;
+    const groupFilter = `g.organization_id = @organizationId AND (@pattern IS NULL OR search_fold(g.name) LIKE @pattern ESCAPE '\\')`;
     this.#groups = db.prepare(`
       SELECT g.id, g.path, g.name, g.description, g.avatar_url AS avatarUrl,
              (SELECT COUNT(*) FROM group_members m WHERE m.group_id = g.id) AS memberCount
@@ -63,12 +62,12 @@ export class DirectoryQueries {
   }
 
   users(query: PageQuery): { items: DirectoryUser[]; total: number } {
-    const params = { ...query, pattern: likePattern(query.search) };
+    const params = { ...query, pattern: searchPattern(query.search) };
     return { items: this.#users.all(params), total: this.#userCount.get(params)?.total ?? 0 };
   }
 
   groups(query: PageQuery): { items: DirectoryGroup[]; total: number } {
-    const params = { ...query, pattern: likePattern(query.search) };
+    const params = { ...query, pattern: searchPattern(query.search) };
     return { items: this.#groups.all(params), total: this.#groupCount.get(params)?.total ?? 0 };
   }
 

@@ -1,5 +1,5 @@
 import type { Database, Statement } from "better-sqlite3";
-import { likePattern } from "../drive/repository.js";
+import { searchPattern } from "../db/search-text.js";
 
 export interface BoardRow {
   id: string;
@@ -29,7 +29,7 @@ export class WhiteboardRepository {
   constructor(db: Database) {
     this.#row = db.prepare(`SELECT ${ROW_COLUMNS} FROM whiteboards WHERE id = ?`);
     this.#content = db.prepare("SELECT content FROM whiteboards WHERE id = ?");
-    const filter = "owner_id = @ownerId AND (@pattern IS NULL OR title LIKE @pattern ESCAPE '\\')";
+    const filter = "owner_id = @ownerId AND (@pattern IS NULL OR search_fold(title) LIKE @pattern ESCAPE '\\')";
     this.#page = db.prepare(`
       SELECT ${ROW_COLUMNS} FROM whiteboards WHERE ${filter}
       ORDER BY updated_at DESC, id LIMIT @limit OFFSET @offset`);
@@ -54,7 +54,7 @@ export class WhiteboardRepository {
   }
 
   page(ownerId: string, search: string | null, limit: number, offset: number): { rows: BoardRow[]; total: number } {
-    const params = { ownerId, pattern: likePattern(search) };
+    const params = { ownerId, pattern: searchPattern(search) };
     return { rows: this.#page.all({ ...params, limit, offset }), total: this.#count.get(params)!.total };
   }
 

@@ -20,6 +20,7 @@ import {
 import { additionSummary, displayName, membersFooter } from './forms';
 import { GROUP_ROLE_OPTIONS, roleLabel } from './group-roles';
 import { PeoplePicker, toggled } from './people-picker';
+import { foldForSearch } from '../../core/format/search-text';
 
 function RoleSelect({ value, onChange, label, disabled }: { value: GroupRole; onChange: (role: GroupRole) => void; label: string; disabled?: boolean }) {
   return (
@@ -68,8 +69,8 @@ export function MembersDialog({ group, onOpenChange }: { group: Group | null; on
   }, [candidates]);
   const searching = searchText.trim() !== '';
   const matching = useMemo(() => {
-    const needle = searchText.trim().toLowerCase();
-    return needle ? all.filter((member) => displayName(member.user?.fullName).toLowerCase().includes(needle)) : all;
+    const needle = foldForSearch(searchText);
+    return needle ? all.filter((member) => foldForSearch(displayName(member.user?.fullName)).includes(needle)) : all;
   }, [all, searchText]);
   const shown = pageOf(matching, page);
 

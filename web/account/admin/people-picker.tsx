@@ -2,6 +2,7 @@ import { memo, useMemo, useState } from 'react';
 import type { DirectoryUser } from '../../core/people/directory';
 import { SeededAvatar } from './admin-ui';
 import { displayName } from './forms';
+import { foldForSearch } from '../../core/format/search-text';
 
 /** How many people the list draws at once; a search finds the others. */
 export const PICKER_ROWS = 50;
@@ -27,8 +28,8 @@ export const PeoplePicker = memo(function PeoplePicker({
 }) {
   const [text, setText] = useState('');
   const shown = useMemo(() => {
-    const needle = text.trim().toLowerCase();
-    return needle ? people.filter((person) => displayName(person.fullName).toLowerCase().includes(needle)) : people;
+    const needle = foldForSearch(text);
+    return needle ? people.filter((person) => foldForSearch(displayName(person.fullName)).includes(needle)) : people;
   }, [people, text]);
   const drawn = shown.length > PICKER_ROWS ? shown.slice(0, PICKER_ROWS) : shown;
   return (

@@ -3,6 +3,7 @@ import { offsetPageSchema } from '../../core/api/value-formats';
 import { directoryUserSchema } from '../../core/people/directory';
 import type { Conversation, Member } from '../model';
 import { UNNAMED_USER } from '../presentation';
+import { foldForSearch } from '../../core/format/search-text';
 
 export const MOST_MENTION_SUGGESTIONS = 20;
 
@@ -13,10 +14,10 @@ export interface MentionCandidate {
 
 /** People of the conversation whose name holds the query, in groups and channels. */
 export function membersMatching(members: readonly Member[], query: string): MentionCandidate[] {
-  const wanted = query.trim().toLocaleLowerCase();
+  const wanted = foldForSearch(query);
   return members
     .map((member) => ({ id: member.userId, label: member.user?.fullName?.trim() || UNNAMED_USER }))
-    .filter((candidate) => candidate.label.toLocaleLowerCase().includes(wanted))
+    .filter((candidate) => foldForSearch(candidate.label).includes(wanted))
     .slice(0, MOST_MENTION_SUGGESTIONS);
 }
 

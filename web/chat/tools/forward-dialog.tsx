@@ -9,6 +9,7 @@ import { conversationsQuery, flattenConversations } from '../queries';
 import { forwardWithToasts } from './conversation-actions';
 import { searchPeople } from './sidebar-model';
 import { DialogActions, ModalDialog } from '../../core/dialog/modal-dialog';
+import { foldForSearch } from '../../core/format/search-text';
 
 /** "هدایت پیام": pick conversations (or people) to forward the messages to, with an optional note. */
 export function ForwardDialog({
@@ -31,9 +32,9 @@ export function ForwardDialog({
   const [people, setPeople] = useState<ReadonlySet<string>>(new Set());
   const [busy, setBusy] = useState(false);
   const conversations = useMemo(() => flattenConversations(data).filter(canSendMessages), [data]);
-  const needle = filter.trim().toLowerCase();
+  const needle = foldForSearch(filter);
   const shown = conversations.filter(
-    (conversation) => needle === '' || conversationDisplayName(conversation, chat.userId, undefined, directory).toLowerCase().includes(needle),
+    (conversation) => needle === '' || foldForSearch(conversationDisplayName(conversation, chat.userId, undefined, directory)).includes(needle),
   );
   const personHits = searchPeople({ users: directory.values(), query: filter, currentUserId: chat.userId, conversations }).filter(
     (hit) => !hit.isSelf,

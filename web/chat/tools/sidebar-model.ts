@@ -2,6 +2,7 @@ import { persianNumber } from '../../core/format/persian-number';
 import type { SidebarFolder } from '../chat-ui-state';
 import type { Conversation } from '../model';
 import { conversationDisplayName, type Directory } from '../presentation';
+import { foldForSearch } from '../../core/format/search-text';
 
 export const FOLDERS: readonly { id: SidebarFolder; label: string }[] = [
   { id: 'all', label: 'همه' },
@@ -67,11 +68,11 @@ export function sidebarConversations(
   { folder, query, userId, directory }: { folder: SidebarFolder; query: string; userId: string; directory?: Directory },
 ): Conversation[] {
   const all = conversations.some((item) => item.type === 'saved') ? [...conversations] : [...conversations, savedPlaceholder(userId)];
-  const needle = query.trim().toLowerCase();
+  const needle = foldForSearch(query);
   const matches = (conversation: Conversation) =>
     needle === '' ||
     [conversationDisplayName(conversation, userId, undefined, directory), conversation.name ?? '', conversation.lastMessage?.content ?? '']
-      .some((text) => text.toLowerCase().includes(needle));
+      .some((text) => foldForSearch(text).includes(needle));
   return all
     .filter((conversation) => inFolder(conversation, folder) && matches(conversation))
     .sort((a, b) => lastActivity(b) - lastActivity(a));
@@ -101,14 +102,14 @@ export function searchPeople({
   conversations: readonly Conversation[];
   limit?: number;
 }): PersonHit[] {
-  const needle = query.trim().toLowerCase();
+  const needle = foldForSearch(query);
   if (needle === '') return [];
   const withDirect = new Set(conversations.filter((item) => item.type === 'direct' && item.peer).map((item) => item.peer!.id));
-  const rank = (hit: PersonHit) => (hit.isSelf ? 0 : hit.fullName.toLowerCase().startsWith(needle) ? 1 : 2);
+  const rank = (hit: PersonHit) => (hit.isSelf ? 0 : foldForSearch(hit.fullName).startsWith(needle) ? 1 : 2);
   const hits: PersonHit[] = [];
   for (const user of users) {
     const fullName = user.fullName?.trim() ?? '';
-    if (!fullName.toLowerCase().includes(needle)) continue;
+    if (!foldForSearch(fullName).includes(needle)) continue;
     const isSelf = user.id === currentUserId;
     if (!isSelf && withDirect.has(user.id)) continue;
     hits.push({ id: user.id, fullName, isSelf });

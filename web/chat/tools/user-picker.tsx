@@ -2,6 +2,7 @@ import { Square, SquareCheck } from 'lucide-react';
 import { useMemo, useState } from 'react';
 import { useUserDirectory } from '../../core/people/use-user-directory';
 import { UNNAMED_USER } from '../presentation';
+import { foldForSearch } from '../../core/format/search-text';
 
 /** People of the organization to pick from, filtered by name; one or many at a time. */
 export function UserPicker({
@@ -18,11 +19,11 @@ export function UserPicker({
   const directory = useUserDirectory();
   const [filter, setFilter] = useState('');
   const people = useMemo(() => {
-    const needle = filter.trim().toLowerCase();
+    const needle = foldForSearch(filter);
     return [...directory.values()]
       .filter((user) => !exclude.has(user.id))
       .map((user) => ({ id: user.id, name: user.fullName?.trim() || UNNAMED_USER }))
-      .filter((user) => needle === '' || user.name.toLowerCase().includes(needle))
+      .filter((user) => needle === '' || foldForSearch(user.name).includes(needle))
       .sort((a, b) => a.name.localeCompare(b.name, 'fa'));
   }, [directory, exclude, filter]);
   return (

@@ -1,3 +1,5 @@
+import { foldForSearch } from '../format/search-text';
+
 /** Rows per page of every client-side list (API keys, users, groups, group members). */
 export const LIST_PAGE_SIZE = 10;
 
@@ -34,15 +36,12 @@ export function pagerItems(current: number, pages: number): PagerItem[] {
 }
 
 /**
- * Whether a search text matches a row: the trimmed, lower-cased text occurs in the row's fields
- * joined by blanks and lower-cased. An empty text matches every row.
+ * Whether a search text matches a row: the text occurs in the row's fields joined by blanks,
+ * both compared as searches compare text (case, spaces and non-joiners aside). An empty text
+ * matches every row.
  */
 export function matchesSearch(text: string, fields: ReadonlyArray<string | null | undefined>): boolean {
-  const needle = text.trim().toLowerCase();
+  const needle = foldForSearch(text);
   if (!needle) return true;
-  return fields
-    .filter((field): field is string => typeof field === 'string')
-    .join(' ')
-    .toLowerCase()
-    .includes(needle);
+  return foldForSearch(fields.filter((field): field is string => typeof field === 'string').join(' ')).includes(needle);
 }

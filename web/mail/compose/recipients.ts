@@ -1,6 +1,7 @@
 import { useQuery } from '@tanstack/react-query';
 import { useMemo } from 'react';
 import { groupDirectoryQuery, userDirectoryQuery } from '../../core/people/directory';
+import { foldForSearch } from '../../core/format/search-text';
 
 /** A person or group the message goes to. */
 export interface RecipientEntry {
@@ -39,9 +40,9 @@ export function entriesOf(ids: readonly string[], byId: ReadonlyMap<string, Reci
  */
 export function offeredFor(entries: readonly RecipientEntry[], chosen: RecipientFields, search: string): { users: RecipientEntry[]; groups: RecipientEntry[] } {
   const taken = new Set([...chosen.to, ...chosen.cc, ...chosen.bcc].map((entry) => entry.id));
-  const needle = search.trim().toLowerCase();
+  const needle = foldForSearch(search);
   const matches = entries.filter(
-    (entry) => !taken.has(entry.id) && (needle === '' || entry.name.toLowerCase().includes(needle) || entry.id.toLowerCase().includes(needle)),
+    (entry) => !taken.has(entry.id) && (needle === '' || foldForSearch(entry.name).includes(needle) || foldForSearch(entry.id).includes(needle)),
   );
   return { users: matches.filter((entry) => entry.type === 'user'), groups: matches.filter((entry) => entry.type === 'group') };
 }

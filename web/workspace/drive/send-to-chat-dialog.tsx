@@ -13,6 +13,7 @@ import { driveTicket } from './api';
 import { transferRefusal } from './compatibility';
 import type { DriveNode } from './model';
 import { OPEN_CONVERSATION, sendFileToChats, sendReport } from './send-to-chat';
+import { foldForSearch } from '../../core/format/search-text';
 
 /** "فرستادن فایل به گفتگو": the conversations the person may write in, searchable, and an introduction. */
 export function SendToChatDialog({ node, onClose }: { node: DriveNode; onClose(): void }) {
@@ -32,8 +33,8 @@ export function SendToChatDialog({ node, onClose }: { node: DriveNode; onClose()
         .map((conversation) => ({ id: conversation.id, name: conversationDisplayName(conversation, chat.userId, undefined, directory) })),
     [data, chat.userId, directory],
   );
-  const needle = filter.trim().toLowerCase();
-  const shown = named.filter((entry) => needle === '' || entry.name.toLowerCase().includes(needle));
+  const needle = foldForSearch(filter);
+  const shown = named.filter((entry) => needle === '' || foldForSearch(entry.name).includes(needle));
   const flip = (id: string) =>
     setChosen((current) => {
       const next = new Set(current);

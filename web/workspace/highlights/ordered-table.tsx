@@ -5,6 +5,7 @@ import { toast } from 'sonner';
 import { apiErrorMessage } from '../../core/api/api-error';
 import { persianNumber } from '../../core/format/persian-number';
 import { changedSortOrders, pageLinks } from './model';
+import { foldForSearch } from '../../core/format/search-text';
 
 export const ROWS_PER_PAGE = 10;
 
@@ -38,8 +39,8 @@ export function useOrderedList<T extends Ordered>(options: {
   const [saving, setSaving] = useState(false);
   const [dragged, setDragged] = useState<string | null>(null);
   const ordered = override ?? options.items;
-  const needle = search.trim().toLowerCase();
-  const matching = useMemo(() => ordered.filter((item) => options.textOf(item).toLowerCase().includes(needle)), [ordered, needle, options]);
+  const needle = foldForSearch(search);
+  const matching = useMemo(() => ordered.filter((item) => foldForSearch(options.textOf(item)).includes(needle)), [ordered, needle, options]);
   const pageCount = Math.max(1, Math.ceil(matching.length / ROWS_PER_PAGE));
   const current = Math.min(page, pageCount);
   const rows = matching.slice((current - 1) * ROWS_PER_PAGE, current * ROWS_PER_PAGE);

@@ -1,3 +1,5 @@
+import { foldForSearch } from '../../core/format/search-text';
+
 export interface BoardTemplate {
   id: string;
   title: string;
@@ -22,10 +24,10 @@ export const CATEGORY_CHIPS = [ALL_CATEGORIES, 'جلسه', 'محصول', 'طوف
 
 /** The templates of a category ("همه" is every one) whose title, description or category holds the search text. */
 export function matchingTemplates(category: string, search: string): BoardTemplate[] {
-  const needle = search.trim().toLowerCase();
+  const needle = foldForSearch(search);
   return TEMPLATES.filter(
     (template) =>
       (category === ALL_CATEGORIES || template.category === category) &&
-      (!needle || [template.title, template.description, template.category].some((text) => text.toLowerCase().includes(needle))),
+      (!needle || [template.title, template.description, template.category].some((text) => foldForSearch(text).includes(needle))),
   );
 }
