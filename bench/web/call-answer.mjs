@@ -68,7 +68,7 @@ async function signIn(email) {
   return page;
 }
 
-const callView = (page) => page.getByRole('dialog').filter({ has: page.getByRole('toolbar', { name: 'کنترلهای تماس' }) });
+const callView = (page) => page.getByRole('dialog').filter({ has: page.getByRole('toolbar', { name: 'کنترل‌های تماس' }) });
 
 // In the callee's page: the moment the answer button is pressed, and the first presented frame
 // of the caller's video, both on the page's own clock.

@@ -53,12 +53,12 @@ try {
   const { page } = await rig.signIn(EMAIL);
   if (process.argv.includes('--verbose')) page.on('console', (message) => console.log(message.text()));
   await page.getByRole('button', { name: 'فضای من' }).first().click();
-  await page.getByRole('navigation', { name: 'پوشهها' }).getByRole('button', { name: folderNames[0], exact: true }).waitFor();
+  await page.getByRole('navigation', { name: 'پوشه‌ها' }).getByRole('button', { name: folderNames[0], exact: true }).waitFor();
 
   const timings = [];
   for (const [folderIndex, name] of folderNames.entries()) {
     const ms = await page.evaluate(async ({ folder, first }) => {
-      const tree = document.querySelector('nav[aria-label="پوشهها"]');
+      const tree = document.querySelector('nav[aria-label="پوشه‌ها"]');
       const button = [...tree.querySelectorAll('button.drive-tree-name')].find((entry) => entry.textContent === folder);
       const start = performance.now();
       button.click();

@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 // Fills one person's inbox with 10,000 messages and measures, in Chromium, the time from choosing
-// "پیامها" in the rail to the first page of the inbox painted (each run from a fresh page load, so
+// "پیام‌ها" in the rail to the first page of the inbox painted (each run from a fresh page load, so
 // nothing is cached). Reports every run and the median.
 //
 // Usage: node bench/web/mail-inbox.mjs [--messages 10000] [--runs 5]
@@ -50,7 +50,7 @@ try {
     await page.getByRole('navigation', { name: 'گفتگوها' }).waitFor();
     runs.push(
       await page.evaluate(async () => {
-        const link = [...document.querySelectorAll('.rail-item')].find((element) => element.textContent?.includes('پیامها'));
+        const link = [...document.querySelectorAll('.rail-item')].find((element) => element.textContent?.includes('پیام‌ها'));
         const begin = performance.now();
         link.click();
         await new Promise((resolve) => {

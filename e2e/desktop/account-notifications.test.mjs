@@ -69,7 +69,7 @@ describe('desktop tab and replies from a toast', () => {
       what: 'both organizations connected',
     });
 
-    await main.click('input[aria-label="اعلان پسزمینه برای زاگرس"]');
+    await main.click('input[aria-label="اعلان پس‌زمینه برای زاگرس"]');
     await sees(main, '۱ از ۲ فعال');
     await waitFor(
       async () => (await lastTrayState(service)).organizations.find((entry) => entry.organizationId === ZAGROS)?.connectionState === 'disconnected',

@@ -165,7 +165,7 @@ describe('the call pop-out in the real app', { skip }, () => {
     assert.ok(team, 'Ali and Maryam share the team conversation');
     // A page that loads again drops the call: this mark shows it never did.
     await main.evaluate('window.braxoSameCallPage = true');
-    const excerpt = 'صورتجلسه را بعد از تماس بفرستید';
+    const excerpt = 'صورت‌جلسه را بعد از تماس بفرستید';
     await maryam.postMessage(team.id, excerpt);
     await waitFor(async () => (await app.targets()).some((t) => t.type === 'page' && new URL(t.url).pathname === '/notification.html'), {
       what: 'the toast window',

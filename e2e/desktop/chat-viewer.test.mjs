@@ -93,7 +93,7 @@ describe('attachment viewers in the real app', () => {
   it('opens the photo in the media viewer and zooms it', async () => {
     await main.click('a[aria-label="باز کردن 128x128@2x.webp"]');
     await evaluateUntil('document.querySelector("[role=dialog] img")?.naturalWidth > 0', 'the photo in the viewer');
-    await main.click('[role=dialog] button[aria-label="بزرگنمایی"]');
+    await main.click('[role=dialog] button[aria-label="بزرگ‌نمایی"]');
     assert.equal(await evaluateUntil('document.querySelector("[role=dialog] img").dataset.scale', 'the zoom'), '1.25');
     await main.click('[role=dialog] button[aria-label="بستن"]');
     await evaluateUntil('!document.querySelector("[role=dialog]")', 'the viewer closed');

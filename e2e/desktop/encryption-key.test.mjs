@@ -43,13 +43,13 @@ describe('the message key in the real app', () => {
     await sees('دسترسی سریع');
     await main.evaluate(`location.hash = '#/account/encryption-keys'`);
     await sees('رمزنگاری غیرفعال است');
-    await main.click('button', 'فعالسازی رمزنگاری');
+    await main.click('button', 'فعال‌سازی رمزنگاری');
     await main.click('[role=dialog] button', 'شروع تولید کلید');
     await main.click('[role=dialog] button', 'دریافت کلید خصوصی');
     await waitFor(() => existsSync(keyFile), { what: 'the key file in the download folder', timeoutMs: 20000 });
     const key = readFileSync(keyFile, 'utf8');
     assert.match(key, /^[A-Za-z0-9+/]{43}=$/);
-    await sees('دانلود شد — میتوانید دوباره دانلود کنید');
+    await sees('دانلود شد — می‌توانید دوباره دانلود کنید');
     await main.click('[role=dialog] button', 'ذخیره');
     await sees('کلید رمزنگاری با موفقیت ذخیره شد');
     assert.equal(await (await signInAs(ALBORZ, `user4@${ALBORZ}`)).encryptionKey(), key);

@@ -8,7 +8,7 @@ import { startNotificationRig } from './notification-rig.mjs';
 import { connectAndSignIn } from './first-sign-in.mjs';
 
 const ALBORZ = 'alborz.localhost';
-const SUBJECT = 'صورتجلسه نشست بودجه';
+const SUBJECT = 'صورت‌جلسه نشست بودجه';
 
 describe('a new mail in the real app', () => {
   let rig;

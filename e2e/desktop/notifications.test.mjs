@@ -97,7 +97,7 @@ describe('background notifications in the real app', () => {
       },
       { what: 'the tray listing both organizations' },
     );
-    assert.deepEqual(trayLabels(icon), ['نمایش برنامه', '✓ آلبرز', 'زاگرس', 'خروج از همه حسابها', 'خروج از برنامه']);
+    assert.deepEqual(trayLabels(icon), ['نمایش برنامه', '✓ آلبرز', 'زاگرس', 'خروج از همه حساب‌ها', 'خروج از برنامه']);
 
     assert.deepEqual(await main.invoke('shell:window.hide', { label: 'main' }), { ok: null });
     assert.equal(await mainVisible(), false);

@@ -51,7 +51,7 @@ describe('tray', () => {
     }, { what: 'the tray state shown' });
     assert.deepEqual(
       icon.menu.filter((entry) => !entry.separator).map((entry) => entry.label),
-      ['نمایش برنامه', 'آلبرز', '✓ زاگرس', 'خروج از همه حسابها', 'خروج از برنامه'],
+      ['نمایش برنامه', 'آلبرز', '✓ زاگرس', 'خروج از همه حساب‌ها', 'خروج از برنامه'],
     );
     assert.deepEqual(
       icon.menu.filter((entry) => !entry.separator).map((entry) => entry.id),

@@ -35,7 +35,7 @@ test('a desktop switch-off survives a reload as one override, a mandatory cell s
   await accountPage(page, 'notifications');
   const chatOnDesktop = page.getByRole('switch', { name: 'پیام جدید در گفتگو: دسکتاپ' });
   await expect(chatOnDesktop).toHaveAttribute('aria-checked', 'true');
-  await expect(page.getByRole('switch', { name: 'اعلانهای مدیریت: دسکتاپ' })).toBeDisabled();
+  await expect(page.getByRole('switch', { name: 'اعلان‌های مدیریت: دسکتاپ' })).toBeDisabled();
 
   await chatOnDesktop.click();
   await expect(chatOnDesktop).toBeEnabled();
@@ -50,7 +50,7 @@ test('a desktop switch-off survives a reload as one override, a mandatory cell s
   expect((await api('GET', '/v1/notifications/me/preferences', token)).json).toEqual({ overrides: [] });
 
   const bale = page.getByRole('region', { name: 'بله' });
-  await expect(page.getByRole('region', { name: 'تلگرام' }).getByText('این پیامرسان هنوز در سرور پیکربندی نشده است.')).toBeVisible();
+  await expect(page.getByRole('region', { name: 'تلگرام' }).getByText('این پیام‌رسان هنوز در سرور پیکربندی نشده است.')).toBeVisible();
   await bale.getByRole('button', { name: 'اتصال' }).click();
   const dialog = page.getByRole('dialog', { name: 'اتصال بله' });
   await expect(dialog.getByText('در انتظار اتصال…')).toBeVisible();
@@ -72,8 +72,8 @@ test('one session ends the other, which lands on the sign-in page without a relo
   await accountPage(first.page, 'sessions');
   const others = first.page.getByRole('button', { name: /^پایان نشست / });
   await expect(others.first()).toBeVisible();
-  await first.page.getByRole('button', { name: 'خروج از سایر دستگاهها' }).click();
-  await first.page.getByRole('alertdialog', { name: 'خروج از سایر دستگاهها' }).getByRole('button', { name: 'خروج از سایر دستگاهها' }).click();
+  await first.page.getByRole('button', { name: 'خروج از سایر دستگاه‌ها' }).click();
+  await first.page.getByRole('alertdialog', { name: 'خروج از سایر دستگاه‌ها' }).getByRole('button', { name: 'خروج از سایر دستگاه‌ها' }).click();
   await expect(first.page.getByText(/^از \d+ دستگاه خارج شدید$/)).toBeVisible();
   await expect(others).toHaveCount(0);
   await expect(second.page.getByLabel('نام کاربری')).toBeVisible();
@@ -119,7 +119,7 @@ test('a new picture replaces the old one only once saved; one over 5 MiB is refu
     const saved = page.waitForResponse((r) => r.request().method() === 'PATCH' && new URL(r.url()).pathname === '/v1/me');
     await page.getByRole('button', { name: 'ذخیره تغییرات' }).click();
     expect((await saved).status()).toBe(200);
-    await expect(page.getByText('پروفایل با موفقیت بهروزرسانی شد').first()).toBeVisible();
+    await expect(page.getByText('پروفایل با موفقیت به‌روزرسانی شد').first()).toBeVisible();
   };
   await expect(page.getByLabel('نام کامل')).toHaveValue('رضا کریمی');
 

@@ -108,7 +108,7 @@ test('a Persian-named group is created with its people and picture, and members 
   await wizard.getByRole('button', { name: 'بعدی' }).click();
   await wizard.getByLabel('عنوان گروه').fill('طراحان');
   await wizard.locator('input[type=file]').setInputFiles(resolve(repoRoot, 'host/app/icons/128x128.png'));
-  await expect(wizard.getByRole('img', { name: 'پیشنمایش آواتار گروه' })).toBeVisible();
+  await expect(wizard.getByRole('img', { name: 'پیش‌نمایش آواتار گروه' })).toBeVisible();
   await wizard.getByRole('button', { name: 'ایجاد گروه' }).click();
   await expect(page.getByText('گروه با موفقیت ایجاد شد')).toBeVisible();
   await expect(rowOf(page, 'طراحان')).toContainText('1 عضو');
@@ -142,7 +142,7 @@ test('a Persian-named group is created with its people and picture, and members 
   // Role and removal in the table.
   await members.getByRole('button', { name: 'ویرایش سطح دسترسی علی رضایی' }).click();
   await members.getByRole('combobox', { name: 'سطح دسترسی علی رضایی' }).selectOption('sender');
-  await expect(page.getByText('سطح دسترسی با موفقیت بهروزرسانی شد')).toBeVisible();
+  await expect(page.getByText('سطح دسترسی با موفقیت به‌روزرسانی شد')).toBeVisible();
   await members.getByRole('button', { name: 'حذف مریم حسینی از گروه' }).click();
   await page.getByRole('alertdialog', { name: 'تأیید حذف عضو' }).getByRole('button', { name: 'حذف عضو' }).click();
   await expect(page.getByText('عضو با موفقیت حذف شد')).toBeVisible();

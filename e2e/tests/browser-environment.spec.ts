@@ -37,9 +37,9 @@ test('signs in with a one-time code', async () => {
   const page = await browser().newPage();
   await page.goto(`${devserver().tenantOrigin('alborz.localhost')}/auth/login/otp`);
   await page.getByLabel('شماره موبایل').fill('09120000001');
-  await page.getByRole('button', { name: 'ارسال کد یکبار مصرف' }).click();
+  await page.getByRole('button', { name: 'ارسال کد یک‌بار مصرف' }).click();
   await expect(page.getByText('کد ارسال شده به شماره 09120000001 را وارد کنید')).toBeVisible();
-  for (const [index, digit] of [...'24680'].entries()) await page.getByLabel(`کد یکبار مصرف ${index + 1}`).fill(digit);
+  for (const [index, digit] of [...'24680'].entries()) await page.getByLabel(`کد یک‌بار مصرف ${index + 1}`).fill(digit);
   await page.getByRole('button', { name: 'تأیید و ورود' }).click();
   await expectPanel(page);
   expect(await page.evaluate(() => localStorage.getItem('otp_state'))).toBeNull();

@@ -91,7 +91,7 @@ test('an administrator\'s holiday shows for everyone; a date shared by a colleag
 
   // The bell's alert points at the Gregorian day; it opens on the Jalali one.
   await admin.page.goto(`${devserver().tenantOrigin(DOMAIN)}/panel`);
-  await admin.page.getByRole('button', { name: 'اعلانها' }).click();
+  await admin.page.getByRole('button', { name: 'اعلان‌ها' }).click();
   await admin.page.getByRole('dialog').getByRole('button', { name: /جلسه هماهنگی/ }).click();
   await expect(admin.page).toHaveURL(new RegExp(`/panel/calendar\\?date=${gregorian(ahead)}$`));
   const dayList = admin.page.getByRole('region', { name: /^رویدادهای / }).first();
@@ -153,16 +153,16 @@ test('the assistant answers after a few seconds, and a stopped request stays can
   const { context, page } = await signedIn(`user4@${DOMAIN}`);
   await page.getByRole('button', { name: 'دستیار' }).first().click();
   await expect(page.getByRole('heading', { name: 'نشستی انتخاب نشده' })).toBeVisible();
-  await page.getByRole('navigation', { name: 'نشستها' }).getByRole('button', { name: 'نشست جدید' }).click();
+  await page.getByRole('navigation', { name: 'نشست‌ها' }).getByRole('button', { name: 'نشست جدید' }).click();
   await expect(page.getByText('چطور کمکتان کنم؟')).toBeVisible();
   await page.getByRole('button', { name: /یادآور تقویم/ }).click();
   await expect(page.getByRole('radio', { name: 'یادآور تقویم' })).toHaveAttribute('aria-checked', 'true');
   const input = page.getByRole('textbox', { name: 'درخواست را بنویسید…' });
   await input.press('Enter');
-  const log = page.getByRole('log', { name: 'درخواستها' });
+  const log = page.getByRole('log', { name: 'درخواست‌ها' });
   await expect(log.getByRole('status')).toBeVisible();
   await expect(log.getByText(/ماژول دستیار در حال توسعه است/)).toBeVisible();
-  await expect(page.getByRole('navigation', { name: 'نشستها' }).getByRole('button', { name: /^برای جلسه بررسی پروژه/ })).toBeVisible();
+  await expect(page.getByRole('navigation', { name: 'نشست‌ها' }).getByRole('button', { name: /^برای جلسه بررسی پروژه/ })).toBeVisible();
 
   await input.fill('درخواست دوم');
   await input.press('Enter');

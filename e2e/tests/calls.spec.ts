@@ -68,7 +68,7 @@ async function signedIn(email: string): Promise<Page> {
 
 const conversationLink = (page: Page, name: string) =>
   page.getByRole('navigation', { name: 'گفتگوها' }).getByRole('link').filter({ hasText: name }).first();
-const callView = (page: Page) => page.getByRole('dialog', { name: /.+/ }).filter({ has: page.getByRole('toolbar', { name: 'کنترلهای تماس' }) });
+const callView = (page: Page) => page.getByRole('dialog', { name: /.+/ }).filter({ has: page.getByRole('toolbar', { name: 'کنترل‌های تماس' }) });
 const tileOf = (page: Page, name: string) => callView(page).getByRole('figure', { name });
 
 /** Whether the page plays a remote audio track with sound in it (not silence). */
@@ -136,13 +136,13 @@ test('Ali calls Maryam: ring, answer, video both ways, audio, screen share, hand
   await callView(ali).getByRole('button', { name: 'انتخاب دوربین و میکروفون' }).click();
   await expect.poll(() => hearsAudio(maryam), { timeout: 20_000 }).toBe(true);
 
-  await callView(ali).getByRole('button', { name: 'اشتراک صفحهنمایش' }).click();
-  await expect(callView(ali).getByRole('button', { name: 'پایان اشتراک صفحهنمایش' })).toBeVisible();
-  await expect(callView(maryam).getByRole('button', { name: 'شخص دیگری در حال اشتراک صفحهنمایش است' })).toBeDisabled();
+  await callView(ali).getByRole('button', { name: 'اشتراک صفحه‌نمایش' }).click();
+  await expect(callView(ali).getByRole('button', { name: 'پایان اشتراک صفحه‌نمایش' })).toBeVisible();
+  await expect(callView(maryam).getByRole('button', { name: 'شخص دیگری در حال اشتراک صفحه‌نمایش است' })).toBeDisabled();
 
   // A hand raised while the microphone is on stays up; turning the microphone on lowers it.
   const alisHand = tileOf(maryam, 'علی رضایی').locator('.call-hand');
-  await expect(callView(ali).getByRole('button', { name: 'بیصدا کردن میکروفون' })).toBeVisible();
+  await expect(callView(ali).getByRole('button', { name: 'بی‌صدا کردن میکروفون' })).toBeVisible();
   await callView(ali).getByRole('button', { name: 'بلند کردن دست' }).click();
   await expect(maryam.getByText('علی رضایی دست بلند کرد').first()).toBeVisible();
   await expect.poll(() => lastOfSound(maryam, 'hand-raise-chime')).not.toBeNull();
@@ -154,7 +154,7 @@ test('Ali calls Maryam: ring, answer, video both ways, audio, screen share, hand
   await expect(alisHand).toBeVisible();
   await expect(callView(ali).getByRole('button', { name: 'پایین آوردن دست', exact: true })).toBeVisible();
 
-  await callView(ali).getByRole('button', { name: 'بیصدا کردن میکروفون' }).click();
+  await callView(ali).getByRole('button', { name: 'بی‌صدا کردن میکروفون' }).click();
   await callView(ali).getByRole('button', { name: 'روشن کردن میکروفون' }).click();
   await expect(alisHand).toHaveCount(0);
   await expect(callView(ali).getByRole('button', { name: 'بلند کردن دست', exact: true })).toBeVisible();
@@ -195,7 +195,7 @@ test('in a four-person call the stage receives only the pictures it shows', asyn
   expect(await subscribed(ali)).toBe(3);
 
   // Maryam shares her screen: it takes the stage, and her camera is no longer received.
-  await callView(maryam).getByRole('button', { name: 'اشتراک صفحهنمایش' }).click();
+  await callView(maryam).getByRole('button', { name: 'اشتراک صفحه‌نمایش' }).click();
   await expect(callView(ali).locator('.call-stage video')).toHaveCount(1);
   await expect.poll(() => subscribed(ali), { timeout: 30_000 }).toBe(3);
   await expect.poll(() => remotePictures(ali), { timeout: 60_000 }).toBe(3);

@@ -24,7 +24,7 @@ test('a PDF picked from "فضای من" in the composer reaches the other person
   await ali.page.getByRole('button', { name: 'پیوست' }).click();
   await ali.page.getByRole('menuitem', { name: 'انتخاب از فضای من' }).click();
   const picker = ali.page.getByRole('dialog', { name: 'انتخاب از فضای من' });
-  await expect(picker).toContainText('میتوانید تا ۲۰ فایل را از پوشههای خود انتخاب کنید.');
+  await expect(picker).toContainText('می‌توانید تا ۲۰ فایل را از پوشه‌های خود انتخاب کنید.');
   await picker.getByRole('button', { name: /اسناد/ }).click();
   await picker.getByRole('checkbox', { name: SEEDED_PDF }).check();
   await picker.getByRole('button', { name: 'افزودن ۱ فایل' }).click();
@@ -60,12 +60,12 @@ test('a chat attachment is saved into the drive folder "اسناد", renamed aft
   // Maryam's own "اسناد" already holds a file of that name.
   await dialog.getByRole('button', { name: 'ذخیره', exact: true }).click();
   const name = dialog.getByRole('textbox', { name: `نام ${SEEDED_PDF}` });
-  await expect(dialog.getByRole('alert')).toHaveText('فایل یا پوشهای با این نام در پوشهٔ انتخابشده وجود دارد');
+  await expect(dialog.getByRole('alert')).toHaveText('فایل یا پوشه‌ای با این نام در پوشهٔ انتخاب‌شده وجود دارد');
   await expect(name).toBeFocused();
 
   await name.fill('راهنمای علی.pdf');
   await dialog.getByRole('button', { name: 'ذخیره', exact: true }).click();
-  await expect(maryam.page.getByText('فایلها در فضای من ذخیره شدند')).toBeVisible();
+  await expect(maryam.page.getByText('فایل‌ها در فضای من ذخیره شدند')).toBeVisible();
   await expect(dialog).toHaveCount(0);
 
   const token = await tokenOf('user2@alborz.localhost');

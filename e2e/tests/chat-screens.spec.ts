@@ -54,7 +54,7 @@ test('a conversation of two senders over two days, as the reader sees it', async
       await expectPanel(page);
       await page.setViewportSize(size);
       await page.goto(`${rig.devserver().tenantOrigin(ALBORZ)}/panel/chat/${team}`);
-      await expect(page.getByRole('log', { name: 'پیامها' }).getByText(/^جلسهٔ فردا ساعت ۱۰ است/)).toBeAttached();
+      await expect(page.getByRole('log', { name: 'پیام‌ها' }).getByText(/^جلسهٔ فردا ساعت ۱۰ است/)).toBeAttached();
       await page.screenshot({ path: test.info().outputPath(`chat-${colorScheme}-${size.width}x${size.height}.png`) });
       // The narrow window is photographed to be looked at; the wide one is also checked.
       if (size.width === 1366) await expectConversation(page);
@@ -64,7 +64,7 @@ test('a conversation of two senders over two days, as the reader sees it', async
 });
 
 async function expectConversation(page: Page): Promise<void> {
-  const list = page.getByRole('log', { name: 'پیامها' });
+  const list = page.getByRole('log', { name: 'پیام‌ها' });
   await expect(list.getByText(/^جلسهٔ فردا ساعت ۱۰ است/)).toBeVisible();
   await expect(list.getByRole('separator', { name: 'امروز' })).toBeAttached();
   await expect(list.getByRole('separator', { name: 'دیروز' })).toBeAttached();

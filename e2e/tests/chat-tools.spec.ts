@@ -75,16 +75,16 @@ test('creates a group with three colleagues and renames it', async () => {
 });
 
 test('pins a message and unpins it from the list of pins', async () => {
-  await send('صورتجلسه را اینجا نگه داریم');
-  await messageTool('صورتجلسه را اینجا نگه داریم', 'پین');
-  const bar = page.getByRole('region', { name: 'پیامهای سنجاقشده' });
-  await expect(bar.getByRole('button', { name: /پیام سنجاقشده/ })).toContainText('صورتجلسه را اینجا نگه داریم');
+  await send('صورت‌جلسه را اینجا نگه داریم');
+  await messageTool('صورت‌جلسه را اینجا نگه داریم', 'پین');
+  const bar = page.getByRole('region', { name: 'پیام‌های سنجاق‌شده' });
+  await expect(bar.getByRole('button', { name: /پیام سنجاق‌شده/ })).toContainText('صورت‌جلسه را اینجا نگه داریم');
   const { id } = await conversationNamed('تیم آزمون تازه');
   await expect.poll(async () => (await api('GET', `/v1/chat/conversations/${id}/pins`, token)).json.items.length).toBe(1);
 
-  await bar.getByRole('button', { name: 'همه پیامهای سنجاقشده' }).click();
-  const panel = page.getByRole('complementary', { name: 'فهرست پیامهای سنجاقشده این مکالمه' });
-  await expect(panel.getByRole('heading', { name: '1 پیام سنجاقشده' })).toBeVisible();
+  await bar.getByRole('button', { name: 'همه پیام‌های سنجاق‌شده' }).click();
+  const panel = page.getByRole('complementary', { name: 'فهرست پیام‌های سنجاق‌شده این مکالمه' });
+  await expect(panel.getByRole('heading', { name: '1 پیام سنجاق‌شده' })).toBeVisible();
   await panel.getByRole('button', { name: 'برداشتن سنجاق' }).click();
   await expect(bar).toBeHidden();
   await expect.poll(async () => (await api('GET', `/v1/chat/conversations/${id}/pins`, token)).json.items.length).toBe(0);
@@ -96,14 +96,14 @@ test('forwards two selected messages to another conversation', async () => {
   await send('فهرست خرید: جوهر');
   await messageTool('فهرست خرید: کاغذ', 'انتخاب');
   await messageTool('فهرست خرید: جوهر', 'انتخاب');
-  const selection = page.getByRole('toolbar', { name: 'پیامهای انتخابشده' });
+  const selection = page.getByRole('toolbar', { name: 'پیام‌های انتخاب‌شده' });
   await expect(selection).toContainText('2 پیام انتخاب شد');
   await expect(page.getByRole('textbox', { name: 'متن پیام' })).toBeHidden();
   await selection.getByRole('button', { name: 'هدایت' }).click();
   const dialog = page.getByRole('dialog', { name: 'هدایت پیام' });
   await dialog.getByRole('option', { name: 'تیم آلبرز' }).click();
   await dialog.getByRole('button', { name: 'فرستادن به ۱ گفتگو' }).click();
-  await expect(page.getByText('پیامها فرستاده شد')).toBeVisible();
+  await expect(page.getByText('پیام‌ها فرستاده شد')).toBeVisible();
   await expect(page.getByRole('textbox', { name: 'متن پیام' })).toBeVisible();
 
   const team = await conversationNamed('تیم آلبرز');
@@ -113,13 +113,13 @@ test('forwards two selected messages to another conversation', async () => {
     ['<p>فهرست خرید: جوهر</p>', 'تیم آزمون تازه'],
   ]);
   await page.getByRole('navigation', { name: 'گفتگوها' }).getByRole('link').filter({ hasText: 'تیم آلبرز' }).click();
-  await expect(messageOf('فهرست خرید: جوهر').getByText('هدایتشده از علی رضایی')).toBeVisible();
+  await expect(messageOf('فهرست خرید: جوهر').getByText('هدایت‌شده از علی رضایی')).toBeVisible();
 
   // Saving a selection puts a copy into the saved-messages conversation, made on first use.
   await messageTool('فهرست خرید: جوهر', 'انتخاب');
-  await page.getByRole('toolbar', { name: 'پیامهای انتخابشده' }).getByRole('button', { name: 'ذخیره' }).click();
-  await expect(page.getByText('در پیامهای ذخیرهشده ذخیره شد')).toBeVisible();
-  await page.getByRole('navigation', { name: 'گفتگوها' }).getByRole('link').filter({ hasText: 'پیامهای ذخیرهشده' }).click();
+  await page.getByRole('toolbar', { name: 'پیام‌های انتخاب‌شده' }).getByRole('button', { name: 'ذخیره' }).click();
+  await expect(page.getByText('در پیام‌های ذخیره‌شده ذخیره شد')).toBeVisible();
+  await page.getByRole('navigation', { name: 'گفتگوها' }).getByRole('link').filter({ hasText: 'پیام‌های ذخیره‌شده' }).click();
   await expect(messageOf('فهرست خرید: جوهر')).toBeVisible();
 });
 
@@ -135,7 +135,7 @@ test('searches inside a conversation and steps to an older match that was not lo
   await expect(messageOf('رمز انبار: کهربا')).toHaveCount(0);
 
   await page.getByRole('button', { name: 'جستجو', exact: true }).click();
-  const field = page.getByRole('searchbox', { name: 'جستجو در پیامها' });
+  const field = page.getByRole('searchbox', { name: 'جستجو در پیام‌ها' });
   await expect(field).toBeFocused();
   await field.fill('کهربا');
   const counter = page.getByRole('search').getByRole('status');
@@ -168,13 +168,13 @@ test('the sidebar finds people, and its menu mutes and archives a conversation',
   await page.getByRole('searchbox', { name: 'جستجوی گفتگو' }).fill('');
 
   const teamRow = sidebar.getByRole('listitem').filter({ hasText: 'تیم آلبرز' });
-  await teamRow.getByRole('button', { name: 'گزینههای تیم آلبرز' }).click();
-  await page.getByRole('menuitem', { name: 'بیصدا کردن' }).click();
+  await teamRow.getByRole('button', { name: 'گزینه‌های تیم آلبرز' }).click();
+  await page.getByRole('menuitem', { name: 'بی‌صدا کردن' }).click();
   await page.getByRole('menuitem', { name: 'یک ساعت' }).click();
-  await expect(page.getByText('اعلانهای مکالمه بیصدا شد')).toBeVisible();
-  await expect(teamRow.getByLabel('اعلانهای مکالمه بیصدا است')).toBeVisible();
+  await expect(page.getByText('اعلان‌های مکالمه بی‌صدا شد')).toBeVisible();
+  await expect(teamRow.getByLabel('اعلان‌های مکالمه بی‌صدا است')).toBeVisible();
 
-  await teamRow.getByRole('button', { name: 'گزینههای تیم آلبرز' }).click();
+  await teamRow.getByRole('button', { name: 'گزینه‌های تیم آلبرز' }).click();
   await page.getByRole('menuitem', { name: 'بایگانی کردن' }).click();
   await expect(page.getByText('مکالمه بایگانی شد')).toBeVisible();
   await expect(teamRow).toBeHidden();

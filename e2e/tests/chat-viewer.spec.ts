@@ -55,7 +55,7 @@ test('pictures open as slides with zoom; a PDF opens with its pages counted and 
   await expect.poll(() => picture.evaluate((image: HTMLImageElement) => image.naturalHeight)).toBe(800);
 
   const before = await picture.boundingBox();
-  await second.getByRole('button', { name: 'بزرگنمایی' }).click();
+  await second.getByRole('button', { name: 'بزرگ‌نمایی' }).click();
   await expect(second.getByRole('button', { name: 'اندازهٔ اصلی' })).toHaveText('۱۲۵٪');
   await expect.poll(async () => Math.round(((await picture.boundingBox())!.height / before!.height) * 100)).toBe(125);
   await second.getByRole('button', { name: 'بستن' }).click();

@@ -62,7 +62,7 @@ test('two people chat live in Persian: messages, typing, reactions, edits and re
   const team = await conversationId(await tokenOf('user2@alborz.localhost'), 'تیم آلبرز');
   await api('POST', `/v1/chat/conversations/${team}/messages`, await tokenOf('user2@alborz.localhost'), { content: '<p>جلسه ساعت ده</p>' });
   await expect(conversationLink(ali.page, 'تیم آلبرز').getByText('جلسه ساعت ده')).toBeVisible();
-  await expect(conversationLink(ali.page, 'تیم آلبرز').getByLabel(/پیام خواندهنشده$/)).toBeVisible();
+  await expect(conversationLink(ali.page, 'تیم آلبرز').getByLabel(/پیام خوانده‌نشده$/)).toBeVisible();
 
   await ali.context.close();
   await maryam.context.close();
@@ -82,18 +82,18 @@ test('messages written offline show as queued and reach the server once each, in
   await messageOf(reza.page, 'دوم: بدون اینترنت').getByRole('button', { name: 'ویرایش' }).click();
   // The composer takes the message's text for editing; replace it once it shows, as a person would.
   await expect(reza.page.getByRole('textbox', { name: 'متن پیام' })).toHaveText('دوم: بدون اینترنت');
-  await reza.page.getByRole('textbox', { name: 'متن پیام' }).fill('دوم: ویرایششده');
+  await reza.page.getByRole('textbox', { name: 'متن پیام' }).fill('دوم: ویرایش‌شده');
   await reza.page.getByRole('textbox', { name: 'متن پیام' }).press('Enter');
-  for (const text of ['اول: بدون اینترنت', 'دوم: ویرایششده', 'سوم: بدون اینترنت']) {
+  for (const text of ['اول: بدون اینترنت', 'دوم: ویرایش‌شده', 'سوم: بدون اینترنت']) {
     await expect(messageOf(reza.page, text).getByRole('status', { name: 'در صف ارسال' })).toBeVisible();
   }
 
   await reza.context.setOffline(false);
-  for (const text of ['اول: بدون اینترنت', 'دوم: ویرایششده', 'سوم: بدون اینترنت']) {
+  for (const text of ['اول: بدون اینترنت', 'دوم: ویرایش‌شده', 'سوم: بدون اینترنت']) {
     await expect(messageOf(reza.page, text).getByLabel('ارسال شده').or(messageOf(reza.page, text).getByLabel('خوانده شده'))).toBeVisible();
   }
   const contents = (await serverMessages(token, team)).map((message) => message.content);
-  expect(contents.slice(-3)).toEqual(['<p>اول: بدون اینترنت</p>', '<p>دوم: ویرایششده</p>', '<p>سوم: بدون اینترنت</p>']);
+  expect(contents.slice(-3)).toEqual(['<p>اول: بدون اینترنت</p>', '<p>دوم: ویرایش‌شده</p>', '<p>سوم: بدون اینترنت</p>']);
   await reza.context.close();
 });
 
@@ -155,7 +155,7 @@ test('a link to an old message opens the conversation around it, the latest mess
   await expect(report(70)).toBeVisible();
   const oldestLoaded = report(21);
   // The reader scrolls up once the conversation has settled at its newest message.
-  const log = ali.page.getByRole('log', { name: 'پیامها' });
+  const log = ali.page.getByRole('log', { name: 'پیام‌ها' });
   await expect.poll(() => log.evaluate((element) => element.scrollHeight - element.scrollTop - element.clientHeight)).toBeLessThan(48);
   await log.evaluate((element) => (element.scrollTop = 0));
   await expect(report(20)).toHaveCount(1);

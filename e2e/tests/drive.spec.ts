@@ -11,7 +11,7 @@ const { api, tokenOf, signedIn } = tenantRig(DOMAIN);
 async function openDrive(page: Page): Promise<void> {
   await page.getByRole('button', { name: 'فضای من' }).first().click();
   await expect(page.getByRole('heading', { name: 'فضای من', level: 1 })).toBeVisible();
-  await expect(page.getByRole('table', { name: 'فایلها و پوشهها' }).or(page.getByText('این پوشه خالی است.'))).toBeVisible();
+  await expect(page.getByRole('table', { name: 'فایل‌ها و پوشه‌ها' }).or(page.getByText('این پوشه خالی است.'))).toBeVisible();
 }
 
 /** Drops files made in the page, as the desktop's file manager would, onto the drive page. */
@@ -27,7 +27,7 @@ async function dropFiles(page: Page, files: { name: string; size: number }[]): P
 }
 
 const uploadRow = (page: Page, name: string) => page.getByRole('region', { name: 'صف بارگذاری' }).getByRole('listitem').filter({ hasText: name });
-const row = (page: Page, name: string) => page.getByRole('table', { name: 'فایلها و پوشهها' }).getByRole('row').filter({ hasText: name });
+const row = (page: Page, name: string) => page.getByRole('table', { name: 'فایل‌ها و پوشه‌ها' }).getByRole('row').filter({ hasText: name });
 
 async function nodesOf(token: string, parentId?: string): Promise<{ id: string; name: string; kind: string; parentId: string | null }[]> {
   const query = parentId ? `&parentId=${parentId}` : '';
@@ -78,7 +78,7 @@ test('a drop of 51 files takes 50 and says why', async () => {
   await row(page, 'انبوه').getByRole('button', { name: 'انبوه', exact: true }).click();
   await expect(page.getByText('این پوشه خالی است.')).toBeVisible();
   await dropFiles(page, Array.from({ length: 51 }, (_, index) => ({ name: `f${String(index).padStart(2, '0')}.txt`, size: 10 })));
-  await expect(page.getByText('در هر بار حداکثر ۵۰ فایل پذیرفته میشود؛ ۱ فایل اضافه نشد.')).toBeVisible();
+  await expect(page.getByText('در هر بار حداکثر ۵۰ فایل پذیرفته می‌شود؛ ۱ فایل اضافه نشد.')).toBeVisible();
   await expect(page.getByText('۵۰ فایل به صف بارگذاری اضافه شد')).toBeVisible();
   await expect(page.getByText('صفحه ۱ از ۲')).toBeVisible();
   await expect(page.getByText('۱–۳۰ از ۵۰')).toBeVisible();
@@ -97,7 +97,7 @@ test('a file dragged onto a folder of the tree moves there; onto its own folder 
   page.on('request', (request) => {
     if (request.method() === 'PATCH') patches.push(request.url());
   });
-  const tree = page.getByRole('navigation', { name: 'پوشهها' });
+  const tree = page.getByRole('navigation', { name: 'پوشه‌ها' });
   await expect(tree.getByRole('treeitem', { name: 'بایگانی' })).toBeVisible();
 
   const seededPicture = (await nodesOf(token)).find((node) => node.kind === 'file')!;
@@ -115,15 +115,15 @@ test('a file dragged onto a folder of the tree moves there; onto its own folder 
 
 test('rename and delete; deleting the only row of the last page shows the page before', async () => {
   const token = await tokenOf('user3@alborz.localhost');
-  const parent = (await api('POST', '/v1/drive/folders', token, { parentId: null, name: 'پروژهها' })).json;
+  const parent = (await api('POST', '/v1/drive/folders', token, { parentId: null, name: 'پروژه‌ها' })).json;
   for (let index = 1; index <= 31; index += 1) {
     await api('POST', '/v1/drive/folders', token, { parentId: parent.id, name: `پوشه ${String(index).padStart(2, '0')}` });
   }
   const { context, page } = await signedIn('user3@alborz.localhost');
   await openDrive(page);
-  await row(page, 'پروژهها').getByRole('button', { name: 'پروژهها', exact: true }).click();
+  await row(page, 'پروژه‌ها').getByRole('button', { name: 'پروژه‌ها', exact: true }).click();
   await expect(page).toHaveURL(new RegExp(`folderId=${parent.id}`));
-  await expect(page.getByRole('navigation', { name: 'مسیر پوشه' }).getByRole('button', { name: 'پروژهها' })).toHaveAttribute('aria-current', 'location');
+  await expect(page.getByRole('navigation', { name: 'مسیر پوشه' }).getByRole('button', { name: 'پروژه‌ها' })).toHaveAttribute('aria-current', 'location');
 
   // The row's menu opens from the keyboard too.
   await row(page, 'پوشه 01').getByRole('button', { name: 'کارهای پوشه 01' }).focus();
@@ -136,7 +136,7 @@ test('rename and delete; deleting the only row of the last page shows the page b
   await expect(rename.getByRole('alert')).toHaveText('نام را وارد کنید');
   await rename.getByLabel('نام').fill('پوشه 00 اصلی');
   await rename.getByRole('button', { name: 'ذخیره' }).click();
-  await expect(page.getByText('نام بهروز شد')).toBeVisible();
+  await expect(page.getByText('نام به‌روز شد')).toBeVisible();
   await expect(row(page, 'پوشه 00 اصلی')).toBeVisible();
 
   await page.getByRole('button', { name: 'صفحه بعد' }).click();
@@ -145,7 +145,7 @@ test('rename and delete; deleting the only row of the last page shows the page b
   await row(page, 'پوشه 31').getByRole('button', { name: 'کارهای پوشه 31' }).click();
   await page.getByRole('menuitem', { name: 'حذف' }).click();
   const confirm = page.getByRole('alertdialog', { name: 'حذف شود؟' });
-  await expect(confirm).toContainText('تمام محتویات پوشه هم حذف میشوند.');
+  await expect(confirm).toContainText('تمام محتویات پوشه هم حذف می‌شوند.');
   await confirm.getByRole('button', { name: 'حذف' }).click();
   await expect(page.getByText('حذف شد', { exact: true })).toBeVisible();
   await expect(page.getByText('صفحه ۱ از ۱')).toBeVisible();
@@ -154,7 +154,7 @@ test('rename and delete; deleting the only row of the last page shows the page b
   // "یک سطح بالا" goes back to the root, replacing the address.
   await page.getByRole('button', { name: 'یک سطح بالا' }).click();
   await expect(page).not.toHaveURL(/folderId/);
-  await expect(row(page, 'پروژهها')).toBeVisible();
+  await expect(row(page, 'پروژه‌ها')).toBeVisible();
   await context.close();
 });
 
@@ -165,8 +165,8 @@ test('a one-time link opens once and answers 410 the second time', async () => {
   const file = (await nodesOf(token)).find((node) => node.kind === 'file') ?? (await nodesOf(token, (await nodesOf(token))[0]!.id)).find((node) => node.kind === 'file')!;
   if (file.parentId) await page.goto(`${new URL(page.url()).origin}/panel/files?folderId=${file.parentId}`);
   await row(page, file.name).getByRole('button', { name: `کارهای ${file.name}` }).click();
-  await page.getByRole('menuitem', { name: 'لینک یکبارمصرف' }).click();
-  const dialog = page.getByRole('dialog', { name: 'لینک دانلود یکبارمصرف' });
+  await page.getByRole('menuitem', { name: 'لینک یک‌بارمصرف' }).click();
+  const dialog = page.getByRole('dialog', { name: 'لینک دانلود یک‌بارمصرف' });
   await expect(dialog).toContainText('این لینک فقط یک بار قابل باز کردن است. انقضا:');
   const url = await dialog.getByRole('textbox', { name: 'لینک' }).inputValue();
   await context.grantPermissions(['clipboard-read', 'clipboard-write']);
@@ -205,8 +205,8 @@ test('hostile names are shown as text and stored as given (an upload keeps only 
   const stored = (await nodesOf(token)).map((node) => node.name);
   expect(stored).toEqual(expect.arrayContaining([...names, 'passwd']));
   expect(stored.some((name) => name.includes('/'))).toBe(false);
-  const table = page.getByRole('table', { name: 'فایلها و پوشهها' });
-  const tree = page.getByRole('navigation', { name: 'پوشهها' });
+  const table = page.getByRole('table', { name: 'فایل‌ها و پوشه‌ها' });
+  const tree = page.getByRole('navigation', { name: 'پوشه‌ها' });
   for (const name of names) {
     await expect(table.getByRole('button', { name, exact: true })).toHaveText(name);
     await expect(tree.getByRole('button', { name, exact: true })).toHaveText(name);
@@ -226,7 +226,7 @@ test('a drive file sent to two conversations with an introduction reaches both',
   const token = await tokenOf('user2@alborz.localhost');
   const folder = (await nodesOf(token)).find((node) => node.name === 'اسناد')!;
   const pdf = (await nodesOf(token, folder.id)).find((node) => node.kind === 'file')!;
-  await page.getByRole('navigation', { name: 'پوشهها' }).getByRole('button', { name: 'اسناد', exact: true }).click();
+  await page.getByRole('navigation', { name: 'پوشه‌ها' }).getByRole('button', { name: 'اسناد', exact: true }).click();
   await row(page, pdf.name).getByRole('button', { name: `کارهای ${pdf.name}` }).click();
   await page.getByRole('menuitem', { name: 'فرستادن به گفتگو' }).click();
   const dialog = page.getByRole('dialog', { name: 'فرستادن فایل به گفتگو' });

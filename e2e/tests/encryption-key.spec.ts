@@ -9,8 +9,8 @@ test('enables the message key: the key file downloads, the server keeps the same
   await page.goto(`${new URL(page.url()).origin}/account/encryption-keys`);
   await expect(page.getByText('رمزنگاری غیرفعال است')).toBeVisible();
 
-  await page.getByRole('button', { name: 'فعالسازی رمزنگاری' }).click();
-  const wizard = page.getByRole('dialog', { name: 'فعالسازی رمزنگاری' });
+  await page.getByRole('button', { name: 'فعال‌سازی رمزنگاری' }).click();
+  const wizard = page.getByRole('dialog', { name: 'فعال‌سازی رمزنگاری' });
   await wizard.getByRole('button', { name: 'شروع تولید کلید' }).click();
   const downloading = page.waitForEvent('download');
   await wizard.getByRole('button', { name: 'دریافت کلید خصوصی' }).click();
@@ -18,7 +18,7 @@ test('enables the message key: the key file downloads, the server keeps the same
   expect(download.suggestedFilename()).toBe('encryption-private-key.key');
   const keyText = readFileSync((await download.path())!, 'utf8');
   expect(keyText).toMatch(/^[A-Za-z0-9+/]{43}=$/);
-  await expect(wizard.getByRole('button', { name: 'دانلود شد — میتوانید دوباره دانلود کنید' })).toBeVisible();
+  await expect(wizard.getByRole('button', { name: 'دانلود شد — می‌توانید دوباره دانلود کنید' })).toBeVisible();
 
   await wizard.getByRole('button', { name: 'ذخیره' }).click();
   await expect(wizard.getByText('کلید رمزنگاری با موفقیت ذخیره شد')).toBeVisible();

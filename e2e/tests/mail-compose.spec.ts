@@ -45,14 +45,14 @@ test('a mail to a person and a group with a copy, tags, an upload, a drive PDF a
   await picker.getByRole('checkbox', { name: 'راهنما.pdf' }).check();
   await picker.getByRole('button', { name: 'افزودن ۱ فایل' }).click();
   await expect(picker).toHaveCount(0);
-  const files = page.getByRole('list', { name: 'پیوستها' });
+  const files = page.getByRole('list', { name: 'پیوست‌ها' });
   await expect(files.getByRole('listitem')).toHaveCount(2);
   await expect(files).not.toContainText('در حال آپلود');
 
   await editor(page).click();
   await page.keyboard.type('سلام به همه،');
   await page.getByRole('button', { name: 'قالب' }).click();
-  const templates = page.getByRole('dialog', { name: 'قالبهای آماده' });
+  const templates = page.getByRole('dialog', { name: 'قالب‌های آماده' });
   await templates.getByRole('listitem').filter({ hasText: 'گزارش هفتگی' }).getByRole('button', { name: 'انتخاب قالب' }).click();
   await expect(page.getByText('قالب "گزارش هفتگی" با موفقیت اضافه شد')).toBeVisible();
   await expect(editor(page)).toContainText('کارهای انجام‌شده');
@@ -84,7 +84,7 @@ test('the typed text survives a reload; leaving by the rail asks, and "ذخیر�
   await expect(editor(page)).toContainText('متنی که نباید گم شود');
 
   const drafts = Number((await api('GET', '/v1/mail/messages/counts', await tokenOf(ALI))).json.drafts);
-  await page.getByPlaceholder('موضوع پیام...').fill('پیشنویس نیمه‌کاره');
+  await page.getByPlaceholder('موضوع پیام...').fill('پیش‌نویس نیمه‌کاره');
   await page.getByRole('navigation', { name: 'دسترسی سریع' }).getByRole('button', { name: 'گفتگو' }).click();
   const dialog = page.getByRole('alertdialog', { name: 'تغییرات ذخیره نشده' });
   await expect(dialog).toBeVisible();
@@ -97,28 +97,28 @@ test('the typed text survives a reload; leaving by the rail asks, and "ذخیر�
 
 test('the same draft changed in two windows: the second gets the conflict banner and keeps its text', async () => {
   const token = await tokenOf(ALI);
-  const draft = (await api('POST', '/v1/mail/drafts', token, { subject: 'پیشنویس مشترک', body: '<p>آغاز</p>', to: [], cc: [], bcc: [], tags: [], attachmentIds: [] })).json;
+  const draft = (await api('POST', '/v1/mail/drafts', token, { subject: 'پیش‌نویس مشترک', body: '<p>آغاز</p>', to: [], cc: [], bcc: [], tags: [], attachmentIds: [] })).json;
   const first = await signedIn(ALI);
   const second = await signedIn(ALI);
   for (const { page } of [first, second]) {
     await page.goto(`${origin()}/panel/messages?type=draft&id=${draft.id}`);
-    await expect(page.getByRole('heading', { name: 'ویرایش پیشنویس' })).toBeVisible();
+    await expect(page.getByRole('heading', { name: 'ویرایش پیش‌نویس' })).toBeVisible();
     await expect(editor(page)).toContainText('آغاز');
   }
   const saveAndLeave = async (page: Page, text: string) => {
     await editor(page).click();
     await page.keyboard.press('End');
     await page.keyboard.type(text);
-    await page.getByRole('navigation', { name: 'صندوقهای پیام' }).getByRole('link', { name: 'ارسالشده' }).click();
+    await page.getByRole('navigation', { name: 'صندوق‌های پیام' }).getByRole('link', { name: 'ارسال‌شده' }).click();
     await page.getByRole('alertdialog', { name: 'تغییرات ذخیره نشده' }).getByRole('button', { name: 'ذخیره و خروج' }).click();
   };
   await saveAndLeave(first.page, ' از پنجره اول');
   await expect(first.page).toHaveURL(/type=sent/);
 
   await saveAndLeave(second.page, ' از پنجره دوم');
-  await expect(second.page.getByText('خطا در ذخیره پیشنویس')).toBeVisible();
+  await expect(second.page.getByText('خطا در ذخیره پیش‌نویس')).toBeVisible();
   await second.page.getByRole('alertdialog', { name: 'تغییرات ذخیره نشده' }).getByRole('button', { name: 'انصراف' }).click();
-  await expect(second.page.getByRole('alert').filter({ hasText: 'نسخه پیشنویس با سرور مطابقت ندارد.' })).toBeVisible();
+  await expect(second.page.getByRole('alert').filter({ hasText: 'نسخه پیش‌نویس با سرور مطابقت ندارد.' })).toBeVisible();
   await expect(editor(second.page)).toContainText('آغاز از پنجره دوم');
   expect((await api('GET', `/v1/mail/messages/${draft.id}`, token)).json.body).toContain('از پنجره اول');
   await first.context.close();

@@ -31,12 +31,12 @@ async function aliSends(subject: string, body = `<p>${subject}</p>`, extra: Reco
 }
 
 const mailUrl = (query = 'type=inbox') => `${devserver().tenantOrigin(DOMAIN)}/panel/messages?${query}`;
-const list = (page: Page) => page.getByRole('list', { name: 'فهرست پیامها' });
+const list = (page: Page) => page.getByRole('list', { name: 'فهرست پیام‌ها' });
 const row = (page: Page, subject: string) => list(page).getByRole('button').filter({ hasText: subject });
-const inboxBadge = (page: Page) => page.getByRole('navigation', { name: 'صندوقهای پیام' }).getByRole('link', { name: /صندوق ورودی/ }).locator('.mail-badge');
+const inboxBadge = (page: Page) => page.getByRole('navigation', { name: 'صندوق‌های پیام' }).getByRole('link', { name: /صندوق ورودی/ }).locator('.mail-badge');
 const persian = (n: number) => n.toLocaleString('fa-IR');
 /** The unread count beside the rail's mail entry. */
-const railBadge = (page: Page) => page.locator('aside.rail .rail-item[title="پیامها"] .badge');
+const railBadge = (page: Page) => page.locator('aside.rail .rail-item[title="پیام‌ها"] .badge');
 
 test('Maryam reads Ali\'s mail: the badge drops by one with exactly one read mark; Ali sees "خوانده شده" and Maryam among the viewers', async () => {
   const maryam = await signedIn(MARYAM);
@@ -48,24 +48,24 @@ test('Maryam reads Ali\'s mail: the badge drops by one with exactly one read mar
   const before = Number((await api('GET', '/v1/mail/messages/counts', await tokenOf(MARYAM))).json.unread);
   await expect(inboxBadge(maryam.page)).toHaveText(persian(before));
 
-  const id = await aliSends('صورتجلسه کمیته فنی');
+  const id = await aliSends('صورت‌جلسه کمیته فنی');
   await maryam.page.reload();
   await expect(inboxBadge(maryam.page)).toHaveText(persian(before + 1));
   await expect(railBadge(maryam.page)).toHaveText(persian(before + 1));
-  await row(maryam.page, 'صورتجلسه کمیته فنی').click();
-  await expect(maryam.page.getByRole('article', { name: 'صورتجلسه کمیته فنی' })).toBeVisible();
+  await row(maryam.page, 'صورت‌جلسه کمیته فنی').click();
+  await expect(maryam.page.getByRole('article', { name: 'صورت‌جلسه کمیته فنی' })).toBeVisible();
   await expect(inboxBadge(maryam.page)).toHaveText(persian(before));
   expect(patches).toEqual([expect.stringContaining(`/v1/mail/messages/${id}/state`)]);
   // Choosing it again sends no second mark.
-  await row(maryam.page, 'صورتجلسه کمیته فنی').click();
+  await row(maryam.page, 'صورت‌جلسه کمیته فنی').click();
   await maryam.page.reload();
-  await expect(maryam.page.getByRole('article', { name: 'صورتجلسه کمیته فنی' })).toBeVisible();
+  await expect(maryam.page.getByRole('article', { name: 'صورت‌جلسه کمیته فنی' })).toBeVisible();
   await expect(inboxBadge(maryam.page)).toHaveText(persian(before));
   expect(patches).toHaveLength(1);
 
   const ali = await signedIn(ALI);
   await ali.page.goto(mailUrl(`type=sent&id=${id}`));
-  const view = ali.page.getByRole('article', { name: 'صورتجلسه کمیته فنی' });
+  const view = ali.page.getByRole('article', { name: 'صورت‌جلسه کمیته فنی' });
   await expect(view.getByRole('listitem').filter({ hasText: 'مریم حسینی' }).getByRole('img', { name: 'خوانده شده' })).toBeVisible();
   await ali.page.getByRole('button', { name: 'بیشتر' }).click();
   await ali.page.getByRole('menuitem', { name: 'بازدید کنندگان' }).click();
@@ -113,20 +113,20 @@ test('search and filters narrow the list, and the 21st message comes on scrollin
   await list(page).evaluate((element) => element.scrollTo(0, element.scrollHeight));
   await expect(row(page, 'اطلاعیه شماره 1 از')).toBeVisible();
 
-  await page.getByRole('searchbox', { name: 'جستجو در پیامها' }).fill('شماره 7 از');
+  await page.getByRole('searchbox', { name: 'جستجو در پیام‌ها' }).fill('شماره 7 از');
   await expect(list(page).getByRole('button')).toHaveCount(1);
   await expect(row(page, 'اطلاعیه شماره 7 از')).toBeVisible();
   await page.getByRole('button', { name: 'پاک کردن جستجو' }).click();
 
-  await page.getByRole('button', { name: 'فیلتر پیامها' }).click();
-  const panel = page.getByRole('dialog', { name: 'فیلتر پیامها' });
+  await page.getByRole('button', { name: 'فیلتر پیام‌ها' }).click();
+  const panel = page.getByRole('dialog', { name: 'فیلتر پیام‌ها' });
   await panel.getByRole('group', { name: 'فرستنده' }).getByRole('checkbox', { name: 'رضا کریمی' }).check();
   await panel.getByRole('button', { name: 'اعمال فیلتر' }).click();
-  await expect(page.getByRole('button', { name: 'فیلتر پیامها، ۱ فیلتر فعال' })).toBeVisible();
+  await expect(page.getByRole('button', { name: 'فیلتر پیام‌ها، ۱ فیلتر فعال' })).toBeVisible();
   await expect(row(page, 'اطلاعیه شماره')).toHaveCount(0);
   await expect(list(page).getByRole('button').first()).toContainText('رضا کریمی');
 
-  await page.getByRole('button', { name: /^فیلتر پیامها/ }).click();
+  await page.getByRole('button', { name: /^فیلتر پیام‌ها/ }).click();
   await panel.getByRole('button', { name: 'پاک کردن همه' }).click();
   await page.keyboard.press('Escape');
   await expect(row(page, 'اطلاعیه شماره 21 از')).toBeVisible();
@@ -152,7 +152,7 @@ test('a PDF attachment opens in the viewer', async () => {
   const { context, page } = await signedIn(MARYAM);
   await page.goto(mailUrl());
   // The demo report is older than the first page by now: search finds it.
-  await page.getByRole('searchbox', { name: 'جستجو در پیامها' }).fill('گزارش هفتگی پروژه');
+  await page.getByRole('searchbox', { name: 'جستجو در پیام‌ها' }).fill('گزارش هفتگی پروژه');
   await row(page, 'پیوست شده است').click();
   await page.getByRole('article').getByRole('button', { name: /^گزارش-هفتگی\.pdf/ }).click();
   await expect(page.getByText('صفحه ۱ از ۱')).toBeVisible();
@@ -163,7 +163,7 @@ test('a recipient saves a mail attachment into the drive folder "اسناد"', a
   const notes = 'یادداشت‌ها.txt';
   const { context, page } = await signedIn(MARYAM);
   await page.goto(mailUrl());
-  await page.getByRole('searchbox', { name: 'جستجو در پیامها' }).fill('گزارش هفتگی پروژه');
+  await page.getByRole('searchbox', { name: 'جستجو در پیام‌ها' }).fill('گزارش هفتگی پروژه');
   await row(page, 'پیوست شده است').click();
   await page.getByRole('article').getByRole('button', { name: `عملیات ${notes}` }).click();
   await page.getByRole('menuitem', { name: 'ذخیره در فضای من' }).click();
@@ -174,7 +174,7 @@ test('a recipient saves a mail attachment into the drive folder "اسناد"', a
   await expect(dialog.getByRole('status', { name: 'پوشهٔ مقصد' })).toHaveText('فضای من / اسناد');
   await expect(dialog.getByRole('textbox', { name: `نام ${notes}` })).toHaveValue(notes);
   await dialog.getByRole('button', { name: 'ذخیره', exact: true }).click();
-  await expect(page.getByText('فایلها در فضای من ذخیره شدند')).toBeVisible();
+  await expect(page.getByText('فایل‌ها در فضای من ذخیره شدند')).toBeVisible();
   await expect(dialog).toHaveCount(0);
 
   const token = await tokenOf(MARYAM);
@@ -253,7 +253,7 @@ test('an encrypted body: the server keeps only {iv, ciphertext}; a wrong key and
   await dialog.getByRole('textbox', { name: 'کلید عمومی فرستنده *' }).fill(key);
   await dialog.getByRole('button', { name: 'رمزگشایی', exact: true }).click();
   await expect(page.getByText('کاج-۴۲')).toBeVisible();
-  await expect(page.getByText('پیام رمزگشایی شد — محتوا فقط در مرورگر شما نمایش داده میشود')).toBeVisible();
+  await expect(page.getByText('پیام رمزگشایی شد — محتوا فقط در مرورگر شما نمایش داده می‌شود')).toBeVisible();
   expect(await page.evaluate(() => (window as unknown as { __mailPwned?: number }).__mailPwned)).toBeUndefined();
   expect(page.url()).not.toContain(key.slice(0, 10));
   await page.getByRole('button', { name: 'قفل مجدد' }).click();

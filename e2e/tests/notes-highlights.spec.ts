@@ -127,8 +127,8 @@ test('a highlight is read by its group only, with hostile markup inert, and its 
   expect((await api('POST', '/v1/admin/highlights', userToken, { name: 'نفوذ' })).status).toBe(403);
 
   const member = await signedIn(`user1@${DOMAIN}`);
-  await member.page.getByRole('button', { name: 'هایلایتها' }).first().click();
-  const side = member.page.getByRole('navigation', { name: 'هایلایتها' });
+  await member.page.getByRole('button', { name: 'هایلایت‌ها' }).first().click();
+  const side = member.page.getByRole('navigation', { name: 'هایلایت‌ها' });
   await expect(side.getByRole('button', { name: 'اعلانات' })).toBeVisible();
   await expect(side.getByRole('button', { name: 'منابع انسانی' })).toHaveCount(0);
   await expect(member.page.getByRole('heading', { name: 'هایلایتی انتخاب نشده' })).toBeVisible();
@@ -143,7 +143,7 @@ test('a highlight is read by its group only, with hostile markup inert, and its 
   await member.context.close();
 
   const outsider = await signedIn(`user4@${DOMAIN}`);
-  await outsider.page.getByRole('button', { name: 'هایلایتها' }).first().click();
+  await outsider.page.getByRole('button', { name: 'هایلایت‌ها' }).first().click();
   await expect(outsider.page.getByRole('heading', { name: 'هیچ هایلایتی وجود ندارد' })).toBeVisible();
   await outsider.context.close();
 
@@ -173,7 +173,7 @@ test('the board, the highlights and their administration in both themes and size
       await expect(page.getByRole('heading', { name: 'هایلایتی انتخاب نشده' })).toBeVisible();
       await page.screenshot({ path: test.info().outputPath(`highlights-${name}.png`) });
       await page.goto(`${rig.devserver().tenantOrigin(DOMAIN)}/account/highlights`);
-      await expect(page.getByRole('table', { name: 'هایلایتها' })).toBeVisible();
+      await expect(page.getByRole('table', { name: 'هایلایت‌ها' })).toBeVisible();
       await page.screenshot({ path: test.info().outputPath(`admin-${name}.png`) });
       await context.close();
     }

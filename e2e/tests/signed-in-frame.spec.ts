@@ -49,7 +49,7 @@ async function signedIn(email: string): Promise<Page> {
 
 const conversationLink = (page: Page, name: string) =>
   page.getByRole('navigation', { name: 'گفتگوها' }).getByRole('link').filter({ hasText: name }).first();
-const callView = (page: Page) => page.getByRole('dialog', { name: /.+/ }).filter({ has: page.getByRole('toolbar', { name: 'کنترلهای تماس' }) });
+const callView = (page: Page) => page.getByRole('dialog', { name: /.+/ }).filter({ has: page.getByRole('toolbar', { name: 'کنترل‌های تماس' }) });
 const ringOf = (page: Page) => page.getByRole('alertdialog', { name: 'تماس ورودی' });
 const accountHeading = (page: Page, title: string) => page.getByRole('heading', { name: title, level: 1 });
 
@@ -108,8 +108,8 @@ test('the call, a new ring and a drive upload go on while the callee is on the a
   released = true;
   for (const route of held.splice(0)) await route.continue();
   await keepsPlaying(ali, herVideo, 2);
-  await maryam.getByRole('link', { name: 'نشستهای فعال' }).click();
-  await expect(accountHeading(maryam, 'نشستهای فعال')).toBeVisible();
+  await maryam.getByRole('link', { name: 'نشست‌های فعال' }).click();
+  await expect(accountHeading(maryam, 'نشست‌های فعال')).toBeVisible();
   await expect(maryam.getByText('گزارش-سفر.txt بارگذاری شد')).toBeVisible();
   const token = (await api('POST', '/v1/auth/login', null, { email: 'user2@alborz.localhost', password: DEMO_PASSWORD })).json.accessToken;
   const stored = (await api('GET', '/v1/drive/nodes?page=1&limit=100', token)).json.items as { name: string }[];

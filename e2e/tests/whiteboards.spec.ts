@@ -85,7 +85,7 @@ test('a board drawn in one context opens with its elements in another, and the g
 
   const second = await signedIn('user1@alborz.localhost');
   await second.page.getByRole('button', { name: 'وایت بورد' }).first().click();
-  await second.page.getByRole('button', { name: 'نمای شبکهای' }).click();
+  await second.page.getByRole('button', { name: 'نمای شبکه‌ای' }).click();
   const card = second.page.locator(`[data-board-id="${id}"]`);
   const preview = card.getByRole('img');
   await expect(preview).toBeVisible();
@@ -110,7 +110,7 @@ test('edits made offline reach the server after reconnecting', async () => {
   await context.setOffline(true);
   await drawRectangle(page, 1);
   await drawRectangle(page, 2);
-  await expect(page.getByText('خطا در همگامسازی بوم با سرور')).toBeVisible();
+  await expect(page.getByText('خطا در همگام‌سازی بوم با سرور')).toBeVisible();
   const offline = await localRecord(page, id);
   expect(offline?.dirty).toBe(true);
   expect(liveElements(offline?.content)).toHaveLength(3);
@@ -206,12 +206,12 @@ test('a list that cannot be read says so with a retry, not that there are no boa
   await page.route('**/v1/whiteboards?*', (route) => (failing ? route.fulfill({ status: 503, body: '' }) : route.fallback()));
   await page.getByRole('button', { name: 'وایت بورد' }).first().click();
   const main = page.getByRole('main');
-  await expect(main.getByRole('alert')).toContainText('خطا در بارگذاری بومها');
-  await expect(page.getByRole('navigation', { name: 'وایت بورد' }).getByRole('alert')).toContainText('بومها بارگذاری نشد.');
+  await expect(main.getByRole('alert')).toContainText('خطا در بارگذاری بوم‌ها');
+  await expect(page.getByRole('navigation', { name: 'وایت بورد' }).getByRole('alert')).toContainText('بوم‌ها بارگذاری نشد.');
   await expect(page.getByText('هنوز بومی ندارید.')).toHaveCount(0);
   failing = false;
   await main.getByRole('button', { name: 'تلاش مجدد' }).click();
-  await expect(main.getByRole('table', { name: 'بومها' }).or(main.getByText('هنوز بومی ندارید.'))).toBeVisible();
+  await expect(main.getByRole('table', { name: 'بوم‌ها' }).or(main.getByText('هنوز بومی ندارید.'))).toBeVisible();
   await expect(main.getByRole('alert')).toHaveCount(0);
   await context.close();
 });

@@ -251,7 +251,7 @@ for (const theme of THEMES) {
       await expect(conversationList(page).getByRole('link').filter({ hasText: 'مریم حسینی' }).first()).toBeVisible();
       await lookAt(page, shot('chat-list'));
       // The folder tabs fit the sidebar: none hides behind a sideways scroll.
-      const folders = page.getByRole('tablist', { name: 'پوشهها' });
+      const folders = page.getByRole('tablist', { name: 'پوشه‌ها' });
       expect(await folders.evaluate((element) => element.scrollWidth - element.clientWidth)).toBeLessThanOrEqual(0);
       for (const tab of await folders.getByRole('tab').all()) await expect(tab).toBeInViewport({ ratio: 1 });
 
@@ -291,7 +291,7 @@ for (const theme of THEMES) {
         if (size.name === 'narrow') await page.getByRole('button', { name: 'باز کردن منو' }).click();
         await conversationList(page).getByRole('link').filter({ hasText: TEAM }).first().click();
         await page.getByRole('button', { name: 'شروع تماس' }).click();
-        const controls = page.getByRole('toolbar', { name: 'کنترلهای تماس' });
+        const controls = page.getByRole('toolbar', { name: 'کنترل‌های تماس' });
         await expect(controls).toBeVisible();
         await lookAt(page, shot('call'));
         // Every control is on screen, none cut off by the stage above it.

@@ -5,7 +5,7 @@ namespace braxo {
 namespace {
 
 constexpr std::string_view kShowLabel = "نمایش برنامه";
-constexpr std::string_view kLogoutAllLabel = "خروج از همه حسابها";
+constexpr std::string_view kLogoutAllLabel = "خروج از همه حساب‌ها";
 constexpr std::string_view kQuitLabel = "خروج از برنامه";
 constexpr std::string_view kActiveMark = "✓ ";
 

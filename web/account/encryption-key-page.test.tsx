@@ -16,7 +16,7 @@ vi.mock('../core/downloads', () => ({ downloadText }));
 
 const KEY = 'MDEyMzQ1Njc4OWFiY2RlZjAxMjM0NTY3ODlhYmNkZWY=';
 const GENERAL_SERVER_ERROR = 'خطایی در سرور رخ داد. لطفاً کمی بعد دوباره تلاش کنید.';
-const VALIDATION_MESSAGE = 'اطلاعات واردشده معتبر نیست. موارد مشخصشده را اصلاح کنید.';
+const VALIDATION_MESSAGE = 'اطلاعات وارد‌شده معتبر نیست. موارد مشخص‌شده را اصلاح کنید.';
 
 let server: ReturnType<typeof fakeApiServer>;
 let generalToasts: string[];
@@ -50,7 +50,7 @@ describe('loading the key', () => {
     renderPage();
     expect(await screen.findByRole('region', { name: LOAD_FAILED })).toBeTruthy();
     expect(screen.queryByText('رمزنگاری غیرفعال است')).toBeNull();
-    expect(screen.queryByRole('button', { name: 'فعالسازی رمزنگاری' })).toBeNull();
+    expect(screen.queryByRole('button', { name: 'فعال‌سازی رمزنگاری' })).toBeNull();
     expect(toast.error).toHaveBeenCalledWith(LOAD_FAILED);
     await userEvent.click(screen.getByRole('button', { name: 'تلاش دوباره' }));
     expect(await screen.findByText('رمزنگاری غیرفعال است')).toBeTruthy();
@@ -73,14 +73,14 @@ describe('enabling', () => {
   it('generates a key, saves its file, registers it and shows it as active', async () => {
     server.answers.push({ status: 200, body: { encryptionPublicKey: null } });
     renderPage();
-    await userEvent.click(await screen.findByRole('button', { name: 'فعالسازی رمزنگاری' }));
-    const wizard = await screen.findByRole('dialog', { name: 'فعالسازی رمزنگاری' });
+    await userEvent.click(await screen.findByRole('button', { name: 'فعال‌سازی رمزنگاری' }));
+    const wizard = await screen.findByRole('dialog', { name: 'فعال‌سازی رمزنگاری' });
     await userEvent.click(within(wizard).getByRole('button', { name: 'شروع تولید کلید' }));
     await userEvent.click(await within(wizard).findByRole('button', { name: 'دریافت کلید خصوصی' }));
     const [[savedKey, fileName]] = downloadText.mock.calls as unknown as [[string, string]];
     expect(fileName).toBe('encryption-private-key.key');
     expect(savedKey).toMatch(/^[A-Za-z0-9+/]{43}=$/);
-    expect(within(wizard).getByRole('button', { name: 'دانلود شد — میتوانید دوباره دانلود کنید' })).toBeTruthy();
+    expect(within(wizard).getByRole('button', { name: 'دانلود شد — می‌توانید دوباره دانلود کنید' })).toBeTruthy();
     expect(within(wizard).queryByText(savedKey)).toBeNull();
 
     server.answers.push({ status: 200, body: { encryptionPublicKey: savedKey } });
@@ -99,7 +99,7 @@ describe('enabling', () => {
   ])('tells a failed save by the error rule ($name) and lets it be tried again', async ({ answer, general, page }) => {
     server.answers.push({ status: 200, body: { encryptionPublicKey: null } });
     renderPage();
-    await userEvent.click(await screen.findByRole('button', { name: 'فعالسازی رمزنگاری' }));
+    await userEvent.click(await screen.findByRole('button', { name: 'فعال‌سازی رمزنگاری' }));
     const wizard = await screen.findByRole('dialog');
     await userEvent.click(within(wizard).getByRole('button', { name: 'شروع تولید کلید' }));
     server.answers.push(answer);

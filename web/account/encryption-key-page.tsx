@@ -111,8 +111,8 @@ function KeyWizard({ open, regenerate, onClose }: { open: boolean; regenerate: b
     <KeyDialog
       open={open}
       onOpenChange={(next) => !next && close()}
-      title={regenerate ? 'بازتولید کلید رمزنگاری' : 'فعالسازی رمزنگاری'}
-      description="یک جفت کلید برای رمزنگاری پیامها تولید کنید. کلید خصوصی فقط یکبار قابل دانلود است."
+      title={regenerate ? 'بازتولید کلید رمزنگاری' : 'فعال‌سازی رمزنگاری'}
+      description="یک جفت کلید برای رمزنگاری پیام‌ها تولید کنید. کلید خصوصی فقط یک‌بار قابل دانلود است."
     >
       <ol className="wizard-steps" aria-label="مراحل">
         {WIZARD_STEPS.map((label, index) => (
@@ -148,7 +148,7 @@ function KeyWizard({ open, regenerate, onClose }: { open: boolean; regenerate: b
               }}
             >
               <Download size={16} aria-hidden />
-              {state.downloaded ? 'دانلود شد — میتوانید دوباره دانلود کنید' : 'دریافت کلید خصوصی'}
+              {state.downloaded ? 'دانلود شد — می‌توانید دوباره دانلود کنید' : 'دریافت کلید خصوصی'}
             </button>
             <button
               type="button"
@@ -246,7 +246,7 @@ function ActiveKey({ keyText, onRegenerate }: { keyText: string; onRegenerate: (
         title="بازتولید کلید رمزنگاری"
         description={
           <>
-            <p>با ساختن کلید تازه، کلید فعلی از سرور برداشته میشود و پیامهایی که با آن رمزنگاری شدهاند فقط با همین کلید فعلی خوانده میشوند.</p>
+            <p>با ساختن کلید تازه، کلید فعلی از سرور برداشته می‌شود و پیام‌هایی که با آن رمزنگاری شده‌اند فقط با همین کلید فعلی خوانده می‌شوند.</p>
             <p>پیش از ادامه، فایل کلید فعلی را ذخیره کنید.</p>
           </>
         }
@@ -276,8 +276,8 @@ function ActiveKey({ keyText, onRegenerate }: { keyText: string; onRegenerate: (
         title="حذف کلیدهای رمزنگاری"
         description={
           <>
-            <p>با حذف کلید عمومی از سرور، رمزنگاری پیام برای حساب شما غیرفعال میشود.</p>
-            <p>دیگران دیگر نمیتوانند با کلید عمومی فعلی پیامهای شما را بخوانند و شما نمیتوانید پیام رمزنگاریشده ارسال کنید مگر اینکه کلید جدیدی بسازید.</p>
+            <p>با حذف کلید عمومی از سرور، رمزنگاری پیام برای حساب شما غیرفعال می‌شود.</p>
+            <p>دیگران دیگر نمی‌توانند با کلید عمومی فعلی پیام‌های شما را بخوانند و شما نمی‌توانید پیام رمزنگاری‌شده ارسال کنید مگر این‌که کلید جدیدی بسازید.</p>
           </>
         }
       >
@@ -332,12 +332,12 @@ export function EncryptionKeyPage() {
       <StatusCard
         icon={<ShieldOff size={28} className="key-icon" aria-hidden />}
         title="رمزنگاری غیرفعال است"
-        text="برای محافظت از پیامهای خود، رمزنگاری را فعال کنید."
+        text="برای محافظت از پیام‌های خود، رمزنگاری را فعال کنید."
       >
         <div className="key-actions">
           <button type="button" className="btn btn-primary" onClick={() => setWizard({ open: true, regenerate: false })}>
             <KeyRound size={16} aria-hidden />
-            فعالسازی رمزنگاری
+            فعال‌سازی رمزنگاری
           </button>
         </div>
       </StatusCard>
@@ -351,8 +351,8 @@ export function EncryptionKeyPage() {
       <h2 className="key-page-title">تنظیمات رمزنگاری</h2>
       {body}
       <p className="key-note">
-        کلید عمومی روی سرور نگه داشته میشود و همان کلیدی است که پیامها با آن رمزنگاری میشوند؛ پس رمزنگاری از متن پیامها در
-        پایگاه داده محافظت میکند، اما سرور میتواند آنها را بخواند.
+        کلید عمومی روی سرور نگه داشته می‌شود و همان کلیدی است که پیام‌ها با آن رمزنگاری می‌شوند؛ پس رمزنگاری از متن پیام‌ها در
+        پایگاه داده محافظت می‌کند، اما سرور می‌تواند آن‌ها را بخواند.
       </p>
       <KeyWizard open={wizard.open} regenerate={wizard.regenerate} onClose={() => setWizard({ open: false, regenerate: false })} />
     </div>

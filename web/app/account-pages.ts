@@ -8,20 +8,20 @@ export interface AccountPage {
 
 export const ACCOUNT_PAGES: readonly AccountPage[] = [
   { title: 'پروفایل', path: '/account/profile', description: 'اطلاعات پروفایل و تنظیمات امنیتی خود را مدیریت کنید', admin: false },
-  { title: 'مدیریت اعلان ها', path: '/account/notifications', description: 'کانالهای دریافت اعلانها را برای هر نوع رویداد انتخاب کنید', admin: false },
+  { title: 'مدیریت اعلان‌ها', path: '/account/notifications', description: 'کانال‌های دریافت اعلان‌ها را برای هر نوع رویداد انتخاب کنید', admin: false },
   { title: 'کاربران', path: '/account/users', description: 'مدیریت کاربران', admin: true },
-  { title: 'گروه ها', path: '/account/groups', description: 'مدیریت گروهها و اعضای آنها', admin: true },
-  { title: 'قالب ها', path: '/account/templates', description: 'مدیریت و ایجاد قالبهای آماده برای استفاده در ویرایشگر متنی', admin: true },
-  { title: 'هایلایت', path: '/account/highlights', description: 'ایجاد و مدیریت هایلایتها برای دستهبندی پیامها', admin: true },
-  { title: 'نشستهای فعال', path: '/account/sessions', description: 'مدیریت دستگاههایی که وارد حساب شما شدهاند', admin: false },
-  { title: 'کلید API', path: '/account/api-keys', description: 'مدیریت کلیدهای API برای دسترسی به سرویسها', admin: false },
+  { title: 'گروه‌ها', path: '/account/groups', description: 'مدیریت گروه‌ها و اعضای آن‌ها', admin: true },
+  { title: 'قالب‌ها', path: '/account/templates', description: 'مدیریت و ایجاد قالب‌های آماده برای استفاده در ویرایشگر متنی', admin: true },
+  { title: 'هایلایت', path: '/account/highlights', description: 'ایجاد و مدیریت هایلایت‌ها برای دسته‌بندی پیام‌ها', admin: true },
+  { title: 'نشست‌های فعال', path: '/account/sessions', description: 'مدیریت دستگاه‌هایی که وارد حساب شما شده‌اند', admin: false },
+  { title: 'کلید API', path: '/account/api-keys', description: 'مدیریت کلیدهای API برای دسترسی به سرویس‌ها', admin: false },
   { title: 'مدیریت امضاء', path: '/account/signatures', description: 'ایجاد و مدیریت امضاهای متنی', admin: false },
-  { title: 'رمزنگاری', path: '/account/encryption-keys', description: 'مدیریت کلیدهای رمزنگاری برای ارسال پیامهای محرمانه', admin: false },
+  { title: 'رمزنگاری', path: '/account/encryption-keys', description: 'مدیریت کلیدهای رمزنگاری برای ارسال پیام‌های محرمانه', admin: false },
 ];
 
 const FIXED_HEADINGS: Record<string, { title: string; description: string }> = {
-  '/panel': { title: 'پنل', description: 'مدیریت پیامها و ارتباطات' },
-  '/panel/messages': { title: 'پیامها', description: 'مشاهده و مدیریت پیامهای خود' },
+  '/panel': { title: 'پنل', description: 'مدیریت پیام‌ها و ارتباطات' },
+  '/panel/messages': { title: 'پیام‌ها', description: 'مشاهده و مدیریت پیام‌های خود' },
   '/account': { title: 'حساب کاربری', description: 'تنظیمات حساب کاربری' },
 };
 

@@ -23,7 +23,7 @@ describe('page headings', () => {
   it.each<[string, string | null]>([
     ['/account/users', 'کاربران'],
     ['/account/unknown', 'حساب کاربری'],
-    ['/panel/messages/inbox/1', 'پیامها'],
+    ['/panel/messages/inbox/1', 'پیام‌ها'],
     ['/panel/chat', 'پنل'],
     ['/about', null],
   ])('%s → %s', (path, title) => {

@@ -27,14 +27,14 @@ function DesktopRootGate() {
   if (result === null) {
     return (
       <div className="full-page" role="status">
-        در حال آمادهسازی سازمانها…
+        در حال آماده‌سازی سازمان‌ها…
       </div>
     );
   }
   if (result.status === 'blocked') {
     return (
       <div className="full-page" role="alert">
-        <p>{result.message || 'راهاندازی سازمان دسکتاپ نیاز به توجه دارد'}</p>
+        <p>{result.message || 'راه‌اندازی سازمان دسکتاپ نیاز به توجه دارد'}</p>
         <button
           type="button"
           className="btn btn-primary"

@@ -29,14 +29,14 @@ export const WORKSPACE_MODULES: readonly WorkspaceModule[] = [
   },
   {
     key: 'messages',
-    label: 'پیامها',
+    label: 'پیام‌ها',
     path: '/panel/messages',
     isActive: startsWith('/panel/messages', '/panel/compose'),
     sidebar: () => import('../mail/mail-sidebar'),
   },
   {
     key: 'highlights',
-    label: 'هایلایتها',
+    label: 'هایلایت‌ها',
     path: '/panel/highlights',
     isActive: startsWith('/panel/highlights'),
     sidebar: () => import('../workspace/highlights/highlights-sidebar'),

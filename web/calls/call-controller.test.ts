@@ -121,7 +121,7 @@ describe('CallController', () => {
   it.each([
     { code: 'QUOTA_EXCEEDED', status: 403, text: 'این تماس پر است' },
     { code: 'GONE', status: 410, text: 'این تماس پایان یافته است' },
-    { code: 'FORBIDDEN', status: 403, text: 'شما از این تماس حذف شدهاید' },
+    { code: 'FORBIDDEN', status: 403, text: 'شما از این تماس حذف شده‌اید' },
   ])('a join refused with $code shows "$text", keeps the overlay and does not retry', async ({ code, status, text }) => {
     controller.startOrJoin('c1', null);
     answers.get('c1')![0]!.reject(new ApiError({ message: 'refused', status, problem: { type: 'about:blank', title: code, status, code } as never }));

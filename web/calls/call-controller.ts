@@ -5,7 +5,7 @@ import { type CallIntent, DEFAULT_DEVICES, type IncomingRing, type LiveRoomGrant
 export const JOIN_ERROR_TEXTS: Partial<Record<string, string>> = {
   QUOTA_EXCEEDED: 'این تماس پر است',
   GONE: 'این تماس پایان یافته است',
-  FORBIDDEN: 'شما از این تماس حذف شدهاید',
+  FORBIDDEN: 'شما از این تماس حذف شده‌اید',
 };
 
 export function joinErrorText(error: unknown): string {

@@ -179,7 +179,7 @@ function Stage({ room, media, call, phase, onLeave }: { room: Room; media: Local
       );
     }
     return (
-      <span className="call-hand" role="img" aria-label={isLocal ? 'شما دست بلند کردهاید' : `${name} دست بلند کرده است`}>
+      <span className="call-hand" role="img" aria-label={isLocal ? 'شما دست بلند کرده‌اید' : `${name} دست بلند کرده است`}>
         <Hand size={16} aria-hidden />
       </span>
     );

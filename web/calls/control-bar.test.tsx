@@ -40,20 +40,20 @@ function bar(narrow: boolean, someoneElseSharing = false, withRoom: Room = room,
       )}
     />,
   );
-  return screen.getByRole('toolbar', { name: 'کنترلهای تماس' });
+  return screen.getByRole('toolbar', { name: 'کنترل‌های تماس' });
 }
 
 describe('the control bar by layout', () => {
   it('on a wide layout shows screen share and the device picker in the bar', () => {
     const toolbar = bar(false);
-    expect(within(toolbar).getByRole('button', { name: 'اشتراک صفحهنمایش' })).toBeTruthy();
+    expect(within(toolbar).getByRole('button', { name: 'اشتراک صفحه‌نمایش' })).toBeTruthy();
     expect(within(toolbar).getByRole('button', { name: 'انتخاب دوربین و میکروفون' })).toBeTruthy();
     expect(within(toolbar).queryByRole('button', { name: 'بیشتر' })).toBeNull();
   });
 
   it.each([
-    { someoneElseSharing: false, share: 'اشتراک صفحهنمایش', disabled: false },
-    { someoneElseSharing: true, share: 'شخص دیگری در حال اشتراک صفحهنمایش است', disabled: true },
+    { someoneElseSharing: false, share: 'اشتراک صفحه‌نمایش', disabled: false },
+    { someoneElseSharing: true, share: 'شخص دیگری در حال اشتراک صفحه‌نمایش است', disabled: true },
   ])('on a narrow layout moves screen share ("$share") and the devices into "بیشتر"', async ({ someoneElseSharing, share, disabled }) => {
     const toolbar = bar(true, someoneElseSharing);
     expect(within(toolbar).queryByRole('button', { name: share })).toBeNull();
@@ -73,12 +73,12 @@ describe('each control has its own pending state', () => {
     };
     const switchMedia = vi.fn(() => Promise.resolve());
     const toolbar = bar(false, false, { localParticipant: local } as unknown as Room, switchMedia);
-    const share = within(toolbar).getByRole('button', { name: 'اشتراک صفحهنمایش' });
+    const share = within(toolbar).getByRole('button', { name: 'اشتراک صفحه‌نمایش' });
     await userEvent.click(share);
     await vi.waitFor(() => expect(local.setScreenShareEnabled).toHaveBeenCalledWith(true, { audio: false }));
     expect(share).toHaveProperty('disabled', true);
 
-    const microphone = within(toolbar).getByRole('button', { name: 'بیصدا کردن میکروفون' });
+    const microphone = within(toolbar).getByRole('button', { name: 'بی‌صدا کردن میکروفون' });
     expect(microphone).toHaveProperty('disabled', false);
     await userEvent.click(microphone);
     expect(switchMedia).toHaveBeenCalledWith('microphone', false);

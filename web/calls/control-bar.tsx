@@ -77,7 +77,7 @@ export function ControlBar(props: ControlBarProps) {
 
   const toggleShare = () =>
     sharing
-      ? run('screen', () => room.localParticipant.setScreenShareEnabled(false), 'اشتراک صفحهنمایش ممکن نشد')
+      ? run('screen', () => room.localParticipant.setScreenShareEnabled(false), 'اشتراک صفحه‌نمایش ممکن نشد')
       : run(
           'screen',
           async () => {
@@ -90,7 +90,7 @@ export function ControlBar(props: ControlBarProps) {
           SCREEN_PERMISSION_TEXT,
         );
 
-  const shareLabel = someoneElseSharing ? 'شخص دیگری در حال اشتراک صفحهنمایش است' : sharing ? 'پایان اشتراک صفحهنمایش' : 'اشتراک صفحهنمایش';
+  const shareLabel = someoneElseSharing ? 'شخص دیگری در حال اشتراک صفحه‌نمایش است' : sharing ? 'پایان اشتراک صفحه‌نمایش' : 'اشتراک صفحه‌نمایش';
   const more = props.narrow && (
     <div className="call-more">
       <button type="button" className="btn" aria-haspopup="menu" aria-expanded={moreOpen} onClick={() => setMoreOpen((open) => !open)}>
@@ -118,7 +118,7 @@ export function ControlBar(props: ControlBarProps) {
   );
 
   return (
-    <div className={`call-controls ${props.narrow ? 'narrow' : ''}`} role="toolbar" aria-label="کنترلهای تماس">
+    <div className={`call-controls ${props.narrow ? 'narrow' : ''}`} role="toolbar" aria-label="کنترل‌های تماس">
       <button
         type="button"
         className={`btn ${microphoneOn ? '' : 'off'}`}
@@ -126,7 +126,7 @@ export function ControlBar(props: ControlBarProps) {
         aria-busy={isPending('mic')}
         onClick={() => void toggleMedia('microphone', !microphoneOn)}
       >
-        {microphoneOn ? 'بیصدا کردن میکروفون' : 'روشن کردن میکروفون'}
+        {microphoneOn ? 'بی‌صدا کردن میکروفون' : 'روشن کردن میکروفون'}
       </button>
       <button
         type="button"

@@ -48,7 +48,7 @@ describe('the device picker', () => {
     render(<DevicePicker port={fakePort({})} devices={LISTS} canRouteOutput={canRouteOutput} onSwitched={vi.fn()} />);
     const picker = await openPicker();
     expect(within(picker).getAllByRole('group').map((group) => group.querySelector('legend')?.textContent)).toEqual(headings);
-    expect(within(picker).getByRole('radio', { name: 'دستگاه بینام' })).toBeTruthy();
+    expect(within(picker).getByRole('radio', { name: 'دستگاه بی‌نام' })).toBeTruthy();
   });
 
   it('marks the entry of the active device, also when it is active under an alias', async () => {
@@ -69,10 +69,10 @@ describe('the device picker', () => {
     const onSwitched = vi.fn();
     render(<DevicePicker port={port} devices={LISTS} canRouteOutput onSwitched={onSwitched} />);
     const picker = await openPicker();
-    await userEvent.click(within(picker).getByRole('radio', { name: 'دستگاه بینام' }));
+    await userEvent.click(within(picker).getByRole('radio', { name: 'دستگاه بی‌نام' }));
     await waitFor(() => expect(onSwitched).toHaveBeenCalledWith('audioinput', 'builtin'));
     expect(port.calls).toEqual(['audioinput builtin exact']);
-    expect(within(picker).getByRole('radio', { name: 'دستگاه بینام' })).toHaveProperty('checked', true);
+    expect(within(picker).getByRole('radio', { name: 'دستگاه بی‌نام' })).toHaveProperty('checked', true);
   });
 
   it('a switch that reaches no device keeps the old one and says so', async () => {

@@ -6,7 +6,7 @@ import { type DeviceKind, type DeviceLists, type DeviceSwitchPort, mergeDevices,
 export const DEVICE_PICKER_LABEL = 'انتخاب دوربین و میکروفون';
 export const DEVICE_SWITCH_FAILED = 'تغییر دستگاه ممکن نشد';
 const HEADINGS: Record<DeviceKind, string> = { audioinput: 'میکروفون', videoinput: 'دوربین', audiooutput: 'بلندگو' };
-const UNNAMED = 'دستگاه بینام';
+const UNNAMED = 'دستگاه بی‌نام';
 
 /** Device switching of a call's media room, and word of every change of its active devices. */
 export interface PickerPort extends DeviceSwitchPort {

@@ -64,7 +64,7 @@ export function IncomingRing() {
     return (
       <div className="call-busy-card">
         <strong>{`${from} تماس گرفته است`}</strong>
-        <p>شما در تماس دیگری هستید. جابهجا میشوید؟</p>
+        <p>شما در تماس دیگری هستید. جابه‌جا می‌شوید؟</p>
         {announce && (
           <span className="visually-hidden" role="status">
             {`${from} تماس گرفته است. شما در تماس دیگری هستید.`}

@@ -63,7 +63,7 @@ describe('live-room events', () => {
   it('a mute by a moderator is told only to the muted person', () => {
     apply('liveRoomParticipantMuted', { liveRoomId: 'r1', userId: 'someone', mutedBy: 'boss' });
     apply('liveRoomParticipantMuted', { liveRoomId: 'r1', userId: 'me', mutedBy: 'boss' });
-    expect(context.info).toHaveBeenCalledExactlyOnceWith('یکی از مدیران مکالمه میکروفون شما را بیصدا کرد');
+    expect(context.info).toHaveBeenCalledExactlyOnceWith('یکی از مدیران مکالمه میکروفون شما را بی‌صدا کرد');
   });
 
   it.each([

@@ -3,7 +3,7 @@ import { chatKeys } from '../chat/queries';
 import type { CallStore } from './call-store';
 import { type LiveRoom, type LiveRoomEvent, liveRoomKeys } from './model';
 
-export const MUTED_BY_MODERATOR_TEXT = 'یکی از مدیران مکالمه میکروفون شما را بیصدا کرد';
+export const MUTED_BY_MODERATOR_TEXT = 'یکی از مدیران مکالمه میکروفون شما را بی‌صدا کرد';
 
 export interface LiveRoomEventContext {
   store: CallStore;

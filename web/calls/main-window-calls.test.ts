@@ -83,7 +83,7 @@ describe('call actions of notifications in the main window', () => {
     const actions = mainWindowCallActions(vi.fn(), ask);
     expect(actions.activeCall()?.liveRoomId).toBe('r0');
     expect(actions.confirmLeave()).toBe(true);
-    expect(ask).toHaveBeenCalledWith('برای ادامه باید تماس فعلی را ترک کنید. ادامه میدهید؟');
+    expect(ask).toHaveBeenCalledWith('برای ادامه باید تماس فعلی را ترک کنید. ادامه می‌دهید؟');
     withdraw();
     expect(actions.activeCall()).toBeNull();
   });

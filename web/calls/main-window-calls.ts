@@ -4,7 +4,7 @@ import { declineRing } from './api';
 import type { CallController } from './call-controller';
 import type { CallStore } from './call-store';
 
-export const CALL_CONFLICT_QUESTION = 'برای ادامه باید تماس فعلی را ترک کنید. ادامه میدهید؟';
+export const CALL_CONFLICT_QUESTION = 'برای ادامه باید تماس فعلی را ترک کنید. ادامه می‌دهید؟';
 /** How long an answer from a notification waits for the panel (and its calls) to come up. */
 const CALLS_READY_TIMEOUT_MS = 8000;
 

@@ -69,7 +69,7 @@ describe('chat writes through the outbox', () => {
 
   it('marks a send the server refused as failed and says it was refused', async () => {
     const { outbox, deps, messages } = setUp();
-    await sendText(deps, 'conv-1', '<p>نمیرسد</p>');
+    await sendText(deps, 'conv-1', '<p>نمی‌رسد</p>');
     answers.push({ status: 403, body: problem('FORBIDDEN', 403) });
     await outbox.drain(ME);
     expect(messages().at(-1)?._status).toBe('failed');
@@ -104,7 +104,7 @@ describe('chat writes through the outbox', () => {
   it.each([
     { name: 'a pin that lands', type: 'chat.pin', payload: { pinned: true }, event: 'op-synced', success: CHAT_TEXTS.pinned, error: null },
     { name: 'an unpin that lands', type: 'chat.pin', payload: { pinned: false }, event: 'op-synced', success: 'پین برداشته شد', error: null },
-    { name: 'a pin refused with 403', type: 'chat.pin', payload: { pinned: true }, event: 'op-failed', status: 403, success: null, error: 'فقط مدیر گفتگو میتواند پیام را پین کند' },
+    { name: 'a pin refused with 403', type: 'chat.pin', payload: { pinned: true }, event: 'op-failed', status: 403, success: null, error: 'فقط مدیر گفتگو می‌تواند پیام را پین کند' },
     { name: 'a send the server refused', type: 'chat.send', payload: {}, event: 'op-failed', status: 403, success: null, error: 'شما اجازهٔ نوشتن در این گفتگو را ندارید' },
     { name: 'a delete that failed', type: 'chat.delete', payload: {}, event: 'op-failed', status: 404, success: null, error: 'ارسال ناموفق بود — دوباره تلاش کنید' },
   ] as const)('toasts for $name', ({ type, payload, event, success, error, ...rest }) => {

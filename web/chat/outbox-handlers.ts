@@ -8,7 +8,7 @@ import { chatKeys } from './queries';
 export const CHAT_TEXTS = {
   pinned: 'پیام پین شد',
   unpinned: 'پین برداشته شد',
-  pinRefused: 'فقط مدیر گفتگو میتواند پیام را پین کند',
+  pinRefused: 'فقط مدیر گفتگو می‌تواند پیام را پین کند',
   failed: 'ارسال ناموفق بود — دوباره تلاش کنید',
   sendRefused: 'شما اجازهٔ نوشتن در این گفتگو را ندارید',
 } as const;

@@ -14,14 +14,14 @@ describe('presentation', () => {
   ])('typing line for $names', ({ names, line }) => expect(typingLine(names)).toBe(line));
 
   it.each([
-    { conversation: aConversation({ type: 'saved' }), presence: undefined, line: 'یادداشتها و پیامهای ذخیرهشده شما' },
+    { conversation: aConversation({ type: 'saved' }), presence: undefined, line: 'یادداشت‌ها و پیام‌های ذخیره‌شده شما' },
     { conversation: aConversation({ type: 'direct' }), presence: 'online', line: 'آنلاین' },
     { conversation: aConversation({ type: 'direct' }), presence: 'away', line: 'آفلاین' },
     { conversation: aConversation({ type: 'group', memberCount: 5 }), presence: undefined, line: '5 عضو' },
   ])('status line $line', ({ conversation, presence, line }) => expect(statusLine(conversation, presence)).toBe(line));
 
   it.each([
-    { conversation: aConversation({ type: 'saved' }), name: 'پیامهای ذخیرهشده' },
+    { conversation: aConversation({ type: 'saved' }), name: 'پیام‌های ذخیره‌شده' },
     { conversation: aConversation({ type: 'direct', peer: { id: 'p', fullName: '  مریم حسینی ', avatarUrl: null } }), name: 'مریم حسینی' },
     { conversation: aConversation({ type: 'direct', peer: null }), name: 'کاربر' },
     { conversation: aConversation({ type: 'group', name: '  ' }), name: 'مکالمه' },
@@ -29,7 +29,7 @@ describe('presentation', () => {
 
   it.each([
     { message: summary({ content: '<p>سلام <b>دنیا</b></p>' }), preview: 'سلام دنیا' },
-    { message: summary({ kind: 'callMissed' }), preview: '📞 تماس بیپاسخ' },
+    { message: summary({ kind: 'callMissed' }), preview: '📞 تماس بی‌پاسخ' },
     { message: summary({ attachments: [{ id: 'a', category: 'image', fileName: 'x.png' }] }), preview: '🖼️ تصویر' },
     { message: summary({ attachments: [{ id: 'a', category: 'file', fileName: 'a.pdf' }, { id: 'b', category: 'file', fileName: 'b.pdf' }] }), preview: '📎 ۲ فایل' },
     { message: summary({ attachments: [{ id: 'a', category: 'file', fileName: 'a.pdf' }] }), preview: '📎 a.pdf' },
@@ -46,7 +46,7 @@ describe('presentation', () => {
 
 describe('message lines', () => {
   it.each([
-    { kind: 'callMissed', payload: null, text: 'تماس بیپاسخ' },
+    { kind: 'callMissed', payload: null, text: 'تماس بی‌پاسخ' },
     { kind: 'callDeclined', payload: null, text: 'تماس رد شد' },
     { kind: 'callStarted', payload: null, text: 'تماس آغاز شد' },
     { kind: 'callEnded', payload: { durationSeconds: 45, participantIds: ['a', 'b'] }, text: 'تماس پایان یافت · ۴۵ ثانیه · ۲ نفر' },

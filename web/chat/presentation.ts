@@ -28,20 +28,20 @@ export function conversationDisplayName(
   members?: readonly Member[],
   directory?: Directory,
 ): string {
-  if (conversation.type === 'saved') return 'پیامهای ذخیرهشده';
+  if (conversation.type === 'saved') return 'پیام‌های ذخیره‌شده';
   if (conversation.type === 'direct') return resolveDirectPeer(conversation, userId, members, directory)?.fullName?.trim() || UNNAMED_USER;
   return conversation.name?.trim() || 'مکالمه';
 }
 
-const TYPE_LABELS: Record<string, string> = { direct: 'گفتگوی خصوصی', group: 'گروه', channel: 'کانال', saved: 'پیامهای ذخیرهشده' };
-const TYPE_NOUNS: Record<string, string> = { direct: 'گفتگو', group: 'گروه', channel: 'کانال', saved: 'پیامهای ذخیرهشده' };
+const TYPE_LABELS: Record<string, string> = { direct: 'گفتگوی خصوصی', group: 'گروه', channel: 'کانال', saved: 'پیام‌های ذخیره‌شده' };
+const TYPE_NOUNS: Record<string, string> = { direct: 'گفتگو', group: 'گروه', channel: 'کانال', saved: 'پیام‌های ذخیره‌شده' };
 export const conversationTypeLabel = (type: string): string => TYPE_LABELS[type] ?? 'مکالمه';
 export const conversationTypeNoun = (type: string): string => TYPE_NOUNS[type] ?? 'مکالمه';
 
 const CALL_PREVIEWS: Record<string, string> = {
   callStarted: '📞 تماس',
   callEnded: '📞 تماس پایان یافت',
-  callMissed: '📞 تماس بیپاسخ',
+  callMissed: '📞 تماس بی‌پاسخ',
   callDeclined: '📞 تماس رد شد',
 };
 
@@ -114,7 +114,7 @@ export function typingLine(names: readonly string[]): string | null {
 }
 
 export function statusLine(conversation: Conversation, peerPresence: string | undefined): string {
-  if (conversation.type === 'saved') return 'یادداشتها و پیامهای ذخیرهشده شما';
+  if (conversation.type === 'saved') return 'یادداشت‌ها و پیام‌های ذخیره‌شده شما';
   if (conversation.type === 'direct') return peerPresence === 'online' ? 'آنلاین' : 'آفلاین';
   return `${conversation.memberCount} عضو`;
 }
@@ -180,7 +180,7 @@ export function formatCallDuration(seconds: unknown): string | null {
   return rest === 0 ? `${persianNumber(hours)} ساعت` : `${persianNumber(hours)} ساعت و ${persianNumber(rest)} دقیقه`;
 }
 
-const CALL_LINES: Record<string, string> = { callStarted: 'تماس آغاز شد', callMissed: 'تماس بیپاسخ', callDeclined: 'تماس رد شد', callEnded: 'تماس پایان یافت' };
+const CALL_LINES: Record<string, string> = { callStarted: 'تماس آغاز شد', callMissed: 'تماس بی‌پاسخ', callDeclined: 'تماس رد شد', callEnded: 'تماس پایان یافت' };
 
 /** The system line of a call record, with the duration and the number of people of an ended call. */
 export function callSystemText(message: Pick<Message, 'kind' | 'systemPayload'>): string {

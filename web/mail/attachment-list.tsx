@@ -80,7 +80,7 @@ function AttachmentItem({ attachment, onOpenPdf, onSave }: { attachment: MailAtt
   );
 }
 
-/** "فایلهای ضمیمه": a PDF opens in the viewer, any other file downloads; each can go into the drive. */
+/** "فایل‌های ضمیمه": a PDF opens in the viewer, any other file downloads; each can go into the drive. */
 export function AttachmentList({ attachments }: { attachments: readonly MailAttachment[] }) {
   const [pdf, setPdf] = useState<{ url: string; name: string } | null>(null);
   const [saving, setSaving] = useState<SaveableAttachment[] | null>(null);
@@ -88,7 +88,7 @@ export function AttachmentList({ attachments }: { attachments: readonly MailAtta
   return (
     <section className="mail-attachments" aria-labelledby="mail-attachments-title">
       <h3 id="mail-attachments-title">
-        فایلهای ضمیمه <span className="mail-muted">({persianNumber(attachments.length)})</span>
+        فایل‌های ضمیمه <span className="mail-muted">({persianNumber(attachments.length)})</span>
       </h3>
       <ul>
         {attachments.map((attachment) => (

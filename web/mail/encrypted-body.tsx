@@ -94,8 +94,8 @@ function DecryptDialog({
         <Dialog.Overlay className="dialog-overlay" />
         <Dialog.Content className="dialog-content mail-decrypt" dir="rtl">
           <DialogHead title="رمزگشایی پیام" />
-          <Dialog.Description>کلید عمومی فرستنده را وارد کنید تا محتوای پیام نمایش داده شود. کلید فقط در مرورگر شما استفاده میشود.</Dialog.Description>
-          <p className="mail-muted">کلید عمومی را از فرستنده دریافت کنید (از بخش «کلیدهای رمزنگاری» در تنظیمات حساب آنها).</p>
+          <Dialog.Description>کلید عمومی فرستنده را وارد کنید تا محتوای پیام نمایش داده شود. کلید فقط در مرورگر شما استفاده می‌شود.</Dialog.Description>
+          <p className="mail-muted">کلید عمومی را از فرستنده دریافت کنید (از بخش «کلیدهای رمزنگاری» در تنظیمات حساب آن‌ها).</p>
           <label className="mail-field">
             <span>کلید عمومی فرستنده *</span>
             <textarea
@@ -172,7 +172,7 @@ export function EncryptedBody({ body, crypto }: { body: string; crypto: BodyCryp
       <div className="mail-decrypted">
         <div className="mail-banner" role="status">
           <LockOpen size={16} aria-hidden />
-          <span>پیام رمزگشایی شد — محتوا فقط در مرورگر شما نمایش داده میشود</span>
+          <span>پیام رمزگشایی شد — محتوا فقط در مرورگر شما نمایش داده می‌شود</span>
           <button type="button" className="btn" onClick={() => setPlain(null)}>
             <Lock size={14} aria-hidden />
             قفل مجدد
@@ -186,7 +186,7 @@ export function EncryptedBody({ body, crypto }: { body: string; crypto: BodyCryp
       <Lock size={28} aria-hidden />
       <h3>پیام رمزنگاری شده</h3>
       <p>این پیام توسط فرستنده رمزنگاری شده است. برای خواندن آن باید کلید عمومی فرستنده را وارد کنید.</p>
-      <p className="mail-muted">کلید عمومی فرستنده در پروفایل آنها موجود است. میتوانید آن را از تنظیمات حساب کاربریشان دریافت کنید.</p>
+      <p className="mail-muted">کلید عمومی فرستنده در پروفایل آن‌ها موجود است. می‌توانید آن را از تنظیمات حساب کاربری‌شان دریافت کنید.</p>
       <button type="button" className="btn btn-primary" onClick={() => setOpen(true)}>
         رمزگشایی پیام
       </button>

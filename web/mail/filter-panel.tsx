@@ -27,7 +27,7 @@ function ThreeWayChoice({ legend, yes, no, value, onChange }: { legend: string; 
 }
 
 /**
- * "فیلتر پیامها": the edits apply only on "اعمال فیلتر"; "پاک کردن همه" clears every filter but the
+ * "فیلتر پیام‌ها": the edits apply only on "اعمال فیلتر"; "پاک کردن همه" clears every filter but the
  * search. Tags are offered from the loaded messages.
  */
 export function FilterPanel({ filters, tags, onApply }: { filters: MailFilters; tags: readonly MailTag[]; onApply(filters: MailFilters): void }) {
@@ -42,7 +42,7 @@ export function FilterPanel({ filters, tags, onApply }: { filters: MailFilters; 
   return (
     <Dialog.Root open={open} onOpenChange={openChange}>
       <Dialog.Trigger asChild>
-        <button type="button" className="btn mail-filter-button" aria-label={count > 0 ? `فیلتر پیامها، ${persianNumber(count)} فیلتر فعال` : 'فیلتر پیامها'}>
+        <button type="button" className="btn mail-filter-button" aria-label={count > 0 ? `فیلتر پیام‌ها، ${persianNumber(count)} فیلتر فعال` : 'فیلتر پیام‌ها'}>
           <Filter size={16} aria-hidden />
           {count > 0 && <span className="mail-badge">{persianNumber(count)}</span>}
         </button>
@@ -50,7 +50,7 @@ export function FilterPanel({ filters, tags, onApply }: { filters: MailFilters; 
       <Dialog.Portal>
         <Dialog.Overlay className="dialog-overlay" />
         <Dialog.Content className="dialog-content mail-filter-panel" dir="rtl" aria-describedby={undefined}>
-          <DialogHead title="فیلتر پیامها">
+          <DialogHead title="فیلتر پیام‌ها">
             {activeFilterCount(draft) > 0 && <span className="mail-chip">{persianNumber(activeFilterCount(draft))} فیلتر فعال</span>}
           </DialogHead>
           <div className="mail-filter-dates">
@@ -60,7 +60,7 @@ export function FilterPanel({ filters, tags, onApply }: { filters: MailFilters; 
           <PeoplePicker label="فرستنده" placeholder="انتخاب فرستنده..." selected={draft.senderIds} onChange={(senderIds) => edit({ senderIds })} />
           <PeoplePicker label="گیرنده" placeholder="انتخاب گیرنده..." selected={draft.recipientIds} onChange={(recipientIds) => edit({ recipientIds })} />
           <fieldset className="mail-tags">
-            <legend>تگها</legend>
+            <legend>تگ‌ها</legend>
             {tags.length === 0 && <span className="mail-muted">تگی یافت نشد</span>}
             {tags.map((tag) => {
               const on = draft.tagIds.includes(tag.id);

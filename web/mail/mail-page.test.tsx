@@ -149,7 +149,7 @@ describe('the mail page', () => {
     expect(within(row).getByText('پیام رمزنگاری شده')).toBeTruthy();
     expect(within(row).getByLabelText('پاسخ')).toBeTruthy();
     expect(within(row).queryByText(/iv/)).toBeNull();
-    await userEvent.click(screen.getByRole('link', { name: /ارسالشده/ }));
+    await userEvent.click(screen.getByRole('link', { name: /ارسال‌شده/ }));
     const sent = await screen.findByRole('button', { name: /بودجه/ });
     expect(within(sent).getByText('—')).toBeTruthy();
   });
@@ -224,7 +224,7 @@ describe('the mail page', () => {
         : { status: 200, body: page(first, 'c2') };
     });
     renderMail();
-    const list = await screen.findByRole('list', { name: 'فهرست پیامها' });
+    const list = await screen.findByRole('list', { name: 'فهرست پیام‌ها' });
     await screen.findByText('پیام 20');
     expect(server.requests.find((r) => r.path === '/v1/mail/messages')?.query.get('limit')).toBe('20');
     Object.defineProperties(list, { scrollHeight: { value: 1000 }, clientHeight: { value: 300 }, scrollTop: { value: 500, writable: true } });

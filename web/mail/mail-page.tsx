@@ -95,7 +95,7 @@ export function MailPage() {
         <Panel id="list" minSize="20%">
           {listPanel}
         </Panel>
-        <Separator className="mail-separator" aria-label="تغییر اندازه پنلها" />
+        <Separator className="mail-separator" aria-label="تغییر اندازه پنل‌ها" />
         <Panel id="message" minSize="30%">
           <div className="mail-message-panel">{messagePanel}</div>
         </Panel>

@@ -18,7 +18,7 @@ export function MailSidebar() {
     return value && value > 0 ? value : null;
   };
   return (
-    <nav className="mail-nav" aria-label="صندوقهای پیام">
+    <nav className="mail-nav" aria-label="صندوق‌های پیام">
       <Link className="btn btn-primary btn-block" to="/panel/compose">
         <PenSquare size={18} aria-hidden />
         ایجاد پیام
@@ -37,7 +37,7 @@ export function MailSidebar() {
                 <Icon size={18} aria-hidden />
                 <span>{MAILBOX_LABELS[mailbox]}</span>
                 {count !== null && (
-                  <span className="mail-badge" aria-label={`${persianNumber(count)} ${mailbox === 'inbox' ? 'پیام خوانده نشده' : 'پیشنویس'}`}>
+                  <span className="mail-badge" aria-label={`${persianNumber(count)} ${mailbox === 'inbox' ? 'پیام خوانده نشده' : 'پیش‌نویس'}`}>
                     {persianNumber(count)}
                   </span>
                 )}

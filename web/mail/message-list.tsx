@@ -131,7 +131,7 @@ export function MessageList({
   else if (list.isError && items.length === 0)
     body = (
       <li className="mail-list-note" role="alert">
-        {failureMessage(list.error, 'خطا در دریافت پیامها')}
+        {failureMessage(list.error, 'خطا در دریافت پیام‌ها')}
       </li>
     );
   else if (items.length === 0) body = <li className="mail-list-note">{emptyText(mailbox)}</li>;
@@ -146,7 +146,7 @@ export function MessageList({
     );
 
   return (
-    <ul className="mail-list" aria-label="فهرست پیامها" aria-busy={list.isFetching} onScroll={onScroll}>
+    <ul className="mail-list" aria-label="فهرست پیام‌ها" aria-busy={list.isFetching} onScroll={onScroll}>
       {body}
     </ul>
   );

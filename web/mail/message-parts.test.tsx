@@ -153,7 +153,7 @@ describe('the search box', () => {
     try {
       const onChange = vi.fn();
       render(<SearchBox value="" onChange={onChange} />);
-      const box = screen.getByRole('searchbox', { name: 'جستجو در پیامها' });
+      const box = screen.getByRole('searchbox', { name: 'جستجو در پیام‌ها' });
       fireEvent.change(box, { target: { value: 'گز' } });
       vi.advanceTimersByTime(SEARCH_DELAY_MS - 1);
       fireEvent.change(box, { target: { value: 'گزارش' } });
@@ -211,7 +211,7 @@ describe('the reminder control', () => {
     await userEvent.click(screen.getByRole('button', { name: 'یادآور' }));
     const dialog = screen.getByRole('dialog', { name: 'یادآور فعال است' });
     expect(dialog.textContent).toContain('آخر هفته');
-    expect(dialog.textContent).toContain('اطلاعرسانی: ۳۰ دقیقه پیش از زمان انتخابشده');
+    expect(dialog.textContent).toContain('اطلاعرسانی: ۳۰ دقیقه پیش از زمان انتخاب‌شده');
     await userEvent.click(screen.getByRole('button', { name: 'حذف یادآور' }));
     await waitFor(() => expect(toast.success).toHaveBeenCalledWith('یادآور حذف شد'));
     expect(client.getQueryData(mailKeys.message('m1'))).toMatchObject({ remindAt: null, remindRepeat: null, notifyBeforeMinutes: 0, reminderTimezone: 'UTC' });

@@ -46,7 +46,7 @@ function Replies({ replies, onSelect }: { replies: readonly MessageSummary[]; on
     <section className="mail-replies">
       <button type="button" className="mail-replies-toggle" aria-expanded={open} onClick={() => setOpen((value) => !value)}>
         <ChevronDown size={16} aria-hidden className={open ? undefined : 'mail-rotated'} />
-        پاسخها <span className="mail-muted">({persianNumber(replies.length)})</span>
+        پاسخ‌ها <span className="mail-muted">({persianNumber(replies.length)})</span>
       </button>
       {open && (
         <ul>

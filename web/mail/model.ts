@@ -5,8 +5,8 @@ import { persianNumber } from '../core/format/persian-number';
 
 export const MAILBOX_LABELS: Record<Mailbox, string> = {
   inbox: 'صندوق ورودی',
-  draft: 'پیشنویسها',
-  sent: 'ارسالشده',
+  draft: 'پیش‌نویس‌ها',
+  sent: 'ارسال‌شده',
   archived: 'بایگانی',
   deleted: 'سطل زباله',
 };
@@ -14,7 +14,7 @@ export const MAILBOX_LABELS: Record<Mailbox, string> = {
 const EMPTY_TEXTS: Record<Mailbox, string> = {
   inbox: 'هیچ پیامی در صندوق ورودی وجود ندارد',
   sent: 'هیچ پیامی ارسال نشده است',
-  draft: 'هیچ پیشنویسی وجود ندارد',
+  draft: 'هیچ پیش‌نویسی وجود ندارد',
   archived: 'هیچ پیامی بایگانی نشده است',
   deleted: 'سطل زباله خالی است',
 };

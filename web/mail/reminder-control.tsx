@@ -87,7 +87,7 @@ function ReminderEditor({ message, initial, onDone }: { message: CachedMessage; 
         ))}
       </fieldset>
       <label className="mail-field">
-        <span>اطلاعرسانی پیش از زمان انتخابشده (دقیقه)</span>
+        <span>اطلاعرسانی پیش از زمان انتخاب‌شده (دقیقه)</span>
         <input
           type="number"
           min={0}
@@ -98,7 +98,7 @@ function ReminderEditor({ message, initial, onDone }: { message: CachedMessage; 
           onChange={(event) => edit({ advance: event.target.value })}
           aria-describedby="mail-advance-hint"
         />
-        <small id="mail-advance-hint">از ۰ تا ۴۳۲۰ دقیقه (سه روز). صفر یعنی در زمان انتخابشده.</small>
+        <small id="mail-advance-hint">از ۰ تا ۴۳۲۰ دقیقه (سه روز). صفر یعنی در زمان انتخاب‌شده.</small>
       </label>
       <fieldset className="mail-custom-time">
         <legend>انتخاب تاریخ و زمان</legend>
@@ -164,14 +164,14 @@ export function ReminderControl({ message }: { message: CachedMessage }) {
           <DialogHead title={set && !editing ? 'یادآور فعال است' : 'یادآور'} />
           {set && !editing ? (
             <div className="mail-reminder-summary">
-              <p className="mail-muted">زمانبندی پیام شما ثبت شده</p>
+              <p className="mail-muted">زمان‌بندی پیام شما ثبت شده</p>
               <dl>
                 <dt>تاریخ یادآوری</dt>
                 <dd>{at && !Number.isNaN(at.getTime()) ? reminderTimeText(at) : '—'}</dd>
                 <dt>الگوی تکرار</dt>
                 <dd>{repeatLabel(message.remindRepeat)}</dd>
               </dl>
-              <p>اطلاعرسانی: {persianNumber(message.notifyBeforeMinutes)} دقیقه پیش از زمان انتخابشده</p>
+              <p>اطلاعرسانی: {persianNumber(message.notifyBeforeMinutes)} دقیقه پیش از زمان انتخاب‌شده</p>
               <div className="mail-dialog-actions">
                 <button type="button" className="btn" onClick={() => setEditing(true)}>
                   ویرایش یادآور

@@ -3,7 +3,7 @@ import { useEffect, useRef, useState } from 'react';
 
 export const SEARCH_DELAY_MS = 500;
 
-/** "جستجو در پیامها...": applied 500 ms after the last keystroke; the clear button empties it at once. */
+/** "جستجو در پیام‌ها...": applied 500 ms after the last keystroke; the clear button empties it at once. */
 export function SearchBox({ value, onChange }: { value: string; onChange(text: string): void }) {
   const [text, setText] = useState(value);
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
@@ -23,7 +23,7 @@ export function SearchBox({ value, onChange }: { value: string; onChange(text: s
   return (
     <div className="mail-search">
       <Search size={16} aria-hidden />
-      <input type="search" placeholder="جستجو در پیامها..." aria-label="جستجو در پیامها" value={text} onChange={(event) => change(event.target.value)} />
+      <input type="search" placeholder="جستجو در پیام‌ها..." aria-label="جستجو در پیام‌ها" value={text} onChange={(event) => change(event.target.value)} />
       {text && (
         <button type="button" className="mail-icon-button" aria-label="پاک کردن جستجو" onClick={clear}>
           <X size={16} aria-hidden />

@@ -86,7 +86,7 @@ export function ViewersDialog({ messageId, open, onOpenChange }: { messageId: st
         <Dialog.Overlay className="dialog-overlay" />
         <Dialog.Content className="dialog-content mail-viewers" dir="rtl">
           <DialogHead title="بازدید کنندگان" />
-          <Dialog.Description>لیست افرادی که این پیام را بازدید کردهاند</Dialog.Description>
+          <Dialog.Description>لیست افرادی که این پیام را بازدید کرده‌اند</Dialog.Description>
           <table className="mail-table">
             <thead>
               <tr>

@@ -112,8 +112,8 @@ export async function messengerRoutes(app: FastifyInstance): Promise<void> {
     const token = typeof (request.query as { start?: unknown }).start === "string" ? (request.query as { start: string }).start : "";
     const page = `<!doctype html><html lang="fa" dir="rtl"><meta charset="utf-8"><title>ربات آزمایشی</title>
 <body style="font-family:sans-serif;max-width:30rem;margin:2rem auto">
-<h1>ربات آزمایشی اعلانها</h1>
-<p>این صفحه فقط در سرور توسعه هست و کار ربات را با کد اتصال انجام میدهد.</p>
+<h1>ربات آزمایشی اعلان‌ها</h1>
+<p>این صفحه فقط در سرور توسعه هست و کار ربات را با کد اتصال انجام می‌دهد.</p>
 <form method="post" action="/dev/messenger-link">
 <label>کد اتصال <input name="token" value="${escapeHtml(token)}" dir="ltr" required></label>
 <label>شناسه گفتگو <input name="chatId" value="1000001" dir="ltr" required></label>

@@ -27,7 +27,7 @@ beforeAll(async () => {
     person(app, ZAGROS, "user1"),
   ]);
   team = await conversationNamed(user1, byName("تیم آلبرز"));
-  channel = await conversationNamed(user1, byName("اطلاعیهها"));
+  channel = await conversationNamed(user1, byName("اطلاعیه‌ها"));
   direct12 = await conversationNamed(user1, (c) => c.type === "direct" && c.peer?.id === user2.id);
 });
 afterAll(() => app.close());

@@ -33,8 +33,8 @@ describe("chat live channel", () => {
     for (const live of [aliTab1, aliTab2, maryam]) {
       expect((await live.next((f) => f.event === "newMessage")).data).toMatchObject({ id: sent.id, content: "<p>خبر تازه</p>" });
     }
-    await user2.as("PATCH", `/v1/chat/messages/${sent.id}`, { content: "<p>خبر اصلاحشده</p>" });
-    expect((await aliTab2.next((f) => f.event === "messageUpdated")).data).toMatchObject({ id: sent.id, content: "<p>خبر اصلاحشده</p>" });
+    await user2.as("PATCH", `/v1/chat/messages/${sent.id}`, { content: "<p>خبر اصلاح‌شده</p>" });
+    expect((await aliTab2.next((f) => f.event === "messageUpdated")).data).toMatchObject({ id: sent.id, content: "<p>خبر اصلاح‌شده</p>" });
     await user1.as("PUT", `/v1/chat/messages/${sent.id}/reaction`, { emoji: "🎉" });
     expect((await maryam.next((f) => f.event === "reactionChanged")).data).toEqual({
       messageId: sent.id,

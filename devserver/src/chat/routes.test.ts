@@ -21,15 +21,15 @@ beforeAll(async () => {
     person(app, ZAGROS, "admin"),
   ]);
   team = await conversationNamed(user1, byName("تیم آلبرز"));
-  channel = await conversationNamed(user1, byName("اطلاعیهها"));
+  channel = await conversationNamed(user1, byName("اطلاعیه‌ها"));
   direct12 = await conversationNamed(user1, (c) => c.type === "direct" && c.peer?.id === user2.id);
 });
 afterAll(() => app.close());
 
 describe("conversation list", () => {
   it.each([
-    { who: () => user1, expected: ["تیم آلبرز", null, null, "اطلاعیهها"] },
-    { who: () => user3, expected: ["تیم آلبرز", "اطلاعیهها"] },
+    { who: () => user1, expected: ["تیم آلبرز", null, null, "اطلاعیه‌ها"] },
+    { who: () => user3, expected: ["تیم آلبرز", "اطلاعیه‌ها"] },
   ])("lists only the person's own conversations, the latest first", async ({ who, expected }) => {
     const answer = (await who().as("GET", "/v1/chat/conversations?limit=100")).json();
     expect(answer.items.map((c: { name: string | null }) => c.name)).toEqual(expected);
@@ -44,7 +44,7 @@ describe("conversation list", () => {
       memberCount: 2,
       peer: { id: user1.id, fullName: "علی رضایی", avatarUrl: null },
       membership: { role: "admin", notificationLevel: "all", mutedUntil: null, isArchived: false },
-      lastMessage: { content: "<p>عالی است، ساعت ۲ میبینمت.</p>", kind: "user", attachments: [] },
+      lastMessage: { content: "<p>عالی است، ساعت ۲ می‌بینمت.</p>", kind: "user", attachments: [] },
     });
     // Two of the three seeded lines came from the other person.
     expect(direct.unreadCount).toBe(2);
@@ -55,7 +55,7 @@ describe("conversation list", () => {
     expect(first.items).toHaveLength(3);
     expect(first.pageInfo.hasMore).toBe(true);
     const rest = (await user1.as("GET", `/v1/chat/conversations?limit=3&cursor=${first.pageInfo.nextCursor}`)).json();
-    expect(rest.items.map((c: { name: string | null }) => c.name)).toEqual(["اطلاعیهها"]);
+    expect(rest.items.map((c: { name: string | null }) => c.name)).toEqual(["اطلاعیه‌ها"]);
     expect(rest.pageInfo).toEqual({ nextCursor: null, hasMore: false });
   });
 

@@ -250,14 +250,14 @@ describe("a failed upload or move leaves nothing half-done", () => {
 
   it("a move that clashes or aims at a missing folder leaves the file where and as it was", async () => {
     const target = await folder(user3, "مقصد جابجایی");
-    await uploaded(app, user3, "همنام.txt", { parentId: target.id });
-    const file = await uploaded(app, user3, "همنام.txt");
+    await uploaded(app, user3, "هم‌نام.txt", { parentId: target.id });
+    const file = await uploaded(app, user3, "هم‌نام.txt");
     const clash = await user3.as("PATCH", `/v1/drive/nodes/${file.id}`, { parentId: target.id });
     expect(clash.statusCode).toBe(409);
     const missing = await user3.as("PATCH", `/v1/drive/nodes/${file.id}`, { parentId: "0190f5b8-7a8e-7000-8000-000000000000" });
     expect(missing.statusCode).toBe(404);
     const after = (await listed(user3, "?limit=100")).items.find((node) => node.id === file.id);
-    expect(after).toMatchObject({ name: "همنام.txt", parentId: null, updatedAt: file.updatedAt });
+    expect(after).toMatchObject({ name: "هم‌نام.txt", parentId: null, updatedAt: file.updatedAt });
   });
 });
 

@@ -99,7 +99,7 @@ describe("mail attachments into the drive", () => {
   it("saves a recipient's copy under the chosen name into the chosen folder, once per ticket", async () => {
     const bytes = Buffer.from("%PDF-1.4 گزارش");
     const id = await sentAttachment(uniqueName("گزارش.pdf"), "application/pdf", bytes);
-    const target = await folder(user2, uniqueName("از پیامها"));
+    const target = await folder(user2, uniqueName("از پیام‌ها"));
     const ticket = await mailTicket(user2, id);
 
     const answer = await save(user2, { parentId: target.id, files: [{ ticket, name: "گزارش فصل.pdf" }] });

@@ -28,7 +28,7 @@ TEST(BundleTexts, PromptsCarryThePersianUsageTexts)
     EXPECT_NE(plist.find(entry("NSMicrophoneUsageDescription", "BraxoDesk برای تماس صوتی به میکروفون نیاز دارد.")),
         std::string::npos);
     EXPECT_NE(plist.find(entry("NSScreenCaptureUsageDescription",
-                  "BraxoDesk برای اشتراکگذاری صفحه در تماس به ضبط صفحه نیاز دارد.")),
+                  "BraxoDesk برای اشتراک‌گذاری صفحه در تماس به ضبط صفحه نیاز دارد.")),
         std::string::npos);
 }
 

@@ -51,7 +51,7 @@ TEST(HostCliTray, AcceptedStateRebuildsTheMenu)
     EXPECT_EQ(host.call("main", "__tray_menu").line,
         menuAnswer(R"([{"id":"show","label":"نمایش برنامه"},{"id":"organization:org-0.example","label":"✓ سازمان 0"},)"
                    R"({"id":"organization:org-1.example","label":"سازمان 1"},)"
-                   R"({"id":"logout-all","label":"خروج از همه حسابها"},{"id":"quit","label":"خروج از برنامه"}])",
+                   R"({"id":"logout-all","label":"خروج از همه حساب‌ها"},{"id":"quit","label":"خروج از برنامه"}])",
             "BraxoDesk · 6 unread"));
     EXPECT_EQ(host.finish(), 0);
 }

@@ -28,7 +28,7 @@ braxo::NotificationTrayState stateOf(const Json& value)
 }
 
 const std::string kShow = "show|نمایش برنامه";
-const std::string kLogoutAll = "logout-all|خروج از همه حسابها";
+const std::string kLogoutAll = "logout-all|خروج از همه حساب‌ها";
 const std::string kQuit = "quit|خروج از برنامه";
 
 struct MenuCase {

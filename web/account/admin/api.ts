@@ -75,7 +75,7 @@ export const adminGroupsQuery = (params: ListParams) =>
     queryKey: adminKeys.groups(params),
     queryFn: ({ signal }) => callEndpoint('main', { url: '/v1/groups', params: listParams(params) }, groupsPage, {}, signal),
     placeholderData: keepPreviousData,
-    meta: { errorToast: true, errorToastMessage: 'خطا در دریافت لیست گروهها' },
+    meta: { errorToast: true, errorToastMessage: 'خطا در دریافت لیست گروه‌ها' },
   });
 
 const PAGE_LIMIT = 100;

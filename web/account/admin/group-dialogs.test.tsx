@@ -62,7 +62,7 @@ describe('the new-group wizard and its picture', () => {
     await userEvent.type(screen.getByPlaceholderText('عنوان گروه'), 'تیم طراحی');
     if (picture) {
       await chooseFile(picture);
-      expect(screen.getByRole('img', { name: 'پیشنمایش آواتار گروه' }).getAttribute('src')).toBe('blob:chosen');
+      expect(screen.getByRole('img', { name: 'پیش‌نمایش آواتار گروه' }).getAttribute('src')).toBe('blob:chosen');
       // Choosing is not uploading: nothing can go up before the group exists.
       expect(mocks.uploadGroupAvatar).not.toHaveBeenCalled();
     }
@@ -123,7 +123,7 @@ describe('the new-group wizard and its picture', () => {
     await userEvent.type(screen.getByPlaceholderText('عنوان گروه'), 'تیم طراحی');
     await chooseFile(png());
     await userEvent.click(screen.getByRole('button', { name: 'حذف تصویر' }));
-    expect(screen.queryByRole('img', { name: 'پیشنمایش آواتار گروه' })).toBeNull();
+    expect(screen.queryByRole('img', { name: 'پیش‌نمایش آواتار گروه' })).toBeNull();
     // The clear button went with the preview; the focus is on the chooser, not lost.
     expect(document.activeElement).toBe(screen.getByRole('button', { name: 'انتخاب تصویر' }));
     await userEvent.click(screen.getByRole('button', { name: 'ایجاد گروه' }));
@@ -145,13 +145,13 @@ describe('the edit dialog and the group picture', () => {
     { case: 'cleared removes the picture', act: () => userEvent.click(screen.getByRole('button', { name: 'حذف تصویر' })), avatarUrl: null },
   ])('saving with the picture $case', async ({ act, avatarUrl }) => {
     const onOpenChange = renderEdit();
-    expect(screen.getByRole('img', { name: 'پیشنمایش آواتار گروه' }).getAttribute('src')).toBe(SAVED);
+    expect(screen.getByRole('img', { name: 'پیش‌نمایش آواتار گروه' }).getAttribute('src')).toBe(SAVED);
     await act();
     await userEvent.click(saveButton());
     await waitFor(() => expect(onOpenChange).toHaveBeenCalledWith(false));
     expect(mocks.editGroup).toHaveBeenCalledWith(GROUP.id, { name: GROUP.name, description: '', avatarUrl });
     expect(mocks.uploadGroupAvatar).not.toHaveBeenCalled();
-    expect(mocks.toast.success).toHaveBeenCalledWith('گروه با موفقیت بهروزرسانی شد');
+    expect(mocks.toast.success).toHaveBeenCalledWith('گروه با موفقیت به‌روزرسانی شد');
   });
 
   it('uploads a chosen picture on save, saying so, and saves its address', async () => {
@@ -160,7 +160,7 @@ describe('the edit dialog and the group picture', () => {
     const onOpenChange = renderEdit();
     const picture = png();
     await chooseFile(picture);
-    expect(screen.getByRole('img', { name: 'پیشنمایش آواتار گروه' }).getAttribute('src')).toBe('blob:chosen');
+    expect(screen.getByRole('img', { name: 'پیش‌نمایش آواتار گروه' }).getAttribute('src')).toBe('blob:chosen');
     expect(mocks.uploadGroupAvatar).not.toHaveBeenCalled();
     await userEvent.click(saveButton());
     await screen.findByRole('button', { name: 'در حال آپلود آواتار...' });

@@ -68,7 +68,7 @@ export function CreateGroupDialog({ open, onOpenChange }: { open: boolean; onOpe
     onError: (error) => {
       const text = operationErrorText(error, {
         fallback: 'خطا در ایجاد گروه',
-        byCode: { CONFLICT: 'گروهی با این شناسه مسیر از قبل وجود دارد', UNPROCESSABLE: 'برای نامهای بدون حروف لاتین باید شناسه مسیر ارسال شود' },
+        byCode: { CONFLICT: 'گروهی با این شناسه مسیر از قبل وجود دارد', UNPROCESSABLE: 'برای نام‌های بدون حروف لاتین باید شناسه مسیر ارسال شود' },
       });
       if (text) toast.error(text);
     },
@@ -91,7 +91,7 @@ export function CreateGroupDialog({ open, onOpenChange }: { open: boolean; onOpe
             content: (
               <div className="admin-form">
                 <p>اعضا را اضافه کنید</p>
-                <p className="admin-hint">نقشها بعد از ایجاد گروه قابل تغییر هستند</p>
+                <p className="admin-hint">نقش‌ها بعد از ایجاد گروه قابل تغییر هستند</p>
                 <PeoplePicker
                   label="کاربران"
                   searchPlaceholder="جستجو در کاربران..."
@@ -168,13 +168,13 @@ export function EditGroupDialog({ group, onOpenChange }: { group: Group | null; 
     },
     meta: { errorToast: true },
     onSuccess: async () => {
-      toast.success('گروه با موفقیت بهروزرسانی شد');
+      toast.success('گروه با موفقیت به‌روزرسانی شد');
       onOpenChange(false);
       await refreshGroupLists(client);
     },
     onError: (failure) => {
       if (failure instanceof PictureUploadFailed) return void toast.error(failure.message);
-      const text = operationErrorText(failure, { fallback: 'خطا در بهروزرسانی گروه', byCode: { NOT_FOUND: 'این گروه دیگر وجود ندارد' } });
+      const text = operationErrorText(failure, { fallback: 'خطا در به‌روزرسانی گروه', byCode: { NOT_FOUND: 'این گروه دیگر وجود ندارد' } });
       if (text) toast.error(text);
     },
   });
@@ -228,11 +228,11 @@ export function DeleteGroupDialog({ group, onOpenChange }: { group: Group | null
     remove: () => deleteGroup(group!.id),
     refresh: () => refreshGroupLists(client),
     close: () => onOpenChange(false),
-    texts: { done: 'گروه با موفقیت حذف شد', gone: 'این گروه پیشتر حذف شده بود', fallback: 'خطا در حذف گروه' },
+    texts: { done: 'گروه با موفقیت حذف شد', gone: 'این گروه پیش‌تر حذف شده بود', fallback: 'خطا در حذف گروه' },
   });
   return (
-    <AdminDialog open={group !== null} alert onOpenChange={(next) => !remove.isPending && onOpenChange(next)} title="حذف گروه" description="آیا مطمئن هستید که میخواهید این گروه را حذف کنید؟">
-      <p className="admin-warning">{`با حذف گروه ${group?.name ?? ''}، تمام اعضای آن از گروه خارج میشوند. این عمل قابل بازگشت نیست.`}</p>
+    <AdminDialog open={group !== null} alert onOpenChange={(next) => !remove.isPending && onOpenChange(next)} title="حذف گروه" description="آیا مطمئن هستید که می‌خواهید این گروه را حذف کنید؟">
+      <p className="admin-warning">{`با حذف گروه ${group?.name ?? ''}، تمام اعضای آن از گروه خارج می‌شوند. این عمل قابل بازگشت نیست.`}</p>
       <div className="admin-card">
         <div className="admin-person-text">
           <strong>اطلاعات گروه:</strong>

@@ -37,7 +37,7 @@ export function GroupPictureField({
       <div className="admin-picture" ref={row}>
         {preview ? (
           <div className="admin-picture-preview">
-            <img className="admin-avatar" src={preview} alt="پیشنمایش آواتار گروه" width={56} height={56} />
+            <img className="admin-avatar" src={preview} alt="پیش‌نمایش آواتار گروه" width={56} height={56} />
             <button
               type="button"
               className="btn icon-btn"
@@ -58,7 +58,7 @@ export function GroupPictureField({
         )}
         <PictureChooseButton label={preview ? 'تغییر تصویر' : 'انتخاب تصویر'} disabled={disabled} onChoose={onChoose} />
       </div>
-      <span className="admin-hint">تصویر آواتار گروه را آپلود کنید. فرمتهای JPG، PNG و GIF تا ۵ مگابایت</span>
+      <span className="admin-hint">تصویر آواتار گروه را آپلود کنید. فرمت‌های JPG، PNG و GIF تا ۵ مگابایت</span>
     </div>
   );
 }

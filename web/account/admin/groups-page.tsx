@@ -19,9 +19,9 @@ export function GroupsPage() {
   return (
     <div className="admin-page">
       <ListFrame
-        label="گروهها"
+        label="گروه‌ها"
         columns={['گروه', 'اعضا', 'عملیات']}
-        search={{ value: searchText, onChange: setSearchText, placeholder: 'جستجو در گروهها...' }}
+        search={{ value: searchText, onChange: setSearchText, placeholder: 'جستجو در گروه‌ها...' }}
         actions={
           <>
             {list.isFetching && !list.isLoading && <span className="spinner admin-spinner" role="status" aria-label="در حال جستجو" />}

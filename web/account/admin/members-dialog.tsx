@@ -98,12 +98,12 @@ export function MembersDialog({ group, onOpenChange }: { group: Group | null; on
     mutationFn: ({ member, next }: { member: GroupMember; next: GroupRole }) => changeMemberRole(groupId, member.id, next),
     meta: { errorToast: true },
     onSuccess: async () => {
-      toast.success('سطح دسترسی با موفقیت بهروزرسانی شد');
+      toast.success('سطح دسترسی با موفقیت به‌روزرسانی شد');
       setEditingId(null);
       await refreshMembership(client, groupId);
     },
     onError: (error) => {
-      const text = operationErrorText(error, { fallback: 'خطا در بهروزرسانی سطح دسترسی' });
+      const text = operationErrorText(error, { fallback: 'خطا در به‌روزرسانی سطح دسترسی' });
       if (text) toast.error(text);
     },
   });
@@ -112,7 +112,7 @@ export function MembersDialog({ group, onOpenChange }: { group: Group | null; on
     remove: () => removeMember(groupId, removing!.id),
     refresh: () => refreshMembership(client, groupId),
     close: () => setRemoving(null),
-    texts: { done: 'عضو با موفقیت حذف شد', gone: 'این عضویت پیشتر حذف شده بود', fallback: 'خطا در حذف عضو' },
+    texts: { done: 'عضو با موفقیت حذف شد', gone: 'این عضویت پیش‌تر حذف شده بود', fallback: 'خطا در حذف عضو' },
   });
 
   const addLabel = add.isPending ? 'در حال افزودن...' : selected.size > 0 ? `افزودن ${selected.size} عضو` : 'افزودن عضو';
@@ -138,7 +138,7 @@ export function MembersDialog({ group, onOpenChange }: { group: Group | null; on
         <label className="field">
           سطح دسترسی
           <RoleSelect value={role} onChange={setRole} label="سطح دسترسی" />
-          <span className="admin-hint">مدیر گروه را اداره میکند، نویسنده پیام میفرستد و بیننده فقط میتواند مشاهده کند</span>
+          <span className="admin-hint">مدیر گروه را اداره می‌کند، نویسنده پیام می‌فرستد و بیننده فقط می‌تواند مشاهده کند</span>
         </label>
         {formError && (
           <span className="admin-field-error" role="alert">
@@ -172,7 +172,7 @@ export function MembersDialog({ group, onOpenChange }: { group: Group | null; on
         }
         loading={members.isLoading}
         skeletonRows={0}
-        empty={<p>{members.isLoading ? 'در حال بارگذاری...' : searching ? 'نتیجهای یافت نشد' : 'این گروه هیچ عضوی ندارد'}</p>}
+        empty={<p>{members.isLoading ? 'در حال بارگذاری...' : searching ? 'نتیجه‌ای یافت نشد' : 'این گروه هیچ عضوی ندارد'}</p>}
         pager={{ total: matching.length, itemLabel: 'عضو', page: shown.page, pages: shown.pages, onPage: setPage }}
       >
         {shown.rows.map((member) => {

@@ -11,7 +11,7 @@ import { displayName, validateTemporaryPassword, validateUserForm, type FieldErr
 
 const ROLES: readonly { id: UserRole; label: string; hint: string }[] = [
   { id: 'user', label: 'کاربر عادی', hint: 'دسترسی محدود به سیستم' },
-  { id: 'admin', label: 'ادمین', hint: 'دسترسی کامل به تمام بخشهای سیستم' },
+  { id: 'admin', label: 'ادمین', hint: 'دسترسی کامل به تمام بخش‌های سیستم' },
 ];
 
 /**
@@ -24,7 +24,7 @@ async function generateAndCopy(email: string): Promise<string> {
     await navigator.clipboard.writeText(signInText({ origin: getTenantOrigin(), host: getTenantHost(), email, password }));
     toast.success('رمز تولید و اطلاعات ورود کپی شد');
   } catch {
-    toast.warning('رمز تولید شد اما کپی در کلیپبورد ناموفق بود');
+    toast.warning('رمز تولید شد اما کپی در کلیپ‌بورد ناموفق بود');
   }
   return password;
 }
@@ -75,14 +75,14 @@ export function UserDialog({
     mutationFn: () => (user ? editUser(user.id, fields) : addUser(fields)),
     meta: { errorToast: true },
     onSuccess: async () => {
-      toast.success(user ? 'کاربر با موفقیت بهروزرسانی شد' : 'کاربر با موفقیت اضافه شد');
+      toast.success(user ? 'کاربر با موفقیت به‌روزرسانی شد' : 'کاربر با موفقیت اضافه شد');
       onOpenChange(false);
       setFields(EMPTY);
       await refreshUserLists(client);
     },
     onError: (error) => {
       const text = user
-        ? operationErrorText(error, { fallback: 'خطا در بهروزرسانی کاربر', byCode: USER_CHANGE_REFUSALS })
+        ? operationErrorText(error, { fallback: 'خطا در به‌روزرسانی کاربر', byCode: USER_CHANGE_REFUSALS })
         : operationErrorText(error, { fallback: 'خطا در افزودن کاربر', byCode: { CONFLICT: 'کاربری با این ایمیل قبلاً ثبت شده است' } });
       if (text) toast.error(text);
     },
@@ -164,7 +164,7 @@ export function UserDialog({
               </button>
             </div>
             <span id="user-password-hint" className="admin-hint">
-              با تولید رمز، رمز ساخته میشود و لینک، آدرس میزبان، نام کاربری و رمز در کلیپبورد کپی میشود
+              با تولید رمز، رمز ساخته می‌شود و لینک، آدرس میزبان، نام کاربری و رمز در کلیپ‌بورد کپی می‌شود
             </span>
             <FieldError id="user-password-error" text={errors.password} />
           </div>
@@ -190,7 +190,7 @@ export function UserDialog({
             </label>
           ))}
           <span id="user-role-hint" className="admin-hint">
-            {isSelf ? 'نقش خودتان را نمیتوانید تغییر دهید' : 'نقش کاربر سطح دسترسی او را در سیستم تعیین میکند'}
+            {isSelf ? 'نقش خودتان را نمی‌توانید تغییر دهید' : 'نقش کاربر سطح دسترسی او را در سیستم تعیین می‌کند'}
           </span>
           <FieldError id="user-role-error" text={errors.role} />
         </fieldset>
@@ -217,7 +217,7 @@ export function PasswordDialog({ user, onOpenChange }: { user: AdministeredUser 
       onOpenChange(false);
     },
     onError: (failure) => {
-      const text = operationErrorText(failure, { fallback: 'خطا در تغییر رمز عبور', byCode: { FORBIDDEN: 'نمیتوانید رمز عبور خود را از اینجا عوض کنید' } });
+      const text = operationErrorText(failure, { fallback: 'خطا در تغییر رمز عبور', byCode: { FORBIDDEN: 'نمی‌توانید رمز عبور خود را از اینجا عوض کنید' } });
       if (text) toast.error(text);
     },
   });
@@ -248,7 +248,7 @@ export function PasswordDialog({ user, onOpenChange }: { user: AdministeredUser 
           if (!found) save.mutate();
         }}
       >
-        <p className="admin-hint">تمام نشستهای این فرد پایان مییابد و در ورود بعد باید رمز جدیدی انتخاب کند.</p>
+        <p className="admin-hint">تمام نشست‌های این فرد پایان می‌یابد و در ورود بعد باید رمز جدیدی انتخاب کند.</p>
         <div className="field">
           <label htmlFor="temporary-password">رمز عبور موقت</label>
           <div className="admin-inline">
@@ -285,7 +285,7 @@ export function DeleteUserDialog({ user, onOpenChange }: { user: AdministeredUse
     remove: () => deleteUser(user!.id),
     refresh: () => refreshUserLists(client),
     close: () => onOpenChange(false),
-    texts: { done: 'کاربر با موفقیت حذف شد', gone: 'این کاربر پیشتر حذف شده بود', fallback: 'خطا در حذف کاربر', byCode: { UNPROCESSABLE: LAST_ADMIN_TEXT } },
+    texts: { done: 'کاربر با موفقیت حذف شد', gone: 'این کاربر پیش‌تر حذف شده بود', fallback: 'خطا در حذف کاربر', byCode: { UNPROCESSABLE: LAST_ADMIN_TEXT } },
   });
   const name = displayName(user?.fullName);
   return (
@@ -293,10 +293,10 @@ export function DeleteUserDialog({ user, onOpenChange }: { user: AdministeredUse
       open={user !== null}
       onOpenChange={(next) => !remove.isPending && onOpenChange(next)}
       title="حذف کاربر"
-      description="آیا مطمئن هستید که میخواهید این کاربر را حذف کنید؟"
+      description="آیا مطمئن هستید که می‌خواهید این کاربر را حذف کنید؟"
       alert
     >
-      <p className="admin-warning">{`با حذف کاربر ${name}، تمام دسترسیهای او به سیستم از بین میرود. این عمل قابل بازگشت نیست.`}</p>
+      <p className="admin-warning">{`با حذف کاربر ${name}، تمام دسترسی‌های او به سیستم از بین می‌رود. این عمل قابل بازگشت نیست.`}</p>
       {user && (
         <div className="admin-card">
           <SeededAvatar seed={user.id} pictureUrl={user.avatarUrl} label={name} size={40} />

@@ -32,7 +32,7 @@ export function UsersPage() {
       await refreshUserLists(client);
     },
     onError: (error) => {
-      const text = operationErrorText(error, { fallback: 'خطا در بهروزرسانی کاربر', byCode: USER_CHANGE_REFUSALS });
+      const text = operationErrorText(error, { fallback: 'خطا در به‌روزرسانی کاربر', byCode: USER_CHANGE_REFUSALS });
       if (text) toast.error(text);
     },
   });
@@ -92,7 +92,7 @@ export function UsersPage() {
                     checked={user.isActive}
                     label={`فعال بودن ${name}`}
                     disabled={self}
-                    title={self ? 'حساب خودتان را نمیتوانید غیرفعال کنید' : undefined}
+                    title={self ? 'حساب خودتان را نمی‌توانید غیرفعال کنید' : undefined}
                     onCheckedChange={() => toggle.mutate(user)}
                   />
                 )}

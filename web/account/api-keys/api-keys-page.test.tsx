@@ -79,7 +79,7 @@ describe('API keys page', () => {
   });
 
   it.each([
-    ['a refused permission', { status: 403, body: forbidden }, 'دسترسی «مدیریت» و «انتشار تغییرات» فقط برای ادمینها قابل انتخاب است'],
+    ['a refused permission', { status: 403, body: forbidden }, 'دسترسی «مدیریت» و «انتشار تغییرات» فقط برای ادمین‌ها قابل انتخاب است'],
     ['a refusal without a body', { status: 400 }, 'خطا در ایجاد کلید API'],
   ])('names %s', async (_name, refusal, text) => {
     server.answers.push({ status: 200, body: { items: [] } }, refusal);

@@ -11,7 +11,7 @@ import { apiKeysKey, apiKeysQuery, createApiKey, revokeApiKey, type ApiKey, type
 import { keyDate, keySearchFields, offeredPermissions, permissionLabel, statusText } from './key-texts';
 import '../account-pages.css';
 
-const COLUMNS = ['نام کلید', 'کلید API', 'دسترسیها', 'وضعیت', 'تاریخ ایجاد', 'آخرین استفاده', 'انقضا', 'عملیات'];
+const COLUMNS = ['نام کلید', 'کلید API', 'دسترسی‌ها', 'وضعیت', 'تاریخ ایجاد', 'آخرین استفاده', 'انقضا', 'عملیات'];
 
 /** Copies, then toasts only once the clipboard took it. */
 function copyText(text: string, done: string): void {
@@ -49,7 +49,7 @@ function CreateKeyDialog({ open, onOpenChange, onCreated }: { open: boolean; onO
     onError: (error) => {
       const text = operationErrorText(error, {
         fallback: 'خطا در ایجاد کلید API',
-        byCode: { FORBIDDEN: 'دسترسی «مدیریت» و «انتشار تغییرات» فقط برای ادمینها قابل انتخاب است' },
+        byCode: { FORBIDDEN: 'دسترسی «مدیریت» و «انتشار تغییرات» فقط برای ادمین‌ها قابل انتخاب است' },
       });
       if (text) toast.error(text);
     },
@@ -68,7 +68,7 @@ function CreateKeyDialog({ open, onOpenChange, onCreated }: { open: boolean; onO
         <Dialog.Overlay className="dialog-overlay" />
         <Dialog.Content className="dialog-content" dir="rtl">
           <Dialog.Title>ایجاد کلید API جدید</Dialog.Title>
-          <Dialog.Description className="muted">پس از ایجاد، مقدار کامل کلید فقط یکبار نمایش داده میشود.</Dialog.Description>
+          <Dialog.Description className="muted">پس از ایجاد، مقدار کامل کلید فقط یک‌بار نمایش داده می‌شود.</Dialog.Description>
           <form onSubmit={submit} className="account-form" noValidate>
             <label className="field">
               نام کلید *
@@ -79,7 +79,7 @@ function CreateKeyDialog({ open, onOpenChange, onCreated }: { open: boolean; onO
               <textarea value={description} placeholder="توضیحات مربوط به این کلید" onChange={(event) => setDescription(event.target.value)} />
             </label>
             <fieldset className="field">
-              <legend>دسترسیها</legend>
+              <legend>دسترسی‌ها</legend>
               {offered.map((permission) => (
                 <label key={permission.id} className="check-row">
                   <input
@@ -125,7 +125,7 @@ function PlainKeyDialog({ plainKey, onClose }: { plainKey: string; onClose: () =
         <Dialog.Overlay className="dialog-overlay" />
         <Dialog.Content className="dialog-content" dir="rtl">
           <Dialog.Title>کلید API جدید</Dialog.Title>
-          <Dialog.Description className="muted">این مقدار فقط همین یک بار نمایش داده میشود. لطفاً آن را در محل امن ذخیره کنید.</Dialog.Description>
+          <Dialog.Description className="muted">این مقدار فقط همین یک بار نمایش داده می‌شود. لطفاً آن را در محل امن ذخیره کنید.</Dialog.Description>
           <p className="key-plain" aria-label="کلید API">
             {plainKey}
           </p>
@@ -201,7 +201,7 @@ export function ApiKeysPage() {
     onSuccess: () => toast.success('کلید API با موفقیت لغو شد'),
     onError: (error) => {
       // A key revoked meanwhile (elsewhere, or by a double click) is news, not a failure.
-      if (apiErrorCode(error) === 'NOT_FOUND') return void toast.info('این کلید پیشتر لغو شده بود');
+      if (apiErrorCode(error) === 'NOT_FOUND') return void toast.info('این کلید پیش‌تر لغو شده بود');
       const text = operationErrorText(error, { fallback: 'خطا در لغو کلید API' });
       if (text) toast.error(text);
     },
@@ -220,7 +220,7 @@ export function ApiKeysPage() {
         <strong>
           <ShieldAlert aria-hidden="true" size={16} /> نکته امنیتی
         </strong>
-        <p>مقدار کامل کلید فقط در لحظه ایجاد نمایش داده میشود و بعد از آن قابل بازیابی نیست.</p>
+        <p>مقدار کامل کلید فقط در لحظه ایجاد نمایش داده می‌شود و بعد از آن قابل بازیابی نیست.</p>
       </div>
       <ListFrame
         label="کلیدهای API"
@@ -246,7 +246,7 @@ export function ApiKeysPage() {
             <LoadFailure error={keys.error} onRetry={() => void keys.refetch()} />
           ) : (
             <p>
-              <KeyRound aria-hidden="true" size={18} /> {search.trim() ? 'نتیجهای یافت نشد' : 'کلیدی وجود ندارد'}
+              <KeyRound aria-hidden="true" size={18} /> {search.trim() ? 'نتیجه‌ای یافت نشد' : 'کلیدی وجود ندارد'}
             </p>
           )
         }
@@ -278,7 +278,7 @@ export function ApiKeysPage() {
             <Dialog.Content className="dialog-content" role="alertdialog" dir="rtl">
               <Dialog.Title>لغو کلید API</Dialog.Title>
               <Dialog.Description>
-                آیا مطمئن هستید که میخواهید این کلید API را لغو کنید؟ پس از لغو، این کلید دیگر قابل استفاده نخواهد بود.
+                آیا مطمئن هستید که می‌خواهید این کلید API را لغو کنید؟ پس از لغو، این کلید دیگر قابل استفاده نخواهد بود.
               </Dialog.Description>
               <p>
                 <strong>{revoking.name}</strong>

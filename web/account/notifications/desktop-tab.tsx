@@ -44,7 +44,7 @@ export default function DesktopTab() {
       await view.setBackgroundOrganizations(nextBackgroundSet(enabled, organizationId, on));
     } catch (error) {
       console.error('Apply background organizations error:', error);
-      toast.error('تغییر سازمانهای پسزمینه ممکن نشد.');
+      toast.error('تغییر سازمان‌های پس‌زمینه ممکن نشد.');
     } finally {
       setApplying(false);
     }
@@ -60,7 +60,7 @@ export default function DesktopTab() {
   return (
     <>
       <section className="account-section" aria-labelledby="device-heading">
-        <h2 id="device-heading">اعلانهای این دستگاه</h2>
+        <h2 id="device-heading">اعلان‌های این دستگاه</h2>
         <div className="check-row">
           <Switch
             checked={settings.desktopDnd.enabled}
@@ -69,24 +69,24 @@ export default function DesktopTab() {
           />
           <div>
             <div>مزاحم نشوید دسکتاپ</div>
-            <div className="field-hint">نمایش همه اعلانهای دسکتاپ روی این دستگاه را تا زمان فعالکردن دوباره متوقف میکند.</div>
+            <div className="field-hint">نمایش همه اعلان‌های دسکتاپ روی این دستگاه را تا زمان فعال‌کردن دوباره متوقف می‌کند.</div>
           </div>
         </div>
         <div className="check-row">
           <Switch checked={settings.soundEnabled} label="صدای اعلان" onCheckedChange={(on) => update((store) => store.setSoundEnabled(on))} />
           <div>
             <div>صدای اعلان</div>
-            <div className="field-hint">همراه با نمایش هر اعلان دسکتاپ، صدای کوتاه و آرامی پخش میشود.</div>
+            <div className="field-hint">همراه با نمایش هر اعلان دسکتاپ، صدای کوتاه و آرامی پخش می‌شود.</div>
           </div>
         </div>
       </section>
 
       <section className="account-section" aria-labelledby="background-heading">
         <div className="section-head">
-          <h2 id="background-heading">سازمانهای فعال در پسزمینه</h2>
+          <h2 id="background-heading">سازمان‌های فعال در پس‌زمینه</h2>
           <span className="badge">{`${persianNumber(enabled.length)} از ${persianNumber(state.profiles.length)} فعال`}</span>
         </div>
-        <p className="muted">هنگام بستهبودن پنجره اصلی، اعلان این سازمانها همچنان دریافت میشود.</p>
+        <p className="muted">هنگام بسته‌بودن پنجره اصلی، اعلان این سازمان‌ها همچنان دریافت می‌شود.</p>
         <ul className="plain-list">
           {state.profiles.map((profile) => (
             <li key={profile.organizationId} className="session-row">
@@ -95,7 +95,7 @@ export default function DesktopTab() {
                   type="checkbox"
                   checked={profile.backgroundEnabled}
                   disabled={applying || (!profile.backgroundEnabled && atLimit)}
-                  aria-label={`اعلان پسزمینه برای ${profile.title}`}
+                  aria-label={`اعلان پس‌زمینه برای ${profile.title}`}
                   onChange={(event) => void setBackground(profile.organizationId, event.target.checked)}
                 />
                 <span>{profile.title}</span>
@@ -104,13 +104,13 @@ export default function DesktopTab() {
             </li>
           ))}
         </ul>
-        <p className="field-hint">برای حفظ عملکرد دستگاه، حداکثر ۲۰ سازمان میتوانند همزمان در پسزمینه فعال باشند.</p>
+        <p className="field-hint">برای حفظ عملکرد دستگاه، حداکثر ۲۰ سازمان می‌توانند هم‌زمان در پس‌زمینه فعال باشند.</p>
       </section>
 
       <section className="account-section" aria-labelledby="connections-heading">
-        <h2 id="connections-heading">وضعیت اتصال سازمانها</h2>
-        <p className="muted">فقط وضعیت اتصال و شمارش خواندهنشده نمایش داده میشود؛ اطلاعات ورود در این صفحه قابل مشاهده نیست.</p>
-        <ul className="plain-list" aria-label="وضعیت اتصال سازمانها">
+        <h2 id="connections-heading">وضعیت اتصال سازمان‌ها</h2>
+        <p className="muted">فقط وضعیت اتصال و شمارش خوانده‌نشده نمایش داده می‌شود؛ اطلاعات ورود در این صفحه قابل مشاهده نیست.</p>
+        <ul className="plain-list" aria-label="وضعیت اتصال سازمان‌ها">
           {state.profiles.map((profile) => {
             const connection = state.connections.find((c) => c.organizationId === profile.organizationId);
             const kind = connection?.loginRequired ? 'login-required' : (connection?.connection ?? 'disconnected');

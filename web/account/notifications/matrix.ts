@@ -2,17 +2,17 @@ import type { Adapters, Override, Policy } from './api';
 
 /** Known event kinds: the row's title and description. */
 const KNOWN_KINDS: Record<string, { title: string; description: string }> = {
-  'management.notice.created': { title: 'اعلانهای مدیریت', description: 'اعلانهای مربوط به مدیریت سیستم، تغییرات دسترسی و بهروزرسانیهای مهم' },
-  'mail.message.received': { title: 'اعلان برای پیام جدید', description: 'هنگام دریافت یک پیام پستی جدید از کانالهای انتخابی مطلع شوید' },
-  'mail.reply.received': { title: 'اعلان برای پاسخ جدید', description: 'هنگام دریافت پاسخ پستی جدید از کانالهای انتخابی مطلع شوید' },
-  'mail.reminder.due': { title: 'اعلان برای یادآوری', description: 'یادآوریهای سررسیدشده را از کانالهای انتخابی دریافت کنید' },
+  'management.notice.created': { title: 'اعلان‌های مدیریت', description: 'اعلان‌های مربوط به مدیریت سیستم، تغییرات دسترسی و به‌روزرسانی‌های مهم' },
+  'mail.message.received': { title: 'اعلان برای پیام جدید', description: 'هنگام دریافت یک پیام پستی جدید از کانال‌های انتخابی مطلع شوید' },
+  'mail.reply.received': { title: 'اعلان برای پاسخ جدید', description: 'هنگام دریافت پاسخ پستی جدید از کانال‌های انتخابی مطلع شوید' },
+  'mail.reminder.due': { title: 'اعلان برای یادآوری', description: 'یادآوری‌های سررسید‌شده را از کانال‌های انتخابی دریافت کنید' },
   'calendar.event.shared': { title: 'اعلان برای اشتراک تاریخ', description: 'هنگام اشتراک یک تاریخ با شما مطلع شوید' },
-  'chat.message.received': { title: 'پیام جدید در گفتگو', description: 'هنگام دریافت پیام جدید در گفتگوها از کانالهای انتخابی مطلع شوید' },
-  'chat.message.mentioned': { title: 'منشن و اشاره در گفتگو', description: 'هنگامی که کاربری در پیامها به شما اشاره میکند مطلع شوید' },
-  'chat.thread.replied': { title: 'پاسخ در رشتهگفتگو (ترد)', description: 'هنگام ارسال پاسخ جدید در رشتهگفتگوهای مرتبط با شما' },
-  'chat.group.invited': { title: 'دعوت به گفتگو یا گروه', description: 'هنگامی که به گفتگو یا گروه جدیدی دعوت میشوید مطلع شوید' },
+  'chat.message.received': { title: 'پیام جدید در گفتگو', description: 'هنگام دریافت پیام جدید در گفتگوها از کانال‌های انتخابی مطلع شوید' },
+  'chat.message.mentioned': { title: 'منشن و اشاره در گفتگو', description: 'هنگامی که کاربری در پیام‌ها به شما اشاره می‌کند مطلع شوید' },
+  'chat.thread.replied': { title: 'پاسخ در رشته‌گفتگو (ترد)', description: 'هنگام ارسال پاسخ جدید در رشته‌گفتگوهای مرتبط با شما' },
+  'chat.group.invited': { title: 'دعوت به گفتگو یا گروه', description: 'هنگامی که به گفتگو یا گروه جدیدی دعوت می‌شوید مطلع شوید' },
   'chat.call.rang': { title: 'تماس ورودی', description: 'هنگام برقراری تماس صوتی یا تصویری ورودی مطلع شوید' },
-  'chat.call.missed': { title: 'تماس از دست رفته', description: 'اطلاعرسانی تماسهای صوتی یا تصویری که پاسخ داده نشدهاند' },
+  'chat.call.missed': { title: 'تماس از دست رفته', description: 'اطلاعرسانی تماس‌های صوتی یا تصویری که پاسخ داده نشده‌اند' },
 };
 
 /** Server labels of kinds the table above does not know. */
@@ -20,26 +20,26 @@ const KIND_LABELS: Record<string, string> = {
   'New mail message': 'اعلان برای پیام جدید',
   'Mail reply': 'اعلان برای پاسخ جدید',
   'Mail reminder': 'اعلان برای یادآوری',
-  'Shared calendar event': 'اشتراکگذاری رویداد تقویم',
+  'Shared calendar event': 'اشتراک‌گذاری رویداد تقویم',
   'Chat message': 'پیام جدید در گفتگو',
   'Chat mention': 'منشن و اشاره در گفتگو',
-  'Thread reply': 'پاسخ در رشتهگفتگو (ترد)',
+  'Thread reply': 'پاسخ در رشته‌گفتگو (ترد)',
   'Conversation invitation': 'دعوت به گفتگو یا گروه',
   'Incoming call': 'تماس ورودی',
   'Missed call': 'تماس از دست رفته',
-  'Management notice': 'اعلانهای مدیریت',
+  'Management notice': 'اعلان‌های مدیریت',
 };
 
 const KNOWN_CHANNELS: Record<string, { name: string; description: string }> = {
   'desktop-stream': { name: 'دسکتاپ', description: 'نمایش اعلان در برنامه دسکتاپ' },
   'browser-stream': { name: 'مرورگر', description: 'نمایش اعلان در مرورگر' },
-  messenger: { name: 'پیامرسان', description: 'دریافت اعلانها در حسابهای پیامرسان متصل' },
+  messenger: { name: 'پیام‌رسان', description: 'دریافت اعلان‌ها در حساب‌های پیام‌رسان متصل' },
   email: { name: 'ایمیل', description: 'دریافت اعلان با ایمیل' },
   sms: { name: 'پیامک', description: 'دریافت اعلان با پیامک' },
 };
 
 export const MANDATORY_TIP = 'ارسال این اعلان الزامی است.';
-export const MANAGED_TIP = 'این گزینه توسط سامانه مدیریت میشود.';
+export const MANAGED_TIP = 'این گزینه توسط سامانه مدیریت می‌شود.';
 
 export interface MatrixColumn {
   id: string;
@@ -103,7 +103,7 @@ export function buildMatrix(adapters: Adapters, overrides: readonly Override[]):
       return {
         eventKind: kind.id,
         title: known?.title ?? KIND_LABELS[kind.label] ?? kind.label,
-        description: known?.description ?? 'تنظیم کانالهای دریافت این رویداد',
+        description: known?.description ?? 'تنظیم کانال‌های دریافت این رویداد',
         cells: columns.map((column): MatrixCell => {
           const policy = availablePolicy(adapters, kind.id, column.id);
           if (!policy) return { kind: 'none', channelId: column.id };

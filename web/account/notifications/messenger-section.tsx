@@ -10,8 +10,8 @@ import { messengersKey, messengersQuery } from './preference-queries';
 const LinkDialog = lazy(() => import('./link-dialog'));
 
 export const MESSENGER_TEXTS: Record<Messenger, { label: string; description: string }> = {
-  bale: { label: 'بله', description: 'دریافت اعلانهای پشتیبانیشده در پیامرسان بله' },
-  telegram: { label: 'تلگرام', description: 'دریافت اعلانهای پشتیبانیشده در تلگرام' },
+  bale: { label: 'بله', description: 'دریافت اعلان‌های پشتیبانی‌شده در پیام‌رسان بله' },
+  telegram: { label: 'تلگرام', description: 'دریافت اعلان‌های پشتیبانی‌شده در تلگرام' },
 };
 
 const isKnown = (messenger: string): messenger is Messenger => (MESSENGERS as readonly string[]).includes(messenger);
@@ -31,7 +31,7 @@ function MessengerCard({ link, onLink }: { link: MessengerLink & { messenger: Me
     meta: { errorToast: true },
     onMutate: startedBy,
     onError: (error) => {
-      const text = operationErrorText(error, { fallback: 'خطا در بهروزرسانی', byCode: { NOT_FOUND: 'این اتصال دیگر برقرار نیست' } });
+      const text = operationErrorText(error, { fallback: 'خطا در به‌روزرسانی', byCode: { NOT_FOUND: 'این اتصال دیگر برقرار نیست' } });
       if (text) toast.error(text);
     },
     onSettled: refresh,
@@ -59,7 +59,7 @@ function MessengerCard({ link, onLink }: { link: MessengerLink & { messenger: Me
         {link.linked && <span className={link.isEnabled ? 'badge badge-ok' : 'badge'}>{link.isEnabled ? 'متصل' : 'غیرفعال'}</span>}
       </div>
       {!link.configured ? (
-        <p className="muted">این پیامرسان هنوز در سرور پیکربندی نشده است.</p>
+        <p className="muted">این پیام‌رسان هنوز در سرور پیکربندی نشده است.</p>
       ) : !link.linked ? (
         <button type="button" className="btn btn-primary" onClick={onLink}>
           اتصال
@@ -69,7 +69,7 @@ function MessengerCard({ link, onLink }: { link: MessengerLink & { messenger: Me
           <span>
             شناسه گفتگو: <code dir="ltr">{link.chatId}</code>
           </span>
-          <Switch checked={link.isEnabled} label={`فعالسازی ${label}`} disabled={busy} onCheckedChange={(value) => toggle.mutate(value)} />
+          <Switch checked={link.isEnabled} label={`فعال‌سازی ${label}`} disabled={busy} onCheckedChange={(value) => toggle.mutate(value)} />
           <button type="button" className="btn" disabled={busy} onClick={() => disconnect.mutate()}>
             قطع اتصال
           </button>
@@ -79,7 +79,7 @@ function MessengerCard({ link, onLink }: { link: MessengerLink & { messenger: Me
   );
 }
 
-/** "حسابهای پیامرسان": one card per messenger the server reports. */
+/** "حساب‌های پیام‌رسان": one card per messenger the server reports. */
 export function MessengerSection() {
   const links = useQuery(messengersQuery());
   const [linking, setLinking] = useState<Messenger | null>(null);
@@ -87,7 +87,7 @@ export function MessengerSection() {
   const ordered = MESSENGERS.flatMap((messenger) => items.filter((item) => item.messenger === messenger));
   return (
     <section className="account-section" aria-labelledby="messengers-heading">
-      <h2 id="messengers-heading">حسابهای پیامرسان</h2>
+      <h2 id="messengers-heading">حساب‌های پیام‌رسان</h2>
       {links.isError && <LoadFailure error={links.error} onRetry={() => void links.refetch()} />}
       <div className="messenger-cards">
         {ordered.map((link) => (

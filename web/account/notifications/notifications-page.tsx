@@ -12,7 +12,7 @@ const DesktopTab = lazy(() => import('./desktop-tab'));
 
 type Tab = 'organization' | 'desktop';
 const TABS: { id: Tab; label: string }[] = [
-  { id: 'organization', label: 'اعلانهای سازمان' },
+  { id: 'organization', label: 'اعلان‌های سازمان' },
   { id: 'desktop', label: 'اپلیکیشن دسکتاپ' },
 ];
 
@@ -22,7 +22,7 @@ function OrganizationTab() {
   if (adapters.isError || preferences.isError || settings.isError) {
     return (
       <div className="account-alert" role="alert">
-        <p>بارگذاری تنظیمات اعلانها ممکن نشد.</p>
+        <p>بارگذاری تنظیمات اعلان‌ها ممکن نشد.</p>
         <button
           type="button"
           className="btn"
@@ -61,7 +61,7 @@ export function NotificationsPage() {
   const [tab, setTab] = useState<Tab>('organization');
   return (
     <div className="account-page">
-      <AccountTabs name="بخشهای اعلان" tabs={TABS} current={tab} onChange={setTab}>
+      <AccountTabs name="بخش‌های اعلان" tabs={TABS} current={tab} onChange={setTab}>
         {tab === 'organization' ? (
           <OrganizationTab />
         ) : isDesktopEnvironment() ? (

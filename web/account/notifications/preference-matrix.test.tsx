@@ -56,9 +56,9 @@ describe('preference matrix saves', () => {
   });
 
   it.each([
-    ['a refusal names its problem', { status: 400, body: { type: 'x', title: 'x', status: 400, code: 'VALIDATION_FAILED' } }, 'اطلاعات واردشده معتبر نیست. موارد مشخصشده را اصلاح کنید.', []],
+    ['a refusal names its problem', { status: 400, body: { type: 'x', title: 'x', status: 400, code: 'VALIDATION_FAILED' } }, 'اطلاعات وارد‌شده معتبر نیست. موارد مشخص‌شده را اصلاح کنید.', []],
     ['a refusal without a problem body gives the page text', { status: 400 }, SAVE_FAILED, []],
-    ['a server fault goes to the general toast only', { status: 503 }, null, ['خطای پیشبینینشدهای رخ داد. لطفاً دوباره تلاش کنید.']],
+    ['a server fault goes to the general toast only', { status: 503 }, null, ['خطای پیش‌بینی‌نشده‌ای رخ داد. لطفاً دوباره تلاش کنید.']],
   ])('%s and the cell goes back', async (_name, refusal, pageText, generalTexts) => {
     server.answers.push(refusal, { status: 200, body: { overrides: [] } });
     show();

@@ -7,7 +7,7 @@ import { replaceNotificationPreferences, type Adapters, type Override } from './
 import { buildMatrix, cellKey, toggledOverrides } from './matrix';
 import { preferencesKey } from './preference-queries';
 
-export const SAVE_FAILED = 'ذخیره تنظیمات اعلانها ممکن نشد.';
+export const SAVE_FAILED = 'ذخیره تنظیمات اعلان‌ها ممکن نشد.';
 
 /**
  * The events × channels table. One save runs at a time: while it runs every switch is locked and
@@ -41,7 +41,7 @@ export function PreferenceMatrix({ adapters, overrides }: { adapters: Adapters; 
 
   return (
     <div className="pref-matrix-wrap">
-      <table className="pref-matrix" aria-label="کانالهای دریافت اعلان">
+      <table className="pref-matrix" aria-label="کانال‌های دریافت اعلان">
         <thead>
           <tr>
             <th scope="col">رویداد</th>

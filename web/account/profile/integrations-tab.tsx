@@ -35,10 +35,10 @@ export function IntegrationsTab() {
     onSuccess: (answer) => {
       client.setQueryData(integrationsKey, answer);
       setApiKey('');
-      toast.success('تنظیمات یکپارچهسازی ذخیره شد');
+      toast.success('تنظیمات یکپارچه‌سازی ذخیره شد');
     },
     onError: (error) => {
-      const text = operationErrorText(error, { fallback: 'خطا در ذخیره تنظیمات یکپارچهسازی' });
+      const text = operationErrorText(error, { fallback: 'خطا در ذخیره تنظیمات یکپارچه‌سازی' });
       if (text) toast.error(text);
     },
   });
@@ -48,15 +48,15 @@ export function IntegrationsTab() {
   };
   return (
     <form className="account-section account-form" onSubmit={submit} aria-labelledby="integrations-heading">
-      <h2 id="integrations-heading">یکپارچهسازیها</h2>
-      <p className="muted">اتصال حسابهای خارجی و سرویسهای شخص ثالث</p>
+      <h2 id="integrations-heading">یکپارچه‌سازی‌ها</h2>
+      <p className="muted">اتصال حساب‌های خارجی و سرویس‌های شخص ثالث</p>
       {current.isPending ? (
         <div className="spinner account-spinner" role="status" aria-label="در حال بارگذاری" />
       ) : (
         <>
           <div className="check-row">
-            <Switch checked={enabled} label="ساخت کار از پیامها" onCheckedChange={setEnabled} />
-            <span>ساخت کار از پیامها در سرویس مدیریت کارها</span>
+            <Switch checked={enabled} label="ساخت کار از پیام‌ها" onCheckedChange={setEnabled} />
+            <span>ساخت کار از پیام‌ها در سرویس مدیریت کارها</span>
           </div>
           <div className="form-grid">
             <label className="field">
@@ -74,7 +74,7 @@ export function IntegrationsTab() {
             <label className="field">
               شناسه مجموعه
               <input dir="ltr" value={collectionId} onChange={(event) => setCollectionId(event.target.value)} />
-              <span className="field-hint">کارهای تازه در این مجموعه ساخته میشوند</span>
+              <span className="field-hint">کارهای تازه در این مجموعه ساخته می‌شوند</span>
             </label>
           </div>
           <div className="dialog-actions">

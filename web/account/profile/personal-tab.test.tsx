@@ -59,7 +59,7 @@ describe('the personal form and its picture', () => {
     render(<PersonalTab />);
     await upload(NEW);
     await userEvent.click(screen.getByRole('button', { name: 'ذخیره تغییرات' }));
-    await waitFor(() => expect(mocks.toast.error).toHaveBeenCalledWith('خطا در بهروزرسانی پروفایل'));
+    await waitFor(() => expect(mocks.toast.error).toHaveBeenCalledWith('خطا در به‌روزرسانی پروفایل'));
     expect(mocks.deleteAvatar).not.toHaveBeenCalledWith(OLD);
   });
 

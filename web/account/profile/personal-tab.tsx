@@ -94,10 +94,10 @@ export function PersonalTab() {
       await updateProfile({ fullName: fullName.trim(), avatarUrl: orNull(avatarUrl), phone: orNull(profile?.phone), unit: orNull(unit) });
       if (previous !== avatarUrl) dropPicture(previous);
       unsaved.current = null;
-      toast.success('پروفایل با موفقیت بهروزرسانی شد');
+      toast.success('پروفایل با موفقیت به‌روزرسانی شد');
     } catch (error) {
       console.error('Update profile error:', error);
-      toast.error('خطا در بهروزرسانی پروفایل');
+      toast.error('خطا در به‌روزرسانی پروفایل');
     } finally {
       setBusy(false);
     }
@@ -106,7 +106,7 @@ export function PersonalTab() {
   const reset = () => {
     replaceUnsaved(null);
     fill();
-    setNotice('تنظیمات به حالت پیشفرض بازگشت');
+    setNotice('تنظیمات به حالت پیش‌فرض بازگشت');
   };
 
   const shownName = profile?.fullName || fullName;
@@ -116,7 +116,7 @@ export function PersonalTab() {
         <SeedAvatar seed={profile?.id ?? user?.id ?? fullName} name={shownName} url={preview} />
         <div>
           <h3>تصویر پروفایل</h3>
-          <p className="muted">تصویر پروفایل خود را آپلود کنید. فرمتهای JPG، PNG و GIF تا ۵ مگابایت</p>
+          <p className="muted">تصویر پروفایل خود را آپلود کنید. فرمت‌های JPG، PNG و GIF تا ۵ مگابایت</p>
           <PictureChooseButton label="تغییر تصویر" disabled={busy} onChoose={(file) => void choose(file)} />
           <p className="field-hint">برای حذف تصویر فعلی، تصویر جدیدی آپلود کنید</p>
         </div>

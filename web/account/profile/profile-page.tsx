@@ -9,14 +9,14 @@ type Tab = 'personal' | 'security' | 'integrations';
 const TABS: { id: Tab; label: string }[] = [
   { id: 'personal', label: 'اطلاعات شخصی' },
   { id: 'security', label: 'امنیت' },
-  { id: 'integrations', label: 'یکپارچهسازی' },
+  { id: 'integrations', label: 'یکپارچه‌سازی' },
 ];
 
 export function ProfilePage() {
   const [tab, setTab] = useState<Tab>('personal');
   return (
     <div className="account-page">
-      <AccountTabs name="بخشهای پروفایل" tabs={TABS} current={tab} onChange={setTab}>
+      <AccountTabs name="بخش‌های پروفایل" tabs={TABS} current={tab} onChange={setTab}>
         {tab === 'personal' ? <PersonalTab /> : tab === 'security' ? <SecurityTab /> : <IntegrationsTab />}
       </AccountTabs>
     </div>

@@ -81,9 +81,9 @@ function PasswordDialog({ onClose }: { onClose: () => void }) {
 function TwoStepCard() {
   return (
     <section className="account-section" aria-labelledby="two-step-heading">
-      <h2 id="two-step-heading">احراز هویت دو مرحلهای (2FA)</h2>
+      <h2 id="two-step-heading">احراز هویت دو مرحله‌ای (2FA)</h2>
       <p className="muted">
-        با فعالسازی احراز هویت دو مرحلهای، امنیت حساب کاربری خود را افزایش دهید. میتوانید از طریق موبایل (اپلیکیشن احراز هویت) یا ایمیل کد تأیید دریافت کنید.
+        با فعال‌سازی احراز هویت دو مرحله‌ای، امنیت حساب کاربری خود را افزایش دهید. می‌توانید از طریق موبایل (اپلیکیشن احراز هویت) یا ایمیل کد تأیید دریافت کنید.
       </p>
       <p className="badge badge-warn" role="note">
         این قابلیت هنوز در دسترس نیست.
@@ -92,14 +92,14 @@ function TwoStepCard() {
         <Switch checked={false} disabled label="احراز هویت از طریق موبایل" onCheckedChange={() => {}} />
         <div>
           <div>احراز هویت از طریق موبایل</div>
-          <div className="field-hint">کد تأیید از طریق اپلیکیشن احراز هویت (Google Authenticator، Microsoft Authenticator و غیره) دریافت میشود</div>
+          <div className="field-hint">کد تأیید از طریق اپلیکیشن احراز هویت (Google Authenticator، Microsoft Authenticator و غیره) دریافت می‌شود</div>
         </div>
       </div>
       <div className="check-row">
         <Switch checked={false} disabled label="احراز هویت از طریق ایمیل" onCheckedChange={() => {}} />
         <div>
           <div>احراز هویت از طریق ایمیل</div>
-          <div className="field-hint">کد تأیید به آدرس ایمیل شما ارسال میشود</div>
+          <div className="field-hint">کد تأیید به آدرس ایمیل شما ارسال می‌شود</div>
         </div>
       </div>
     </section>
@@ -112,7 +112,7 @@ export function SecurityTab() {
     <>
       <section className="account-section" aria-labelledby="password-heading">
         <h2 id="password-heading">تغییر رمز عبور</h2>
-        <p className="muted">برای امنیت بیشتر حساب کاربری خود، رمز عبور را بهطور منظم تغییر دهید</p>
+        <p className="muted">برای امنیت بیشتر حساب کاربری خود، رمز عبور را به‌طور منظم تغییر دهید</p>
         <div>
           <button type="button" className="btn" onClick={() => setChanging(true)}>
             تغییر رمز عبور

@@ -76,7 +76,7 @@ export function SessionsPage() {
       void refetch();
     },
     onError: (error) => {
-      const text = operationErrorText(error, { fallback: 'خطا در خروج از سایر دستگاهها' });
+      const text = operationErrorText(error, { fallback: 'خطا در خروج از سایر دستگاه‌ها' });
       if (text) toast.error(text);
     },
   });
@@ -88,11 +88,11 @@ export function SessionsPage() {
     <div className="account-page">
       <section className="account-section" aria-labelledby="sessions-heading">
         <div className="section-head">
-          <h2 id="sessions-heading">دستگاههای واردشده</h2>
+          <h2 id="sessions-heading">دستگاه‌های وارد‌شده</h2>
           {sessions.isSuccess && others > 0 && (
             <button type="button" className="btn" onClick={() => setEndingOthers(others)}>
               <LogOut aria-hidden="true" size={16} />
-              خروج از سایر دستگاهها
+              خروج از سایر دستگاه‌ها
             </button>
           )}
         </div>
@@ -113,7 +113,7 @@ export function SessionsPage() {
             <p>در حال حاضر هیچ نشست فعالی برای این حساب کاربری وجود ندارد.</p>
           </div>
         ) : (
-          <ul className="plain-list" aria-label="نشستها">
+          <ul className="plain-list" aria-label="نشست‌ها">
             {list.map((session) => (
               <SessionRow key={session.id} session={session} onEnd={() => setEnding(session)} />
             ))}
@@ -129,7 +129,7 @@ export function SessionsPage() {
           onConfirm={() => endOne.mutate(ending.id)}
           onCancel={() => setEnding(null)}
         >
-          <p>آیا مطمئن هستید که میخواهید این نشست را غیرفعال کنید؟ پس از غیرفعال شدن، این دستگاه دیگر قادر به دسترسی به حساب کاربری شما نخواهد بود.</p>
+          <p>آیا مطمئن هستید که می‌خواهید این نشست را غیرفعال کنید؟ پس از غیرفعال شدن، این دستگاه دیگر قادر به دسترسی به حساب کاربری شما نخواهد بود.</p>
           <div className="account-section">
             <strong>{sessionTitle(ending)}</strong>
             <span className="muted">{[ending.ipAddress ?? 'نامشخص', ending.browser, ending.os].filter(Boolean).join(' · ')}</span>
@@ -138,13 +138,13 @@ export function SessionsPage() {
       )}
       {endingOthers !== null && (
         <ConfirmDialog
-          title="خروج از سایر دستگاهها"
-          confirmLabel="خروج از سایر دستگاهها"
+          title="خروج از سایر دستگاه‌ها"
+          confirmLabel="خروج از سایر دستگاه‌ها"
           busy={endOthers.isPending}
           onConfirm={() => endOthers.mutate(endingOthers)}
           onCancel={() => setEndingOthers(null)}
         >
-          <p>{`آیا از خروج از ${endingOthers} دستگاه دیگر مطمئن هستید؟ این دستگاهها دیگر قادر به دسترسی به حساب کاربری شما نخواهند بود.`}</p>
+          <p>{`آیا از خروج از ${endingOthers} دستگاه دیگر مطمئن هستید؟ این دستگاه‌ها دیگر قادر به دسترسی به حساب کاربری شما نخواهند بود.`}</p>
         </ConfirmDialog>
       )}
     </div>

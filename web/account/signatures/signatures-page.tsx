@@ -39,7 +39,7 @@ function SignatureDialog({
         <Dialog.Overlay className="dialog-overlay" />
         <Dialog.Content className="dialog-content account-card-dialog" dir="rtl">
           <DialogHead title={editing ? 'ویرایش امضا' : 'ایجاد امضا'} />
-          <Dialog.Description className="mail-muted">{editing ? 'محتوای امضا را ویرایش کنید.' : 'یک امضای جدید برای استفاده در پیامهای خود ایجاد کنید.'}</Dialog.Description>
+          <Dialog.Description className="mail-muted">{editing ? 'محتوای امضا را ویرایش کنید.' : 'یک امضای جدید برای استفاده در پیام‌های خود ایجاد کنید.'}</Dialog.Description>
           <form
             onSubmit={(event) => {
               event.preventDefault();
@@ -99,7 +99,7 @@ export function SignaturesPage() {
             <AccountCard
               key={signature.id}
               title={signature.name}
-              chip={signature.isDefault ? 'پیشفرض' : null}
+              chip={signature.isDefault ? 'پیش‌فرض' : null}
               text={signature.content}
               details={<small className="mail-muted">{`آخرین استفاده: ${signature.lastUsedAt ? cardDate(signature.lastUsedAt) : '—'}`}</small>}
               createdAt={signature.createdAt}
@@ -110,9 +110,9 @@ export function SignaturesPage() {
                   </DropdownMenu.Trigger>
                   <DropdownMenu.Portal>
                     <DropdownMenu.Content className="menu" align="end">
-                      <DropdownMenu.Item className="menu-item" onSelect={() => change(makeDefault(list, signature.id), 'امضای پیشفرض تغییر کرد')}>
+                      <DropdownMenu.Item className="menu-item" onSelect={() => change(makeDefault(list, signature.id), 'امضای پیش‌فرض تغییر کرد')}>
                         <Star size={16} aria-hidden />
-                        پیشفرض
+                        پیش‌فرض
                       </DropdownMenu.Item>
                       <DropdownMenu.Item className="menu-item" onSelect={() => setDialog({ editing: signature })}>
                         <PenLine size={16} aria-hidden />
@@ -135,7 +135,7 @@ export function SignaturesPage() {
         onOpenChange={(open) => !open && setDialog(null)}
         editing={dialog?.editing ?? null}
         onSave={(fields) => {
-          if (dialog?.editing) change(updateSignature(list, dialog.editing.id, fields), 'امضا با موفقیت بهروزرسانی شد');
+          if (dialog?.editing) change(updateSignature(list, dialog.editing.id, fields), 'امضا با موفقیت به‌روزرسانی شد');
           else change(addSignature(list, fields, newClientId(), new Date()), 'امضا با موفقیت ایجاد شد');
           setDialog(null);
         }}
@@ -143,7 +143,7 @@ export function SignaturesPage() {
       <ConfirmDeleteDialog
         open={deleting !== null}
         title="حذف امضا"
-        text="آیا مطمئن هستید که میخواهید این امضا را حذف کنید؟ این عمل قابل بازگشت نیست."
+        text="آیا مطمئن هستید که می‌خواهید این امضا را حذف کنید؟ این عمل قابل بازگشت نیست."
         onCancel={() => setDeleting(null)}
         onConfirm={() => {
           if (deleting) change(removeSignature(list, deleting.id), 'امضا با موفقیت حذف شد');

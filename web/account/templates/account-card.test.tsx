@@ -9,7 +9,7 @@ describe('an account card', () => {
   it('shows its title, chip, text, details and Jalali creation date in that order', () => {
     render(
       <ul>
-        <AccountCard title="امضای اصلی" chip="پیشفرض" text="با احترام" details={<small>آخرین استفاده: —</small>} createdAt="2026-12-15T08:00:00.000Z">
+        <AccountCard title="امضای اصلی" chip="پیش‌فرض" text="با احترام" details={<small>آخرین استفاده: —</small>} createdAt="2026-12-15T08:00:00.000Z">
           <button type="button">ویرایش</button>
         </AccountCard>
       </ul>,
@@ -17,7 +17,7 @@ describe('an account card', () => {
     const card = screen.getByRole('listitem');
     expect(Array.from(card.querySelectorAll('strong, .mail-chip, p, small, button'), (element) => element.textContent)).toEqual([
       'امضای اصلی',
-      'پیشفرض',
+      'پیش‌فرض',
       'با احترام',
       'آخرین استفاده: —',
       'ایجاد شده: ۲۴ آذر ۱۴۰۵',

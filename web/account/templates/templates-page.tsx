@@ -54,7 +54,7 @@ function TemplateEditor({ editing, onDone }: { editing: Template | null; onDone(
         <input value={title} onChange={(event) => setTitle(event.target.value)} />
       </label>
       <label className="mail-field">
-        دستهبندی
+        دسته‌بندی
         <input value={category} onChange={(event) => setCategory(event.target.value)} />
       </label>
       <label className="mail-field">
@@ -94,8 +94,8 @@ export function TemplatesPage() {
           قالب جدید
         </button>
       </div>
-      {isPending && <p className="mail-muted">در حال بارگذاری قالبها...</p>}
-      {isError && <p className="mail-form-error">خطا در دریافت قالبها</p>}
+      {isPending && <p className="mail-muted">در حال بارگذاری قالب‌ها...</p>}
+      {isError && <p className="mail-form-error">خطا در دریافت قالب‌ها</p>}
       {data?.length === 0 && (
         <div className="account-cards-empty">
           <FileText size={32} aria-hidden />
@@ -107,7 +107,7 @@ export function TemplatesPage() {
         </div>
       )}
       {data && data.length > 0 && (
-        <ul className="account-cards" aria-label="قالبها">
+        <ul className="account-cards" aria-label="قالب‌ها">
           {data.map((template) => (
             <AccountCard key={template.id} title={template.title} chip={template.category} text={template.description} createdAt={template.createdAt}>
               <div className="account-card-preview">
@@ -139,7 +139,7 @@ export function TemplatesPage() {
       <ConfirmDeleteDialog
         open={deleting !== null}
         title="حذف قالب"
-        text={`آیا مطمئن هستید که میخواهید قالب «${deleting?.title ?? ''}» را حذف کنید؟ این عمل غیرقابل بازگشت است.`}
+        text={`آیا مطمئن هستید که می‌خواهید قالب «${deleting?.title ?? ''}» را حذف کنید؟ این عمل غیرقابل بازگشت است.`}
         busy={remove.isPending}
         onCancel={() => setDeleting(null)}
         onConfirm={() => deleting && remove.mutate(deleting.id)}

@@ -31,7 +31,7 @@ export function AccountFrame() {
           {ACCOUNT_PAGES.filter((page) => !page.admin).map(link)}
           {isAdmin && (
             <>
-              <h2>دسترسی های ادمین</h2>
+              <h2>دسترسی‌های ادمین</h2>
               {ACCOUNT_PAGES.filter((page) => page.admin).map(link)}
             </>
           )}

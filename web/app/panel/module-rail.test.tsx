@@ -35,6 +35,6 @@ describe('the rail badges', () => {
   ])('%s', (_name, conversations, mailUnread, chatBadge, mailBadge) => {
     railWith(conversations, mailUnread);
     expect(badgeOf('گفتگو')).toBe(chatBadge);
-    expect(badgeOf('پیامها')).toBe(mailBadge);
+    expect(badgeOf('پیام‌ها')).toBe(mailBadge);
   });
 });

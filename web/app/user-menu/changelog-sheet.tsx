@@ -27,7 +27,7 @@ export function ChangelogSheet({ open, onOpenChange }: { open: boolean; onOpenCh
       <Dialog.Portal>
         <Dialog.Overlay className="dialog-overlay" />
         <Dialog.Content className="sheet" dir="rtl">
-          <Dialog.Title>تغییرات نسخهها</Dialog.Title>
+          <Dialog.Title>تغییرات نسخه‌ها</Dialog.Title>
           <Dialog.Description>آخرین تغییرات منتشر شده سیستم</Dialog.Description>
           {changelog.data?.items.map((entry, index) => (
             <article key={entry.id ?? `${entry.version}-${index}`}>

@@ -36,7 +36,7 @@ function DoNotDisturbItem() {
   if (!dnd.available) return null;
   return (
     <Menu.CheckboxItem className="menu-item" checked={dnd.enabled} onCheckedChange={(value) => dnd.setEnabled(value === true)}>
-      خاموشی اعلانها
+      خاموشی اعلان‌ها
       <Menu.ItemIndicator className="menu-badge">
         <Check size={16} aria-hidden />
       </Menu.ItemIndicator>
@@ -102,7 +102,7 @@ export function UserMenu({ withNotificationControls = true }: { withNotification
             <span>{name}</span>
             <span className="email">{email}</span>
           </span>
-          {updateAvailable && <span className="visually-hidden"> — بهروزرسانی موجود</span>}
+          {updateAvailable && <span className="visually-hidden"> — به‌روزرسانی موجود</span>}
         </Menu.Trigger>
         <Menu.Portal>
           <Menu.Content className="menu" side="top" align="start" sideOffset={6}>
@@ -139,7 +139,7 @@ export function UserMenu({ withNotificationControls = true }: { withNotification
               </Menu.Portal>
             </Menu.Sub>
             <Menu.Item className="menu-item" onSelect={() => setChangelogOpen(true)}>
-              تغییرات نسخهها <span className="menu-badge">{APP_VERSION}</span>
+              تغییرات نسخه‌ها <span className="menu-badge">{APP_VERSION}</span>
             </Menu.Item>
             <Menu.Item className="menu-item" onSelect={() => openExternal(directoryOrigin())}>
               درباره BraxoDesk

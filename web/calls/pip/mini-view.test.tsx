@@ -29,17 +29,17 @@ function renderView(change: Partial<typeof ROOM_ONE_STATE> = {}) {
 
 describe('the mini view', () => {
   it.each([
-    [{ microphoneEnabled: true, cameraEnabled: true }, 'بیصدا کردن میکروفون', 'خاموش کردن دوربین'],
+    [{ microphoneEnabled: true, cameraEnabled: true }, 'بی‌صدا کردن میکروفون', 'خاموش کردن دوربین'],
     [{ microphoneEnabled: false, cameraEnabled: false }, 'روشن کردن میکروفون', 'روشن کردن دوربین'],
   ])('labels the controls for %j', (change, microphone, camera) => {
     const { card } = renderView(change);
-    const controls = within(card).getByRole('toolbar', { name: 'کنترلهای تماس' });
+    const controls = within(card).getByRole('toolbar', { name: 'کنترل‌های تماس' });
     expect(within(controls).getByRole('button', { name: microphone })).toBeTruthy();
     expect(within(controls).getByRole('button', { name: camera })).toBeTruthy();
   });
 
   it.each([
-    ['بیصدا کردن میکروفون', { action: 'toggle-microphone' }],
+    ['بی‌صدا کردن میکروفون', { action: 'toggle-microphone' }],
     ['خاموش کردن دوربین', { action: 'toggle-camera' }],
     ['خروج از تماس', { action: 'leave' }],
     ['بازگشت به تماس', { action: 'expand' }],

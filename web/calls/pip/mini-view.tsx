@@ -133,9 +133,9 @@ export function MiniView({ state, renderPicture, onAction, headerProps, children
           ))}
         </div>
       </div>
-      <div ref={footer.ref} className="call-mini-footer" role="toolbar" aria-label="کنترلهای تماس">
+      <div ref={footer.ref} className="call-mini-footer" role="toolbar" aria-label="کنترل‌های تماس">
         <button type="button" className={`btn ${state.microphoneEnabled ? '' : 'off'}`} onClick={() => onAction({ action: 'toggle-microphone' })}>
-          {state.microphoneEnabled ? 'بیصدا کردن میکروفون' : 'روشن کردن میکروفون'}
+          {state.microphoneEnabled ? 'بی‌صدا کردن میکروفون' : 'روشن کردن میکروفون'}
         </button>
         <button type="button" className={`btn ${state.cameraEnabled ? '' : 'off'}`} onClick={() => onAction({ action: 'toggle-camera' })}>
           {state.cameraEnabled ? 'خاموش کردن دوربین' : 'روشن کردن دوربین'}

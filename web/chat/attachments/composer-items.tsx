@@ -7,7 +7,7 @@ import { persianNumber } from '../../core/format/persian-number';
 export function ComposerItems({ items, onRemove }: { items: readonly ComposerItem[]; onRemove(localId: string): void }) {
   if (items.length === 0) return null;
   return (
-    <ul className="chat-composer-items" aria-label="پیوستها">
+    <ul className="chat-composer-items" aria-label="پیوست‌ها">
       {items.map((item) => (
         <li key={item.localId} className="chat-composer-item" title={item.originalName}>
           {item.category === 'image' && item.previewUrl ? (

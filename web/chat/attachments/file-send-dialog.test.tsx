@@ -29,7 +29,7 @@ describe('file-send dialog', () => {
     const onSend = vi.fn();
     render(<FileSendDialog files={[jpeg, pdf]} onFilesChange={() => {}} onAddFiles={() => {}} onSend={onSend} onClose={() => {}} />);
     expect(screen.getByRole('dialog', { name: 'ارسال ۲ فایل' })).toBeTruthy();
-    if (toggle) await userEvent.click(screen.getByRole('button', { name: 'ارسال بهعنوان فایل' }));
+    if (toggle) await userEvent.click(screen.getByRole('button', { name: 'ارسال به‌عنوان فایل' }));
     if (remember) await userEvent.click(screen.getByRole('checkbox', { name: 'این انتخاب را به خاطر بسپار' }));
     await userEvent.type(screen.getByRole('textbox', { name: 'کپشن' }), 'گزارش');
     await userEvent.click(screen.getByRole('button', { name: 'ارسال' }));
@@ -41,7 +41,7 @@ describe('file-send dialog', () => {
     localStorage.setItem(SEND_AS_DOCUMENT_KEY, 'true');
     render(<FileSendDialog files={[jpeg]} onFilesChange={() => {}} onAddFiles={() => {}} onSend={() => {}} onClose={() => {}} />);
     expect(screen.getByRole('dialog', { name: 'ارسال فایل' })).toBeTruthy();
-    expect(screen.getByRole('button', { name: 'ارسال بهعنوان رسانه' })).toBeTruthy();
+    expect(screen.getByRole('button', { name: 'ارسال به‌عنوان رسانه' })).toBeTruthy();
   });
 });
 

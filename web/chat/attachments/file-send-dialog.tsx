@@ -58,8 +58,8 @@ export function FileSendDialog({ files, onFilesChange, onAddFiles, onSend, onClo
         <Dialog.Overlay className="dialog-overlay" />
         <Dialog.Content className="dialog-content chat-file-dialog" dir="rtl" onOpenAutoFocus={(event) => { event.preventDefault(); captionRef.current?.focus(); }}>
           <Dialog.Title>{fileSendTitle(intents)}</Dialog.Title>
-          <Dialog.Description className="visually-hidden">فایلهای انتخابشده و کپشن</Dialog.Description>
-          <ul className="chat-file-dialog-list" aria-label="فایلها">
+          <Dialog.Description className="visually-hidden">فایل‌های انتخاب‌شده و کپشن</Dialog.Description>
+          <ul className="chat-file-dialog-list" aria-label="فایل‌ها">
             {files.map((file, index) => (
               <li key={`${file.name}-${index}`}>
                 <span className="chat-file-dialog-name">{file.name}</span>
@@ -77,7 +77,7 @@ export function FileSendDialog({ files, onFilesChange, onAddFiles, onSend, onClo
               حذف همه
             </button>
             <button type="button" className="btn-link" onClick={() => setAsDocument((value) => !value)}>
-              {asDocument ? 'ارسال بهعنوان رسانه' : 'ارسال بهعنوان فایل'}
+              {asDocument ? 'ارسال به‌عنوان رسانه' : 'ارسال به‌عنوان فایل'}
             </button>
           </div>
           <input

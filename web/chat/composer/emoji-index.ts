@@ -8,15 +8,15 @@ export interface EmojiEntry {
 
 /** The emoji groups in picker order, with their Persian names. */
 export const EMOJI_GROUPS: readonly { group: number; name: string }[] = [
-  { group: 0, name: 'شکلکها و احساسات' },
+  { group: 0, name: 'شکلک‌ها و احساسات' },
   { group: 1, name: 'افراد و بدن' },
   { group: 3, name: 'حیوانات و طبیعت' },
   { group: 4, name: 'خوراکی و نوشیدنی' },
-  { group: 5, name: 'سفر و مکانها' },
-  { group: 6, name: 'فعالیتها' },
+  { group: 5, name: 'سفر و مکان‌ها' },
+  { group: 6, name: 'فعالیت‌ها' },
   { group: 7, name: 'اشیاء' },
   { group: 8, name: 'نمادها' },
-  { group: 9, name: 'پرچمها' },
+  { group: 9, name: 'پرچم‌ها' },
   { group: 2, name: 'اجزا' },
 ];
 

@@ -83,7 +83,7 @@ describe('applyServerEvent', () => {
     const client = cacheWith([aConversation({ lastMessage: { ...second, attachments: [] } })], { conversationId: 'conv-1', pages: [page([first, second])] });
     const { context } = contextFor(client);
     const frames: ServerFrame[] = [
-      { event: 'messageUpdated', data: { id: first.id, conversationId: 'conv-1', content: '<p>ویرایششده</p>' } },
+      { event: 'messageUpdated', data: { id: first.id, conversationId: 'conv-1', content: '<p>ویرایش‌شده</p>' } },
       { event: 'reactionChanged', data: { messageId: first.id, conversationId: 'conv-1', userId: PEER, emoji: '👍' } },
       { event: 'reactionChanged', data: { messageId: first.id, conversationId: 'conv-1', userId: ME, emoji: '❤️' } },
       { event: 'reactionChanged', data: { messageId: first.id, conversationId: 'conv-1', userId: PEER, emoji: null } },
@@ -92,7 +92,7 @@ describe('applyServerEvent', () => {
     ];
     for (const frame of frames) applyServerEvent(context, frame);
     expect(flattenMessages(client.getQueryData<MessagesData>(chatKeys.messages('conv-1')))).toMatchObject([
-      { id: first.id, content: '<p>ویرایششده</p>', reactions: [{ emoji: '❤️', userId: ME }], isPinned: true },
+      { id: first.id, content: '<p>ویرایش‌شده</p>', reactions: [{ emoji: '❤️', userId: ME }], isPinned: true },
     ]);
     expect(findConversation(client, 'conv-1')?.lastMessage?.id).toBe(first.id);
   });

@@ -44,7 +44,7 @@ describe('membership changes', () => {
 
   it.each([
     { change: { kind: 'archive', archived: true } as StateChange, text: 'مکالمه بایگانی شد' },
-    { change: { kind: 'mute', ms: null } as StateChange, text: 'اعلانهای مکالمه بیصدا شد' },
+    { change: { kind: 'mute', ms: null } as StateChange, text: 'اعلان‌های مکالمه بی‌صدا شد' },
   ])('stores the returned membership and says "$text"', async ({ change, text }) => {
     const client = cacheWith([aConversation()]);
     const returned = { role: 'member', notificationLevel: 'none', mutedUntil: null, isArchived: true };
@@ -58,7 +58,7 @@ describe('membership changes', () => {
 
 describe('forwarding', () => {
   it.each([
-    { delivered: ['a'], failed: [], expected: { success: 'پیامها فرستاده شد' } },
+    { delivered: ['a'], failed: [], expected: { success: 'پیام‌ها فرستاده شد' } },
     { delivered: ['a', 'b'], failed: ['c'], expected: { success: 'به 2 گفتگو فرستاده شد', error: '1 گفتگو ناموفق بود' } },
     { delivered: [], failed: ['a'], expected: { error: '1 گفتگو ناموفق بود' } },
   ])('toasts for $delivered delivered and $failed failed', ({ delivered, failed, expected }) => {
@@ -100,7 +100,7 @@ describe('forwarding', () => {
       '/v1/chat/conversations/saved/forwarded-messages',
     ]);
     expect(listIds(client)).toEqual(['saved', 'a']);
-    expect(notify.success).toHaveBeenCalledWith('در پیامهای ذخیرهشده ذخیره شد');
+    expect(notify.success).toHaveBeenCalledWith('در پیام‌های ذخیره‌شده ذخیره شد');
     // Once it exists, the cached conversation is used: no second creation.
     expect(await openSavedConversation(deps)).toBe('saved');
     expect(server.requests).toHaveLength(2);
@@ -124,7 +124,7 @@ describe('creating a group', () => {
     server.answers.push({ status: 409, body: problem('CONFLICT', 409) });
     const notify = toasts();
     expect(await createGroupOrChannel({ client, toasts: notify }, input)).toBeNull();
-    expect(notify.error).toHaveBeenCalledWith('مکالمهای با این نام از قبل وجود دارد');
+    expect(notify.error).toHaveBeenCalledWith('مکالمه‌ای با این نام از قبل وجود دارد');
   });
 });
 

@@ -51,8 +51,8 @@ export async function createDirectConversation(
 export type StateChange = { kind: 'mute'; ms: number | null } | { kind: 'unmute' } | { kind: 'archive'; archived: boolean };
 
 export const STATE_TEXTS = {
-  muted: 'اعلانهای مکالمه بیصدا شد',
-  unmuted: 'اعلانهای مکالمه روشن شد',
+  muted: 'اعلان‌های مکالمه بی‌صدا شد',
+  unmuted: 'اعلان‌های مکالمه روشن شد',
   archived: 'مکالمه بایگانی شد',
   unarchived: 'مکالمه از بایگانی خارج شد',
 } as const;
@@ -170,7 +170,7 @@ export async function forwardToTargets(deps: Pick<ToolDeps, 'client' | 'chat'>, 
 /** The toasts after a forward: one for what reached its targets, one for what did not. */
 export function forwardOutcomeTexts({ delivered, failed }: Pick<ForwardResult, 'delivered' | 'failed'>): { success?: string; error?: string } {
   return {
-    ...(delivered.length === 1 ? { success: 'پیامها فرستاده شد' } : delivered.length > 1 ? { success: `به ${delivered.length} گفتگو فرستاده شد` } : {}),
+    ...(delivered.length === 1 ? { success: 'پیام‌ها فرستاده شد' } : delivered.length > 1 ? { success: `به ${delivered.length} گفتگو فرستاده شد` } : {}),
     ...(failed.length > 0 ? { error: `${failed.length} گفتگو ناموفق بود` } : {}),
   };
 }
@@ -197,11 +197,11 @@ export async function saveMessages(deps: ToolDeps, messageIds: readonly string[]
     deps.toasts.error('خطا در ذخیره پیام');
     return false;
   }
-  deps.toasts.success('در پیامهای ذخیرهشده ذخیره شد');
+  deps.toasts.success('در پیام‌های ذخیره‌شده ذخیره شد');
   return true;
 }
 
-export const CONVERSATION_NAME_TAKEN = 'مکالمهای با این نام از قبل وجود دارد';
+export const CONVERSATION_NAME_TAKEN = 'مکالمه‌ای با این نام از قبل وجود دارد';
 
 export interface NewConversationInput {
   type: 'group' | 'channel';

@@ -20,23 +20,23 @@ export function ConversationMenu({ conversation, title }: { conversation: Conver
   return (
     <>
       <Menu.Root dir="rtl">
-        <Menu.Trigger className="chat-row-menu" aria-label={`گزینههای ${title}`}>
+        <Menu.Trigger className="chat-row-menu" aria-label={`گزینه‌های ${title}`}>
           <EllipsisVertical size={18} aria-hidden />
         </Menu.Trigger>
         <Menu.Portal>
           <Menu.Content className="menu" align="start">
             {conversation.unreadCount > 0 && conversation.lastMessage && (
               <Menu.Item className="menu-item" onSelect={() => void markRead(chat.deps, conversation.id, conversation.lastMessage!.id)}>
-                علامتگذاری بهعنوان خواندهشده
+                علامت‌گذاری به‌عنوان خوانده‌شده
               </Menu.Item>
             )}
             {isMuted(conversation, Date.now()) ? (
               <Menu.Item className="menu-item" onSelect={() => change({ kind: 'unmute' })}>
-                روشن کردن اعلانها
+                روشن کردن اعلان‌ها
               </Menu.Item>
             ) : (
               <Menu.Sub>
-                <Menu.SubTrigger className="menu-item">بیصدا کردن</Menu.SubTrigger>
+                <Menu.SubTrigger className="menu-item">بی‌صدا کردن</Menu.SubTrigger>
                 <Menu.Portal>
                   <Menu.SubContent className="menu">
                     {MUTE_CHOICES.map((choice) => (

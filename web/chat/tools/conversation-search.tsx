@@ -84,8 +84,8 @@ export function ConversationSearch({ conversationId }: { conversationId: string 
       <input
         ref={input}
         type="search"
-        aria-label="جستجو در پیامها"
-        placeholder="جستجو در پیامها..."
+        aria-label="جستجو در پیام‌ها"
+        placeholder="جستجو در پیام‌ها..."
         value={query}
         onChange={(event) => {
           setQuery(event.target.value);

@@ -68,7 +68,7 @@ export function ForwardDialog({
   };
 
   return (
-    <ModalDialog open={open} onOpenChange={close} title="هدایت پیام" description={`${sourceIds.length} پیام به گفتگوهای انتخابشده فرستاده میشود.`}>
+    <ModalDialog open={open} onOpenChange={close} title="هدایت پیام" description={`${sourceIds.length} پیام به گفتگوهای انتخاب‌شده فرستاده می‌شود.`}>
       <input type="search" aria-label="جستجوی گفتگو یا شخص" placeholder="جستجوی گفتگو یا شخص" value={filter} onChange={(event) => setFilter(event.target.value)} />
       <ul role="listbox" aria-label="مقصدها" aria-multiselectable="true" className="chat-forward-targets">
         {shown.map((conversation) => (

@@ -27,7 +27,7 @@ export const DESCRIPTION_MAX = 280;
 
 /** The first problem with edited details, or null when they can be saved. */
 export function detailsProblem(name: string, description: string): string | null {
-  if (name.trim() === '') return 'نام نمیتواند خالی باشد';
+  if (name.trim() === '') return 'نام نمی‌تواند خالی باشد';
   if (name.trim().length > NAME_MAX) return 'حداکثر 80 کاراکتر';
   if (description.trim().length > DESCRIPTION_MAX) return 'حداکثر 280 کاراکتر';
   return null;
@@ -59,13 +59,13 @@ function EditDetails({ conversation, onDone }: { conversation: Conversation; onD
           colorIndex: updated.colorIndex,
           isOfficial: updated.isOfficial,
         });
-        toast.success('اطلاعات مکالمه بهروز شد');
+        toast.success('اطلاعات مکالمه به‌روز شد');
       }
       if (avatar) {
         try {
           const { avatarUrl } = await api.uploadConversationAvatar(conversation.id, avatar);
           patch({ avatarUrl });
-          toast.success('آواتار بهروز شد');
+          toast.success('آواتار به‌روز شد');
         } catch {
           toast.error('خطا در آپلود آواتار');
         }
@@ -102,7 +102,7 @@ function EditDetails({ conversation, onDone }: { conversation: Conversation; onD
       </label>
       <label className="field">
         توضیحات (اختیاری)
-        <textarea value={description} placeholder="دربارهی این گروه..." onChange={(event) => setDescription(event.target.value)} />
+        <textarea value={description} placeholder="درباره‌ی این گروه..." onChange={(event) => setDescription(event.target.value)} />
       </label>
       {canCurateOfficialChannel(conversation, chat.profileRole) && (
         <label className="field chat-switch">
@@ -121,7 +121,7 @@ function EditDetails({ conversation, onDone }: { conversation: Conversation; onD
           {problem}
         </p>
       )}
-      <p className="help">تغییرات بلافاصله برای همهی اعضا نمایش داده میشود.</p>
+      <p className="help">تغییرات بلافاصله برای همه‌ی اعضا نمایش داده می‌شود.</p>
       <div className="dialog-actions">
         <button type="submit" className="btn btn-primary" disabled={saving || problem !== null}>
           {saving ? 'در حال ذخیره...' : 'ذخیره تغییرات'}
@@ -235,14 +235,14 @@ function SharedContentSections({ conversation, peerId }: { conversation: Convers
         </details>
       ))}
       <details>
-        <summary>{`گروههای مشترک (${common.length})`}</summary>
+        <summary>{`گروه‌های مشترک (${common.length})`}</summary>
         <ul>
           {common.map((group) => (
             <li key={group.id}>{group.name?.trim() || 'مکالمه'}</li>
           ))}
         </ul>
       </details>
-      {truncated && <p className="chat-muted">موارد قدیمیتر بررسی نشده است</p>}
+      {truncated && <p className="chat-muted">موارد قدیمی‌تر بررسی نشده است</p>}
     </section>
   );
 }

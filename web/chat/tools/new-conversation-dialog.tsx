@@ -14,7 +14,7 @@ type Step = 'type' | 'members' | 'info';
 
 const TYPES: readonly { id: WizardType; label: string; hint: string; adminOnly?: boolean }[] = [
   { id: 'group', label: 'گروه', hint: 'گفتگوی دو طرفه با چند کاربر' },
-  { id: 'channel', label: 'کانال', hint: 'اطلاعرسانی یکطرفه', adminOnly: true },
+  { id: 'channel', label: 'کانال', hint: 'اطلاعرسانی یک‌طرفه', adminOnly: true },
   { id: 'dm', label: 'پیام مستقیم', hint: 'مکالمه با یک کاربر' },
 ];
 
@@ -119,7 +119,7 @@ export function NewConversationDialog({ open, onOpenChange }: { open: boolean; o
     content: (
       <>
         <p>{type === 'dm' ? 'کاربر را انتخاب کنید' : 'اعضا را اضافه کنید'}</p>
-        {type !== 'dm' && <p className="chat-muted">میتوانید بعداً نیز اعضا را اضافه کنید</p>}
+        {type !== 'dm' && <p className="chat-muted">می‌توانید بعداً نیز اعضا را اضافه کنید</p>}
         <UserPicker
           label="کاربران"
           selected={type === 'dm' ? new Set(dmUserId ? [dmUserId] : []) : selectedUserIds}
@@ -148,7 +148,7 @@ export function NewConversationDialog({ open, onOpenChange }: { open: boolean; o
           <label className="field chat-switch">
             <input type="checkbox" role="switch" checked={isOfficial} onChange={(event) => setOfficial(event.target.checked)} />
             کانال رسمی
-            <span className="help">کانالهای رسمی با نشان تأیید در فهرست گفتگوها مشخص میشوند.</span>
+            <span className="help">کانال‌های رسمی با نشان تأیید در فهرست گفتگوها مشخص می‌شوند.</span>
           </label>
         )}
       </>

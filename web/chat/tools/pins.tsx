@@ -38,7 +38,7 @@ export function PinnedBar({ conversationId, pins, onOpenList }: { conversationId
   const firstSegment = Math.max(0, Math.min(current - TRACK_SEGMENTS + 1, pins.length - TRACK_SEGMENTS));
   const segments = Array.from({ length: Math.min(TRACK_SEGMENTS, pins.length) }, (_, offset) => firstSegment + offset);
   return (
-    <div className="chat-pinned-bar" role="region" aria-label="پیامهای سنجاقشده">
+    <div className="chat-pinned-bar" role="region" aria-label="پیام‌های سنجاق‌شده">
       <div className="chat-pin-track" aria-hidden="true">
         {segments.map((segment) => (
           <span key={segment} className={segment === current ? 'current' : ''} />
@@ -52,13 +52,13 @@ export function PinnedBar({ conversationId, pins, onOpenList }: { conversationId
           setIndex(previousPinIndex(current, pins.length));
         }}
       >
-        <strong>{pins.length > 1 ? `پیام سنجاقشده #${current + 1}` : 'پیام سنجاقشده'}</strong>
+        <strong>{pins.length > 1 ? `پیام سنجاق‌شده #${current + 1}` : 'پیام سنجاق‌شده'}</strong>
         <span>
           <PreviewText text={cutText(messagePreview(summaryOf(pin)), PIN_PREVIEW_LIMIT)} size={16} />
         </span>
       </button>
       <button type="button" className="btn-link" onClick={onOpenList}>
-        همه پیامهای سنجاقشده
+        همه پیام‌های سنجاق‌شده
       </button>
     </div>
   );
@@ -83,9 +83,9 @@ export function PinsPanel({
     void togglePin(chat.deps, { ...message, isPinned: true });
   };
   return (
-    <aside className="chat-side-panel" aria-label="فهرست پیامهای سنجاقشده این مکالمه">
+    <aside className="chat-side-panel" aria-label="فهرست پیام‌های سنجاق‌شده این مکالمه">
       <header>
-        <h3>{`${pins.length} پیام سنجاقشده`}</h3>
+        <h3>{`${pins.length} پیام سنجاق‌شده`}</h3>
         <button type="button" className="btn-link" onClick={() => chat.ui.openPanel(null)}>
           بستن
         </button>
@@ -116,19 +116,19 @@ export function PinsPanel({
       </ul>
       {mayUnpin && pins.length > 1 && (
         <button type="button" className="btn" onClick={() => setConfirming(true)}>
-          {`برداشتن سنجاق همهی ${pins.length} پیام`}
+          {`برداشتن سنجاق همه‌ی ${pins.length} پیام`}
         </button>
       )}
       <ModalDialog
         open={confirming}
         onOpenChange={setConfirming}
         alert
-        title="برداشتن سنجاق همه پیامها"
-        description={`سنجاق ${pins.length} پیام برداشته میشود و نوار بالای گفتگو برای همه اعضا پاک خواهد شد. خود پیامها حذف نمیشوند.`}
+        title="برداشتن سنجاق همه پیام‌ها"
+        description={`سنجاق ${pins.length} پیام برداشته می‌شود و نوار بالای گفتگو برای همه اعضا پاک خواهد شد. خود پیام‌ها حذف نمی‌شوند.`}
       >
         <DialogActions
           danger
-          label="برداشتن سنجاق همه پیامها"
+          label="برداشتن سنجاق همه پیام‌ها"
           onConfirm={() => {
             pins.forEach(unpin);
             setConfirming(false);

@@ -10,7 +10,7 @@ export function SelectionBar({ selected }: { selected: ReadonlySet<string> }) {
   const { ui } = chat;
   const [forwarding, setForwarding] = useState(false);
   return (
-    <div className="chat-selection-bar" role="toolbar" aria-label="پیامهای انتخابشده">
+    <div className="chat-selection-bar" role="toolbar" aria-label="پیام‌های انتخاب‌شده">
       <span>{`${selected.size} پیام انتخاب شد`}</span>
       <button type="button" className="btn btn-primary" onClick={() => setForwarding(true)}>
         هدایت

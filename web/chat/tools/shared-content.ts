@@ -29,11 +29,11 @@ export interface SharedContent {
 }
 
 export const SHARED_SECTIONS: readonly { key: keyof SharedContent; title: string }[] = [
-  { key: 'media', title: 'عکسها و ویدیوها' },
-  { key: 'files', title: 'فایلها' },
+  { key: 'media', title: 'عکس‌ها و ویدیوها' },
+  { key: 'files', title: 'فایل‌ها' },
   { key: 'links', title: 'پیوندهای مشترک' },
-  { key: 'voice', title: 'پیامهای صوتی' },
-  { key: 'gifs', title: 'گیفها' },
+  { key: 'voice', title: 'پیام‌های صوتی' },
+  { key: 'gifs', title: 'گیف‌ها' },
 ];
 
 const text = (value: unknown): string => (typeof value === 'string' ? value : '');

@@ -5,7 +5,7 @@ import { isMuted, nextMuteExpiry, SAVED_PLACEHOLDER_ID, searchPeople, sidebarCon
 
 const summary = (content: string, createdAt: string) => ({ id: `m-${content}`, senderId: PEER, content, kind: 'user' as const, createdAt, attachments: [] });
 const team = aConversation({ id: 'team', type: 'group', name: 'تیم آلبرز', lastMessage: summary('<p>گزارش</p>', '2026-08-01T09:00:00Z') });
-const news = aConversation({ id: 'news', type: 'channel', name: 'اطلاعیهها', updatedAt: '2026-08-01T11:00:00Z' });
+const news = aConversation({ id: 'news', type: 'channel', name: 'اطلاعیه‌ها', updatedAt: '2026-08-01T11:00:00Z' });
 const maryam = aConversation({ id: 'dm', type: 'direct', name: null, peer: { id: PEER, fullName: 'مریم حسینی', avatarUrl: null }, lastMessage: summary('<p>سلام</p>', '2026-08-01T10:00:00Z') });
 const old = aConversation({
   id: 'old',

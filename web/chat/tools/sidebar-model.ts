@@ -6,9 +6,9 @@ import { foldForSearch } from '../../core/format/search-text';
 
 export const FOLDERS: readonly { id: SidebarFolder; label: string }[] = [
   { id: 'all', label: 'همه' },
-  { id: 'groups', label: 'گروهها' },
-  { id: 'direct', label: 'پیامها' },
-  { id: 'channels', label: 'کانالها' },
+  { id: 'groups', label: 'گروه‌ها' },
+  { id: 'direct', label: 'پیام‌ها' },
+  { id: 'channels', label: 'کانال‌ها' },
   { id: 'archived', label: 'بایگانی' },
 ];
 
@@ -20,7 +20,7 @@ export function savedPlaceholder(userId: string): Conversation {
   return {
     id: SAVED_PLACEHOLDER_ID,
     type: 'saved',
-    name: 'پیامهای ذخیرهشده',
+    name: 'پیام‌های ذخیره‌شده',
     description: null,
     avatarUrl: null,
     colorIndex: null,

@@ -16,7 +16,7 @@ import { deleteConfirmed } from './remove-conversation-dialogs';
 describe('conversation details', () => {
   it.each([
     { name: 'تیم', description: '', problem: null },
-    { name: '   ', description: '', problem: 'نام نمیتواند خالی باشد' },
+    { name: '   ', description: '', problem: 'نام نمی‌تواند خالی باشد' },
     { name: 'ن'.repeat(80), description: 'د'.repeat(280), problem: null },
     { name: 'ن'.repeat(81), description: '', problem: 'حداکثر 80 کاراکتر' },
     { name: 'تیم', description: 'د'.repeat(281), problem: 'حداکثر 280 کاراکتر' },

@@ -21,7 +21,7 @@ function ChatScreens() {
           </div>
         ))}
         {!conversationId && (
-          <ModuleEmptyState title="گفتگویی را انتخاب کنید" text="از لیست کناری یک مکالمه را انتخاب کنید تا پیامها نمایش داده شوند" />
+          <ModuleEmptyState title="گفتگویی را انتخاب کنید" text="از لیست کناری یک مکالمه را انتخاب کنید تا پیام‌ها نمایش داده شوند" />
         )}
       </main>
     </div>

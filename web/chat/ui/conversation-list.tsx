@@ -89,12 +89,12 @@ const ConversationRow = memo(function ConversationRow({
         </span>
         {inCall > 0 && <span className="chat-live-call">{`${inCall} نفر در تماس`}</span>}
         {muted && (
-          <span className="chat-muted-mark" role="img" aria-label="اعلانهای مکالمه بیصدا است" title="اعلانهای مکالمه بیصدا است">
+          <span className="chat-muted-mark" role="img" aria-label="اعلان‌های مکالمه بی‌صدا است" title="اعلان‌های مکالمه بی‌صدا است">
             <BellOff size={14} aria-hidden />
           </span>
         )}
         {conversation.unreadCount > 0 && (
-          <span className={muted ? 'chat-unread chat-unread-muted' : 'chat-unread'} aria-label={`${persianNumber(conversation.unreadCount)} پیام خواندهنشده`}>
+          <span className={muted ? 'chat-unread chat-unread-muted' : 'chat-unread'} aria-label={`${persianNumber(conversation.unreadCount)} پیام خوانده‌نشده`}>
             {unreadBadge(conversation.unreadCount)}
           </span>
         )}
@@ -183,7 +183,7 @@ export function ConversationList({ selectedId }: { selectedId: string | null }) 
           <SquarePen size={18} aria-hidden />
         </button>
       </div>
-      <div role="tablist" aria-label="پوشهها" className="chat-folders">
+      <div role="tablist" aria-label="پوشه‌ها" className="chat-folders">
         {FOLDERS.map((item) => (
           <button
             key={item.id}
@@ -200,7 +200,7 @@ export function ConversationList({ selectedId }: { selectedId: string | null }) 
         <p className="chat-muted">در حال بارگذاری...</p>
       ) : (
         <nav aria-label="گفتگوها" className="chat-list">
-          {shown.length === 0 && <p className="chat-muted">مکالمهای یافت نشد</p>}
+          {shown.length === 0 && <p className="chat-muted">مکالمه‌ای یافت نشد</p>}
           <ul>
             {shown.map((conversation) => {
               const muted = isMuted(conversation, now.getTime());
@@ -231,7 +231,7 @@ export function ConversationList({ selectedId }: { selectedId: string | null }) 
                     <li key={person.id}>
                       <button type="button" className="chat-person" onClick={() => void openPerson(person.id)}>
                         <span>{person.fullName}</span>
-                        <span className="chat-muted">{person.isSelf ? 'پیامهای ذخیرهشده' : 'شروع گفتگو'}</span>
+                        <span className="chat-muted">{person.isSelf ? 'پیام‌های ذخیره‌شده' : 'شروع گفتگو'}</span>
                       </button>
                     </li>
                   ))}

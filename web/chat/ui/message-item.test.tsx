@@ -93,7 +93,7 @@ describe('MessageItem', () => {
     );
     const strip = screen.getByRole('group', { name: 'واکنش' }).querySelectorAll('button');
     expect([...strip].slice(0, 10).map((button) => button.getAttribute('aria-label') ?? button.textContent)).toEqual(
-      ['🙏', '👍', '😂', '😮', '😢', '🎉', '❤️', '🔥', '👎'].map((emoji) => `واکنش ${emoji}`).concat('واکنشهای بیشتر'),
+      ['🙏', '👍', '😂', '😮', '😢', '🎉', '❤️', '🔥', '👎'].map((emoji) => `واکنش ${emoji}`).concat('واکنش‌های بیشتر'),
     );
     fireEvent.contextMenu(screen.getByRole('article', { name: 'پیام مریم' }));
     await userEvent.click(await screen.findByRole('menuitem', { name: 'کپی متن' }));

@@ -24,7 +24,7 @@ const LONE_EMOJI_PX = 56;
 
 /** The quick reaction strip; the heart is the default emphasis. */
 export const QUICK_REACTIONS = ['👍', '😂', '😮', '😢', '🎉', '❤️', '🙏', '🔥', '👎'] as const;
-/** The longer list behind "واکنشهای بیشتر". */
+/** The longer list behind "واکنش‌های بیشتر". */
 export const MORE_REACTIONS = ['😊', '😍', '🥰', '😎', '🤔', '😅', '🤣', '😭', '😡', '🥳', '👏', '🙌', '💪', '🤝', '👀', '💯', '✅', '🌹', '☕', '🚀'] as const;
 
 /** The strip with the emoji the person already chose moved to the front. */
@@ -143,14 +143,14 @@ function UserMessage({ message, userId, senderName, mayPin, readByOthers, action
           <header className="chat-message-sender">
             {senderName}
             {message.isPinned && (
-              <span className="chat-pinned-mark" role="img" aria-label="پینشده" title="پینشده">
+              <span className="chat-pinned-mark" role="img" aria-label="پین‌شده" title="پین‌شده">
                 <Pin size={14} aria-hidden />
               </span>
             )}
           </header>
         )}
-        {!groupStart && message.isPinned && <span className="chat-message-pinned chat-pinned-mark" role="img" aria-label="پینشده" title="پینشده"><Pin size={14} aria-hidden /></span>}
-        {message.forwardedFrom && <p className="chat-forwarded-from">{`هدایتشده از ${forwardOrigin(message.forwardedFrom)}`}</p>}
+        {!groupStart && message.isPinned && <span className="chat-message-pinned chat-pinned-mark" role="img" aria-label="پین‌شده" title="پین‌شده"><Pin size={14} aria-hidden /></span>}
+        {message.forwardedFrom && <p className="chat-forwarded-from">{`هدایت‌شده از ${forwardOrigin(message.forwardedFrom)}`}</p>}
         {message.replyTo && <blockquote className="chat-reply-quote"><PreviewText text={messagePreview(message.replyTo)} size={16} /></blockquote>}
         {note ? (
           <StickyNoteCard embed={note} />
@@ -215,7 +215,7 @@ function UserMessage({ message, userId, senderName, mayPin, readByOthers, action
                 </button>
               ))}
               <button type="button" aria-expanded={moreReactions} onClick={() => setMoreReactions((open) => !open)}>
-                واکنشهای بیشتر
+                واکنش‌های بیشتر
               </button>
               {moreReactions &&
                 MORE_REACTIONS.map((emoji) => (

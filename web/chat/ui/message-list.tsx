@@ -218,7 +218,7 @@ export function MessageList({
   return (
     <div className="chat-scroller-frame">
       <MessageContextMenu itemsFor={menuFor}>
-        <div ref={scroller} className="chat-scroller" onScroll={onScroll} role="log" aria-label="پیامها" data-testid="message-scroller">
+        <div ref={scroller} className="chat-scroller" onScroll={onScroll} role="log" aria-label="پیام‌ها" data-testid="message-scroller">
           {loadingOlder && <p className="chat-muted">در حال بارگذاری…</p>}
           <div style={{ height: virtualizer.getTotalSize(), position: 'relative', width: '100%' }}>
             {items.map((item) => {
@@ -251,7 +251,7 @@ export function MessageList({
           ) : (
             hasNewer && (
               <button type="button" className="chat-load-newer" onClick={loadNewer}>
-                نمایش پیامهای تازهتر
+                نمایش پیام‌های تازه‌تر
               </button>
             )
           )}

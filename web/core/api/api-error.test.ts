@@ -16,14 +16,14 @@ const problem = (code: string, status: number, extra: object = {}) => ({
 
 describe('error messages', () => {
   it.each<[string, unknown, string]>([
-    ['VALIDATION_FAILED', answered(400, problem('VALIDATION_FAILED', 400, { errors: [{ pointer: '/email', detail: 'bad' }] })), 'اطلاعات واردشده معتبر نیست. موارد مشخصشده را اصلاح کنید.'],
+    ['VALIDATION_FAILED', answered(400, problem('VALIDATION_FAILED', 400, { errors: [{ pointer: '/email', detail: 'bad' }] })), 'اطلاعات وارد‌شده معتبر نیست. موارد مشخص‌شده را اصلاح کنید.'],
     ['UNAUTHENTICATED', answered(401, problem('UNAUTHENTICATED', 401)), 'برای ادامه باید وارد حساب کاربری خود شوید.'],
     ['PASSWORD_CHANGE_REQUIRED', answered(403, problem('PASSWORD_CHANGE_REQUIRED', 403)), 'برای ادامه باید رمز عبور را عوض کنید.'],
     ['VERSION_CONFLICT', answered(409, problem('VERSION_CONFLICT', 409, { currentVersion: 4 })), 'این مورد در جای دیگری تغییر کرده است. نسخهٔ تازه را ببینید و دوباره ذخیره کنید.'],
-    ['RATE_LIMITED', answered(429, problem('RATE_LIMITED', 429, { retryAfter: 3 })), 'تعداد درخواستهای شما بیش از حد مجاز است. کمی بعد دوباره تلاش کنید.'],
+    ['RATE_LIMITED', answered(429, problem('RATE_LIMITED', 429, { retryAfter: 3 })), 'تعداد درخواست‌های شما بیش از حد مجاز است. کمی بعد دوباره تلاش کنید.'],
     ['SERVICE_UNAVAILABLE', answered(503, problem('SERVICE_UNAVAILABLE', 503)), 'سرویس در حال حاضر در دسترس نیست. لطفاً کمی بعد دوباره تلاش کنید.'],
-    ['an unknown code', answered(418, problem('TEAPOT', 418)), 'خطای پیشبینینشدهای رخ داد. لطفاً دوباره تلاش کنید.'],
-    ['a body that is not a problem', answered(500, '<html>oops</html>'), 'خطای پیشبینینشدهای رخ داد. لطفاً دوباره تلاش کنید.'],
+    ['an unknown code', answered(418, problem('TEAPOT', 418)), 'خطای پیش‌بینی‌نشده‌ای رخ داد. لطفاً دوباره تلاش کنید.'],
+    ['a body that is not a problem', answered(500, '<html>oops</html>'), 'خطای پیش‌بینی‌نشده‌ای رخ داد. لطفاً دوباره تلاش کنید.'],
     ['no answer at all', new ApiError({ message: 'down', status: 0 }), 'ارتباط با سرور برقرار نشد. اتصال اینترنت خود را بررسی کنید.'],
     ['an error that is not HTTP', new Error('boom'), 'ارتباط با سرور برقرار نشد. اتصال اینترنت خود را بررسی کنید.'],
   ])('%s', (_name, error, message) => {

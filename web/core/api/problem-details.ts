@@ -2,10 +2,10 @@ import { z } from 'zod';
 
 /** Every problem code the workspace server uses, with the Persian text the user sees. */
 export const PROBLEM_MESSAGES = {
-  VALIDATION_FAILED: 'اطلاعات واردشده معتبر نیست. موارد مشخصشده را اصلاح کنید.',
-  MALFORMED_REQUEST: 'درخواست بهدرستی ارسال نشد. لطفاً دوباره تلاش کنید.',
+  VALIDATION_FAILED: 'اطلاعات وارد‌شده معتبر نیست. موارد مشخص‌شده را اصلاح کنید.',
+  MALFORMED_REQUEST: 'درخواست به‌درستی ارسال نشد. لطفاً دوباره تلاش کنید.',
   PAYLOAD_TOO_LARGE: 'حجم اطلاعات ارسالی بیش از اندازهٔ مجاز است.',
-  UNPROCESSABLE: 'انجام این درخواست ممکن نیست؛ اطلاعات واردشده با هم سازگار نیستند.',
+  UNPROCESSABLE: 'انجام این درخواست ممکن نیست؛ اطلاعات وارد‌شده با هم سازگار نیستند.',
   UNAUTHENTICATED: 'برای ادامه باید وارد حساب کاربری خود شوید.',
   TOKEN_EXPIRED: 'نشست شما منقضی شده است. لطفاً دوباره وارد شوید.',
   SESSION_REVOKED: 'نشست شما پایان یافته است. لطفاً دوباره وارد شوید.',
@@ -15,8 +15,8 @@ export const PROBLEM_MESSAGES = {
   GONE: 'این مورد دیگر در دسترس نیست.',
   CONFLICT: 'این مورد از قبل وجود دارد.',
   VERSION_CONFLICT: 'این مورد در جای دیگری تغییر کرده است. نسخهٔ تازه را ببینید و دوباره ذخیره کنید.',
-  IDEMPOTENCY_MISMATCH: 'این درخواست پیشتر با اطلاعات دیگری ثبت شده است. لطفاً از نو تلاش کنید.',
-  RATE_LIMITED: 'تعداد درخواستهای شما بیش از حد مجاز است. کمی بعد دوباره تلاش کنید.',
+  IDEMPOTENCY_MISMATCH: 'این درخواست پیش‌تر با اطلاعات دیگری ثبت شده است. لطفاً از نو تلاش کنید.',
+  RATE_LIMITED: 'تعداد درخواست‌های شما بیش از حد مجاز است. کمی بعد دوباره تلاش کنید.',
   QUOTA_EXCEEDED: 'سهمیهٔ شما به پایان رسیده است.',
   INTERNAL_ERROR: 'خطایی در سرور رخ داد. لطفاً کمی بعد دوباره تلاش کنید.',
   SERVICE_UNAVAILABLE: 'سرویس در حال حاضر در دسترس نیست. لطفاً کمی بعد دوباره تلاش کنید.',
@@ -26,7 +26,7 @@ export const PROBLEM_MESSAGES = {
 export type ProblemCode = keyof typeof PROBLEM_MESSAGES;
 
 export const NETWORK_ERROR_MESSAGE = 'ارتباط با سرور برقرار نشد. اتصال اینترنت خود را بررسی کنید.';
-export const UNEXPECTED_ERROR_MESSAGE = 'خطای پیشبینینشدهای رخ داد. لطفاً دوباره تلاش کنید.';
+export const UNEXPECTED_ERROR_MESSAGE = 'خطای پیش‌بینی‌نشده‌ای رخ داد. لطفاً دوباره تلاش کنید.';
 
 const problemCodes = Object.keys(PROBLEM_MESSAGES) as [ProblemCode, ...ProblemCode[]];
 

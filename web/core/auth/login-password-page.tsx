@@ -14,7 +14,7 @@ export function LoginPasswordPage() {
         {isDesktopEnvironment() && <ServerList />}
         <PasswordSignInForm onSignedIn={() => navigate('/panel', { replace: true })} />
         <div className="auth-links">
-          <Link to="/auth/login/otp">ورود با کد یکبار مصرف</Link>
+          <Link to="/auth/login/otp">ورود با کد یک‌بار مصرف</Link>
           <Link to="/auth/forgot-password">بازیابی رمز عبور</Link>
         </div>
         <DeleteActiveServerLink />

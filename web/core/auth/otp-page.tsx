@@ -34,7 +34,7 @@ function CodeBoxes({
     return () => clearTimeout(timer);
   }, []);
   return (
-    <div ref={group} className="otp-boxes" role="group" aria-label="کد یکبار مصرف">
+    <div ref={group} className="otp-boxes" role="group" aria-label="کد یک‌بار مصرف">
       {digits.map((digit, index) => (
         <input
           key={index}
@@ -43,7 +43,7 @@ function CodeBoxes({
           }}
           inputMode="numeric"
           maxLength={1}
-          aria-label={`کد یکبار مصرف ${index + 1}`}
+          aria-label={`کد یک‌بار مصرف ${index + 1}`}
           value={digit}
           disabled={disabled}
           onChange={(event) => {
@@ -95,10 +95,10 @@ export function OtpPage() {
       setCountdown(RESEND_SECONDS);
       setStep('code');
       setDigits(Array(CODE_LENGTH).fill(''));
-      toast.success(resend ? 'کد یکبار مصرف مجدداً ارسال شد' : 'کد یکبار مصرف ارسال شد');
+      toast.success(resend ? 'کد یک‌بار مصرف مجدداً ارسال شد' : 'کد یک‌بار مصرف ارسال شد');
     } catch (error) {
       if (resend) toast.error(errorText(error, 'خطا در ارسال مجدد کد'));
-      else setPhoneError(errorText(error, 'خطا در ارسال کد یکبار مصرف'));
+      else setPhoneError(errorText(error, 'خطا در ارسال کد یک‌بار مصرف'));
     } finally {
       setSending(false);
     }
@@ -114,7 +114,7 @@ export function OtpPage() {
   const submitCode = async (event: FormEvent) => {
     event.preventDefault();
     const code = digits.join('');
-    if (validateOtpCode(code)) return setCodeError('لطفاً کد یکبار مصرف ۵ رقمی را وارد کنید');
+    if (validateOtpCode(code)) return setCodeError('لطفاً کد یک‌بار مصرف ۵ رقمی را وارد کنید');
     setCodeError(null);
     try {
       await verifyOTP(phone.trim(), code);
@@ -122,7 +122,7 @@ export function OtpPage() {
       toast.success('ورود با موفقیت انجام شد');
       navigate('/panel', { replace: true });
     } catch (error) {
-      setCodeError(errorText(error, 'خطا در تأیید کد یکبار مصرف'));
+      setCodeError(errorText(error, 'خطا در تأیید کد یک‌بار مصرف'));
     }
   };
 
@@ -130,8 +130,8 @@ export function OtpPage() {
   return (
     <main className="auth-page">
       <section className="auth-card">
-        <h1>ورود با کد یکبار مصرف</h1>
-        <p className="subtitle">شما می توانید از طریق شماره موبایل خود وارد سیستم شوید</p>
+        <h1>ورود با کد یک‌بار مصرف</h1>
+        <p className="subtitle">شما می‌توانید از طریق شماره موبایل خود وارد سیستم شوید</p>
         {isDesktopEnvironment() && <ServerList />}
         {step === 'phone' ? (
           <form onSubmit={submitPhone} noValidate style={{ display: 'flex', flexDirection: 'column', gap: '1rem' }}>
@@ -147,7 +147,7 @@ export function OtpPage() {
               }}
             />
             <button type="submit" className="btn btn-primary btn-block" disabled={sending}>
-              ارسال کد یکبار مصرف
+              ارسال کد یک‌بار مصرف
             </button>
           </form>
         ) : (

@@ -48,7 +48,7 @@ export function PasswordSignInForm({ embedded = false, beforeSignIn, onSignedIn,
     <form onSubmit={(event) => void submit(event)} noValidate style={{ display: 'flex', flexDirection: 'column', gap: '1rem' }}>
       <TextField
         label="نام کاربری"
-        help="نام کاربری شما ایمیل یا شماره تلفن همراه شما میباشد"
+        help="نام کاربری شما ایمیل یا شماره تلفن همراه شما می‌باشد"
         leftToRight
         autoComplete="username"
         value={username}

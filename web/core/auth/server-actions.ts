@@ -6,11 +6,11 @@ import type { ServerProfile } from '../profiles/server-profile';
 import { clearSession } from '../session/session-store';
 import { loadPage, reloadPage } from '../shell/navigation';
 
-export const deleteConfirmText = (profile: ServerProfile) => `سرور «${profile.appEnvTitle}» (${profile.domain}) از لیست حذف میشود.`;
+export const deleteConfirmText = (profile: ServerProfile) => `سرور «${profile.appEnvTitle}» (${profile.domain}) از لیست حذف می‌شود.`;
 export const deleteActiveConfirmText = (profile: ServerProfile) =>
-  `سرور «${profile.appEnvTitle}» (${profile.domain}) حذف میشود و به صفحه اتصال سرور منتقل میشوید.`;
+  `سرور «${profile.appEnvTitle}» (${profile.domain}) حذف می‌شود و به صفحه اتصال سرور منتقل می‌شوید.`;
 export const deleteFromMenuConfirmText = (profile: ServerProfile) =>
-  `سرور «${profile.appEnvTitle}» (${profile.domain}) از لیست حذف میشود و اطلاعات ورود ذخیرهشده آن پاک میشود.`;
+  `سرور «${profile.appEnvTitle}» (${profile.domain}) از لیست حذف می‌شود و اطلاعات ورود ذخیره‌شده آن پاک می‌شود.`;
 
 /** Deletes a server as the user asked, then starts the window again where it makes sense. */
 export async function deleteServer(profile: ServerProfile): Promise<void> {

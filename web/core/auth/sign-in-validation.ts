@@ -24,8 +24,8 @@ export function validatePhone(value: string): string | null {
 }
 
 export function validateOtpCode(value: string): string | null {
-  if (value === '') return 'کد یکبار مصرف الزامی است';
-  if (!/^\d{5}$/.test(value)) return 'کد یکبار مصرف باید ۵ رقمی باشد';
+  if (value === '') return 'کد یک‌بار مصرف الزامی است';
+  if (!/^\d{5}$/.test(value)) return 'کد یک‌بار مصرف باید ۵ رقمی باشد';
   return null;
 }
 

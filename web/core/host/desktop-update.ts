@@ -48,11 +48,11 @@ export async function installDesktopUpdate(): Promise<void> {
   set({ installing: true, installError: null });
   try {
     const installed = await invokeHost('install_desktop_update', {}, z.union([z.boolean(), z.null()]));
-    if (installed === false) set({ installError: 'بهروزرسانیای برای نصب وجود ندارد' });
+    if (installed === false) set({ installError: 'به‌روزرسانی‌ای برای نصب وجود ندارد' });
   } catch (error) {
     console.error('Failed to install desktop update', error);
     const message = typeof error === 'string' ? error : error instanceof Error ? error.message : '';
-    set({ installError: message || 'نصب بهروزرسانی ناموفق بود' });
+    set({ installError: message || 'نصب به‌روزرسانی ناموفق بود' });
   } finally {
     set({ installing: false });
   }

@@ -33,7 +33,7 @@ describe('list frame', () => {
   it('pages through 21 rows with the pager and hides it for one page', async () => {
     const user = userEvent.setup();
     const { rerender } = render(<Keys count={21} />);
-    const pager = screen.getByRole('navigation', { name: 'صفحهبندی' });
+    const pager = screen.getByRole('navigation', { name: 'صفحه‌بندی' });
     expect(pager.textContent).toContain('۲۱ کلید · صفحه ۱ از ۳');
     expect((screen.getByRole('button', { name: 'صفحه قبل' }) as HTMLButtonElement).disabled).toBe(true);
     await user.click(within(pager).getByRole('button', { name: 'صفحه ۳' }));
@@ -43,7 +43,7 @@ describe('list frame', () => {
     expect(within(pager).getByRole('button', { name: 'صفحه ۳' }).getAttribute('aria-current')).toBe('page');
 
     rerender(<Keys count={10} />);
-    expect(screen.queryByRole('navigation', { name: 'صفحهبندی' })).toBeNull();
+    expect(screen.queryByRole('navigation', { name: 'صفحه‌بندی' })).toBeNull();
   });
 
   it('shows placeholder rows while loading and the empty text once loaded', () => {
@@ -67,12 +67,12 @@ describe('list frame', () => {
   it('toggles a switch by keyboard and not while disabled', async () => {
     const user = userEvent.setup();
     const change = vi.fn();
-    const { rerender } = render(<Switch checked={false} label="فعالسازی بله" onCheckedChange={change} />);
-    screen.getByRole('switch', { name: 'فعالسازی بله' }).focus();
+    const { rerender } = render(<Switch checked={false} label="فعال‌سازی بله" onCheckedChange={change} />);
+    screen.getByRole('switch', { name: 'فعال‌سازی بله' }).focus();
     await user.keyboard(' ');
     expect(change).toHaveBeenCalledWith(true);
-    rerender(<Switch checked label="فعالسازی بله" disabled title="ارسال این اعلان الزامی است." onCheckedChange={change} />);
-    const locked = screen.getByRole('switch', { name: 'فعالسازی بله' });
+    rerender(<Switch checked label="فعال‌سازی بله" disabled title="ارسال این اعلان الزامی است." onCheckedChange={change} />);
+    const locked = screen.getByRole('switch', { name: 'فعال‌سازی بله' });
     expect(locked.getAttribute('aria-checked')).toBe('true');
     await user.click(locked);
     expect(change).toHaveBeenCalledTimes(1);

@@ -17,7 +17,7 @@ export interface PagerProps {
 export function Pager({ total, itemLabel, page, pages, onPage }: PagerProps) {
   if (pages <= 1) return null;
   return (
-    <nav className="list-pager" aria-label="صفحهبندی">
+    <nav className="list-pager" aria-label="صفحه‌بندی">
       <span className="list-pager-summary">
         {`${persianNumber(total)} ${itemLabel} · صفحه ${persianNumber(page)} از ${persianNumber(pages)}`}
       </span>

@@ -20,7 +20,7 @@ export function AlertItem({ alert, now, onChoose }: { alert: Alert; now: Date; o
         </span>
       )}
       {unread && <span className="notification-dot" aria-hidden />}
-      <span className="visually-hidden">{unread ? 'خواندهنشده' : 'خواندهشده'}</span>
+      <span className="visually-hidden">{unread ? 'خوانده‌نشده' : 'خوانده‌شده'}</span>
     </button>
   );
 }

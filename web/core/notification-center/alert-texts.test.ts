@@ -46,10 +46,10 @@ describe('alert texts', () => {
   it.each<[string, string, string, string]>([
     ['mail.reminder.due', 'Reminder', 'یادآور', 'یادآور'],
     ['chat.group.invited', 'Conversation invitation', 'دعوت به گفتگو', 'دعوت به گفتگو'],
-    ['chat.call.missed', 'Missed call', 'تماس ازدسترفته', 'تماس ازدسترفته'],
-    ['chat.call.missed', 'Missed call from Sara', 'Missed call from Sara', 'تماس ازدسترفته'],
+    ['chat.call.missed', 'Missed call', 'تماس ازدست‌رفته', 'تماس ازدست‌رفته'],
+    ['chat.call.missed', 'Missed call from Sara', 'Missed call from Sara', 'تماس ازدست‌رفته'],
     ['mail.reply.received', 'Reminder', 'Reminder', 'پاسخ جدید'],
-    ['calendar.event.shared', 'جلسه', 'جلسه', 'تاریخ به اشتراک گذاشتهشده'],
+    ['calendar.event.shared', 'جلسه', 'جلسه', 'تاریخ به اشتراک گذاشته‌شده'],
     ['chat.message.mentioned', 'Reminder', 'Reminder', 'پیام جدید'],
   ])('titles a %s alert called %s as %s with the badge %s', (kind, title, shown, badge) => {
     expect(displayTitle(kind, title)).toBe(shown);

@@ -2,9 +2,9 @@
 const KIND_BADGES: Record<string, string> = {
   'mail.reply.received': 'پاسخ جدید',
   'mail.reminder.due': 'یادآور',
-  'calendar.event.shared': 'تاریخ به اشتراک گذاشتهشده',
+  'calendar.event.shared': 'تاریخ به اشتراک گذاشته‌شده',
   'chat.group.invited': 'دعوت به گفتگو',
-  'chat.call.missed': 'تماس ازدسترفته',
+  'chat.call.missed': 'تماس ازدست‌رفته',
 };
 
 export const GENERIC_BADGE = 'پیام جدید';
@@ -13,7 +13,7 @@ export const GENERIC_BADGE = 'پیام جدید';
 const TITLE_REPLACEMENTS: Record<string, [english: string, persian: string]> = {
   'mail.reminder.due': ['Reminder', 'یادآور'],
   'chat.group.invited': ['Conversation invitation', 'دعوت به گفتگو'],
-  'chat.call.missed': ['Missed call', 'تماس ازدسترفته'],
+  'chat.call.missed': ['Missed call', 'تماس ازدست‌رفته'],
 };
 
 export function badgeFor(kind: string): { kind: string; label: string } {

@@ -71,14 +71,14 @@ function renderBell() {
 
 const summary = (unreadAlerts: number) => ({ status: 200, body: { unreadAlerts } });
 const list = (...items: unknown[]) => ({ status: 200, body: { items, pageInfo: { nextCursor: null, hasMore: false } } });
-const open = async () => userEvent.click(screen.getByRole('button', { name: 'اعلانها' }));
+const open = async () => userEvent.click(screen.getByRole('button', { name: 'اعلان‌ها' }));
 const route = () => screen.getByRole('status', { name: 'route' }).textContent;
 
 describe('notification center', () => {
   it('shows 120 unread alerts as ۹۹+ with the whole count in its label', async () => {
     routes['GET /v1/notifications/me/summary'] = [summary(120)];
     renderBell();
-    const badge = await screen.findByRole('status', { name: 'تعداد اعلانهای خواندهنشده: ۱۲۰' });
+    const badge = await screen.findByRole('status', { name: 'تعداد اعلان‌های خوانده‌نشده: ۱۲۰' });
     expect(badge.textContent).toBe('۹۹+');
   });
 
@@ -87,22 +87,22 @@ describe('notification center', () => {
     routes['GET /v1/notifications/me/summary'] = [summary(1)];
     routes['GET /v1/notifications/me/alerts'] = [new Promise((resolve) => (answer = resolve))];
     renderBell();
-    await screen.findByRole('status', { name: 'تعداد اعلانهای خواندهنشده: ۱' });
+    await screen.findByRole('status', { name: 'تعداد اعلان‌های خوانده‌نشده: ۱' });
     expect(requests).toEqual(['GET /v1/notifications/me/summary']);
 
     await open();
-    const dialog = screen.getByRole('dialog', { name: 'اعلانها' });
-    expect(await within(dialog).findByText('در حال بارگذاری اعلانها')).toBeTruthy();
+    const dialog = screen.getByRole('dialog', { name: 'اعلان‌ها' });
+    expect(await within(dialog).findByText('در حال بارگذاری اعلان‌ها')).toBeTruthy();
     answer(
       list(
         alert('a1', { kind: 'chat.call.missed', presentation: { title: 'Missed call', senderName: null, excerpt: null } }),
         alert('a2', { kind: 'calendar.event.shared', readAt: '2026-03-01T10:00:00.000Z', presentation: { title: 'جلسه', excerpt: '2026-02-30' } }),
       ),
     );
-    const [missed, shared] = await within(dialog).findAllByRole('button', { name: /تماس ازدسترفته|جلسه/ });
-    expect(missed!.textContent).toBe('تماس ازدسترفتهتماس ازدسترفته۵ دقیقه پیشخواندهنشده');
+    const [missed, shared] = await within(dialog).findAllByRole('button', { name: /تماس ازدست‌رفته|جلسه/ });
+    expect(missed!.textContent).toBe('تماس ازدست‌رفتهتماس ازدست‌رفته۵ دقیقه پیشخوانده‌نشده');
     expect(shared!.textContent).toContain('2026-02-30');
-    expect(shared!.textContent).toContain('خواندهشده');
+    expect(shared!.textContent).toContain('خوانده‌شده');
     expect(requests).toContain('GET /v1/notifications/me/alerts');
   });
 
@@ -112,18 +112,18 @@ describe('notification center', () => {
     routes['GET /v1/notifications/me/alerts'] = [list(alert('a1'), alert('a2')), list(alert('a1'), alert('a2'))];
     routes['PATCH /v1/notifications/me/alerts/a1'] = [new Promise((resolve) => (fail = resolve))];
     renderBell();
-    await screen.findByRole('status', { name: 'تعداد اعلانهای خواندهنشده: ۲' });
+    await screen.findByRole('status', { name: 'تعداد اعلان‌های خوانده‌نشده: ۲' });
     await open();
     await userEvent.click(await screen.findByRole('button', { name: /عنوان a1/ }));
 
     expect(route()).toBe(`/panel/chat/${CONVERSATION}?msg=${MESSAGE}`);
-    await screen.findByRole('status', { name: 'تعداد اعلانهای خواندهنشده: ۱' });
+    await screen.findByRole('status', { name: 'تعداد اعلان‌های خوانده‌نشده: ۱' });
     expect(requests).toContain('PATCH /v1/notifications/me/alerts/a1 {"read":true}');
 
     fail({ status: 503 });
-    await screen.findByRole('status', { name: 'تعداد اعلانهای خواندهنشده: ۲' });
+    await screen.findByRole('status', { name: 'تعداد اعلان‌های خوانده‌نشده: ۲' });
     await open();
-    expect((await screen.findByRole('button', { name: /عنوان a1/ })).textContent).toContain('خواندهنشده');
+    expect((await screen.findByRole('button', { name: /عنوان a1/ })).textContent).toContain('خوانده‌نشده');
   });
 
   it('only closes the list and marks the alert read when its target is the alert list', async () => {
@@ -136,7 +136,7 @@ describe('notification center', () => {
     expect(screen.queryByRole('dialog')).toBeNull();
     await waitFor(() => expect(requests).toContain('PATCH /v1/notifications/me/alerts/a1 {"read":true}'));
     expect(route()).toBe('/panel');
-    await waitFor(() => expect(screen.queryByRole('status', { name: /تعداد اعلانهای خواندهنشده/ })).toBeNull());
+    await waitFor(() => expect(screen.queryByRole('status', { name: /تعداد اعلان‌های خوانده‌نشده/ })).toBeNull());
   });
 
   it('marks every alert read and shows no count', async () => {
@@ -144,12 +144,12 @@ describe('notification center', () => {
     routes['GET /v1/notifications/me/alerts'] = [list(alert('a1'), alert('a2'))];
     routes['PATCH /v1/notifications/me/alerts'] = [{ status: 204 }];
     renderBell();
-    await screen.findByRole('status', { name: 'تعداد اعلانهای خواندهنشده: ۲' });
+    await screen.findByRole('status', { name: 'تعداد اعلان‌های خوانده‌نشده: ۲' });
     await open();
     await screen.findByRole('button', { name: /عنوان a1/ });
     await userEvent.click(screen.getByRole('button', { name: 'خواندن همه' }));
-    expect(screen.queryByRole('status', { name: /تعداد اعلانهای خواندهنشده/ })).toBeNull();
-    expect(screen.getAllByText('خواندهشده')).toHaveLength(2);
+    expect(screen.queryByRole('status', { name: /تعداد اعلان‌های خوانده‌نشده/ })).toBeNull();
+    expect(screen.getAllByText('خوانده‌شده')).toHaveLength(2);
     expect((screen.getByRole('button', { name: 'خواندن همه' }) as HTMLButtonElement).disabled).toBe(true);
     expect(requests).toContain('PATCH /v1/notifications/me/alerts {"read":true}');
   });
@@ -160,8 +160,8 @@ describe('notification center', () => {
     renderBell();
     await open();
     expect(await screen.findByText('اعلانی وجود ندارد')).toBeTruthy();
-    expect(screen.getByText('وقتی پیام جدید یا پاسخ دریافت کنید، اینجا نمایش داده میشود.')).toBeTruthy();
-    expect(toastError).toHaveBeenCalledWith('خطا در دریافت اعلانها');
+    expect(screen.getByText('وقتی پیام جدید یا پاسخ دریافت کنید، اینجا نمایش داده می‌شود.')).toBeTruthy();
+    expect(toastError).toHaveBeenCalledWith('خطا در دریافت اعلان‌ها');
     expect((screen.getByRole('button', { name: 'خواندن همه' }) as HTMLButtonElement).disabled).toBe(true);
   });
 });

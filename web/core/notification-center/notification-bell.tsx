@@ -15,7 +15,7 @@ import { alertListQuery, alertSummaryQuery } from './queries';
 import { markEveryRead, markOneRead } from './read-marking';
 import './notification-center.css';
 
-const LIST_FAILED = 'خطا در دریافت اعلانها';
+const LIST_FAILED = 'خطا در دریافت اعلان‌ها';
 
 function AlertPopover({ account, unread, onClose }: { account: NotificationAccount; unread: number; onClose(): void }) {
   const client = useQueryClient();
@@ -43,17 +43,17 @@ function AlertPopover({ account, unread, onClose }: { account: NotificationAccou
   return (
     <div className="notification-popover" role="dialog" aria-labelledby="notification-heading">
       <header>
-        <h2 id="notification-heading">اعلانها</h2>
+        <h2 id="notification-heading">اعلان‌ها</h2>
         <button type="button" className="btn" disabled={unread === 0} onClick={() => void markEveryRead({ client, account })}>
           خواندن همه
         </button>
       </header>
       {list.isPending ? (
-        <p role="status">در حال بارگذاری اعلانها</p>
+        <p role="status">در حال بارگذاری اعلان‌ها</p>
       ) : alerts.length === 0 ? (
         <div className="notification-empty">
           <p>اعلانی وجود ندارد</p>
-          <p>وقتی پیام جدید یا پاسخ دریافت کنید، اینجا نمایش داده میشود.</p>
+          <p>وقتی پیام جدید یا پاسخ دریافت کنید، اینجا نمایش داده می‌شود.</p>
         </div>
       ) : (
         <ul>
@@ -95,18 +95,18 @@ function AccountBell({ account }: { account: NotificationAccount }) {
       <button
         type="button"
         className="rail-item"
-        aria-label="اعلانها"
+        aria-label="اعلان‌ها"
         aria-expanded={open}
-        title="اعلانها"
+        title="اعلان‌ها"
         onClick={() => setOpen((value) => !value)}
       >
         <Bell size={20} aria-hidden />
         <span className="label" aria-hidden>
-          اعلانها
+          اعلان‌ها
         </span>
       </button>
       {unread > 0 && (
-        <span className="notification-count" role="status" aria-label={`تعداد اعلانهای خواندهنشده: ${persianNumber(unread)}`}>
+        <span className="notification-count" role="status" aria-label={`تعداد اعلان‌های خوانده‌نشده: ${persianNumber(unread)}`}>
           {badgeCount(unread)}
         </span>
       )}

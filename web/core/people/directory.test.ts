@@ -35,7 +35,7 @@ describe('loading a whole directory', () => {
 
   it.each([
     { list: 'people', query: userDirectoryQuery(), text: 'خطا در دریافت لیست کاربران' },
-    { list: 'groups', query: groupDirectoryQuery(), text: 'خطا در دریافت لیست گروهها' },
+    { list: 'groups', query: groupDirectoryQuery(), text: 'خطا در دریافت لیست گروه‌ها' },
   ])('tells the user when the $list cannot be loaded', async ({ query, text }) => {
     const notify = vi.fn();
     server.answers.push({ status: 500, body: { type: 'urn:x', title: 'x', status: 500, code: 'INTERNAL' } });

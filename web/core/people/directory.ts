@@ -49,5 +49,5 @@ export const groupDirectoryQuery = () =>
   queryOptions({
     queryKey: directoryKeys.groups(),
     queryFn: ({ signal }) => fetchAllPages('/v1/groups', directoryGroupSchema, signal),
-    meta: { errorToast: true, errorToastMessage: 'خطا در دریافت لیست گروهها' },
+    meta: { errorToast: true, errorToastMessage: 'خطا در دریافت لیست گروه‌ها' },
   });

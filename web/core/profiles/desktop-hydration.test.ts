@@ -65,7 +65,7 @@ describe('desktop start-up hydration', () => {
   it.each<[string, () => unknown, string]>([
     ['a host that refuses', () => Promise.reject('notification profile storage is corrupt'), 'notification profile storage is corrupt'],
     ['a host that answers nonsense', () => [{ organizationId: 'Bad' }], 'invalid profile response'],
-    ['a host that rejects without a text', () => Promise.reject(''), 'راهاندازی سازمان دسکتاپ انجام نشد'],
+    ['a host that rejects without a text', () => Promise.reject(''), 'راه‌اندازی سازمان دسکتاپ انجام نشد'],
   ])('is blocked by %s, and runs again once discarded', async (_name, list, message) => {
     const host = installFakeHost({ list_notification_profiles: list, read_active_notification_organization: () => null });
     expect(await hydrateDesktopProfiles()).toEqual({ status: 'blocked', message });

@@ -27,7 +27,7 @@ async function hydrate(): Promise<HydrationResult> {
     return { status: 'ready', hostConfigured: true };
   } catch (error) {
     const message = error instanceof Error ? error.message : typeof error === 'string' ? error : '';
-    return { status: 'blocked', message: message || 'راهاندازی سازمان دسکتاپ انجام نشد' };
+    return { status: 'blocked', message: message || 'راه‌اندازی سازمان دسکتاپ انجام نشد' };
   }
 }
 

@@ -173,7 +173,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
       setLoadingLogin(true);
       try {
         const answer = await authApi.verifyOtp({ phone, code }).catch((error: unknown) => {
-          throw signInError(error, 'کد واردشده معتبر نیست یا منقضی شده است.');
+          throw signInError(error, 'کد وارد‌شده معتبر نیست یا منقضی شده است.');
         });
         await setSession(answer);
       } finally {

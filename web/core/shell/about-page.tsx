@@ -13,7 +13,7 @@ export function AboutPage() {
           <h2>گفتگو</h2>
         </article>
         <article>
-          <h2>پیامها</h2>
+          <h2>پیام‌ها</h2>
         </article>
         <article>
           <h2>فضای من</h2>

@@ -31,14 +31,14 @@ describe('desktop update card', () => {
   });
 
   it.each<[string, () => unknown, string]>([
-    ['a false answer', () => false, 'بهروزرسانیای برای نصب وجود ندارد'],
+    ['a false answer', () => false, 'به‌روزرسانی‌ای برای نصب وجود ندارد'],
     ['a rejection with a message', () => Promise.reject('signature verification failed'), 'signature verification failed'],
-    ['a rejection without a message', () => Promise.reject(''), 'نصب بهروزرسانی ناموفق بود'],
+    ['a rejection without a message', () => Promise.reject(''), 'نصب به‌روزرسانی ناموفق بود'],
   ])('shows %s from the install', async (_name, install, text) => {
     installFakeHost({ check_desktop_update: () => update, install_desktop_update: install });
     vi.spyOn(console, 'error').mockImplementation(() => {});
     render(<UpdateCard />);
-    await userEvent.click(await screen.findByRole('button', { name: 'نصب و راهاندازی مجدد' }));
+    await userEvent.click(await screen.findByRole('button', { name: 'نصب و راه‌اندازی مجدد' }));
     expect(await screen.findByText(text)).toBeTruthy();
   });
 

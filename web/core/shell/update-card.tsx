@@ -17,7 +17,7 @@ function Card() {
         </>
       ) : (
         <button type="button" className="btn btn-primary" onClick={() => void installDesktopUpdate()}>
-          نصب و راهاندازی مجدد
+          نصب و راه‌اندازی مجدد
         </button>
       )}
       {installError && <p className="form-error">{installError}</p>}

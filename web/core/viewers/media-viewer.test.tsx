@@ -41,20 +41,20 @@ describe('media viewer', () => {
     expect(screen.getByRole('button', { name: 'قبلی' })).toHaveProperty('disabled', false);
     expect(screen.getByLabelText('شماره').textContent).toBe('۳ از ۳');
     expect(screen.getByRole('dialog').querySelector('video')?.getAttribute('src')).toBe('https://alborz.localhost/c');
-    expect(screen.queryByRole('button', { name: 'بزرگنمایی' })).toBeNull();
+    expect(screen.queryByRole('button', { name: 'بزرگ‌نمایی' })).toBeNull();
   });
 
   it('zooms with the buttons, the keys and the wheel, and a new slide starts at the original size', async () => {
     const user = userEvent.setup();
     open();
-    await user.click(screen.getByRole('button', { name: 'بزرگنمایی' }));
+    await user.click(screen.getByRole('button', { name: 'بزرگ‌نمایی' }));
     expect(scale()).toBe('1.25');
     await user.keyboard('+');
     expect(scale()).toBe('1.563');
     screen.getByRole('img').parentElement!.dispatchEvent(new WheelEvent('wheel', { deltaY: 100, bubbles: true, cancelable: true }));
     await vi.waitFor(() => expect(scale()).toBe('1.25'));
-    await user.click(screen.getByRole('button', { name: 'کوچکنمایی' }));
-    await user.click(screen.getByRole('button', { name: 'کوچکنمایی' }));
+    await user.click(screen.getByRole('button', { name: 'کوچک‌نمایی' }));
+    await user.click(screen.getByRole('button', { name: 'کوچک‌نمایی' }));
     expect(screen.getByRole('button', { name: 'اندازهٔ اصلی' }).textContent).toBe('۸۰٪');
     await user.click(screen.getByRole('button', { name: 'بعدی' }));
     expect(scale()).toBe('1');

@@ -52,7 +52,7 @@ export default function MediaViewer({
           </span>
         )
       }
-      zoom={picture ? { scale, limits: PICTURE_ZOOM, set: setScale, label: 'بزرگنمایی تصویر' } : null}
+      zoom={picture ? { scale, limits: PICTURE_ZOOM, set: setScale, label: 'بزرگ‌نمایی تصویر' } : null}
       onStep={go}
       onClose={onClose}
       onDownload={() => onDownload(item)}

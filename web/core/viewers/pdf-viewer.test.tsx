@@ -38,7 +38,7 @@ describe('PDF viewer', () => {
     expect((await screen.findByRole('status')).textContent).toBe('صفحه ۱ از ۳');
     const third = screen.getByRole('group', { name: 'صفحه ۳' });
     expect([third.style.width, third.style.height]).toEqual(['600px', '800px']);
-    await userEvent.click(screen.getByRole('button', { name: 'بزرگنمایی' }));
+    await userEvent.click(screen.getByRole('button', { name: 'بزرگ‌نمایی' }));
     expect([third.style.width, third.style.height]).toEqual(['750px', '1000px']);
     expect(third.dataset.rendered).toBe('false');
   });

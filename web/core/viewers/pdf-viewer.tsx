@@ -169,7 +169,7 @@ export default function PdfViewer({
           </span>
         )
       }
-      zoom={{ scale, limits: PDF_ZOOM, set: setScale, label: 'بزرگنمایی صفحهها' }}
+      zoom={{ scale, limits: PDF_ZOOM, set: setScale, label: 'بزرگ‌نمایی صفحه‌ها' }}
       onClose={onClose}
       onDownload={onDownload}
       downloadLabel={downloadLabel}

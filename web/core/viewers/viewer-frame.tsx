@@ -59,7 +59,7 @@ export function ViewerFrame({
             {zoom && (
               <span className="viewer-zoom" role="group" aria-label={zoom.label}>
                 <ViewerButton
-                  label="کوچکنمایی"
+                  label="کوچک‌نمایی"
                   icon={Minus}
                   disabled={zoom.scale <= zoom.limits.min}
                   onClick={() => zoom.set((scale) => zoomOut(scale, zoom.limits))}
@@ -68,7 +68,7 @@ export function ViewerFrame({
                   {zoomPercent(zoom.scale)}
                 </button>
                 <ViewerButton
-                  label="بزرگنمایی"
+                  label="بزرگ‌نمایی"
                   icon={Plus}
                   disabled={zoom.scale >= zoom.limits.max}
                   onClick={() => zoom.set((scale) => zoomIn(scale, zoom.limits))}

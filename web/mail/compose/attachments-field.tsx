@@ -17,7 +17,7 @@ function Thumbnail({ entry }: { entry: AttachmentEntry }) {
   const [open, setOpen] = useState(false);
   return (
     <Dialog.Root open={open} onOpenChange={setOpen}>
-      <Dialog.Trigger className="compose-thumb" title="برای بزرگنمایی کلیک کنید" aria-label={`بزرگنمایی ${entry.name}`}>
+      <Dialog.Trigger className="compose-thumb" title="برای بزرگ‌نمایی کلیک کنید" aria-label={`بزرگ‌نمایی ${entry.name}`}>
         <img src={entry.url} alt="" />
       </Dialog.Trigger>
       <Dialog.Portal>
@@ -32,7 +32,7 @@ function Thumbnail({ entry }: { entry: AttachmentEntry }) {
 }
 
 /**
- * "پیوستها": device uploads (through the picker or a drop), drive files, and the list with
+ * "پیوست‌ها": device uploads (through the picker or a drop), drive files, and the list with
  * thumbnails, sizes, progress, download and remove. At most ten files in all.
  */
 export function AttachmentsField({ attachments, anyType = false }: { attachments: AttachmentEntries; anyType?: boolean }) {
@@ -43,7 +43,7 @@ export function AttachmentsField({ attachments, anyType = false }: { attachments
   const accept = anyType ? undefined : DEVICE_EXTENSIONS.join(',');
   return (
     <div className="compose-field compose-attachments">
-      <span className="compose-label">پیوستها</span>
+      <span className="compose-label">پیوست‌ها</span>
       <div className="mail-key-tools">
         <button type="button" className="btn" disabled={free <= 0} onClick={() => input.current?.click()}>
           <Upload size={16} aria-hidden />
@@ -84,11 +84,11 @@ export function AttachmentsField({ attachments, anyType = false }: { attachments
           else attachments.upload(files);
         }}
       >
-        <span>فایل را اینجا بکشید یا از گزینههای بالا استفاده کنید</span>
+        <span>فایل را اینجا بکشید یا از گزینه‌های بالا استفاده کنید</span>
         <small className="mail-muted">حداکثر 10 فایل، هر فایل حداکثر 10 مگابایت</small>
       </div>
       {attachments.entries.length > 0 && (
-        <ul className="compose-attachment-list" aria-label="پیوستها">
+        <ul className="compose-attachment-list" aria-label="پیوست‌ها">
           {attachments.entries.map((entry) => (
             <li key={entry.id} className="compose-attachment">
               {isImage(entry) ? (

@@ -18,7 +18,7 @@ describe('taking attachments', () => {
   it.each([
     { name: 'accepts files within the limits', files: many(3), attached: 7, refusal: null },
     { name: 'refuses more than ten in all', files: many(4), attached: 7, refusal: 'حداکثر 10 فایل، هر فایل حداکثر 10 مگابایت' },
-    { name: 'refuses the whole drop for one wrong type', files: [file('a.pdf'), file('run.sh')], attached: 0, refusal: 'نوع فایل «run.sh» پشتیبانی نمیشود' },
+    { name: 'refuses the whole drop for one wrong type', files: [file('a.pdf'), file('run.sh')], attached: 0, refusal: 'نوع فایل «run.sh» پشتیبانی نمی‌شود' },
     { name: 'refuses a file over 10 MiB', files: [file('big.pdf', 10 * 1024 * 1024 + 1)], attached: 0, refusal: 'حجم فایل «big.pdf» بیش از 10 مگابایت است' },
     { name: 'accepts exactly 10 MiB', files: [file('edge.pdf', 10 * 1024 * 1024)], attached: 0, refusal: null },
   ])('drop: $name', ({ files, attached, refusal }) => {

@@ -7,7 +7,7 @@ export const MAIL_ATTACHMENT_LIMIT = 10;
 /** What the device picker and the drop area take on the compose page and in the draft editor. */
 export const DEVICE_EXTENSIONS = ['.png', '.jpg', '.jpeg', '.gif', '.pdf', '.doc', '.docx', '.xls', '.xlsx'] as const;
 
-export const STILL_UPLOADING = 'فایلها هنوز در حال آپلود هستند؛ پس از پایان آپلود دوباره ارسال کنید';
+export const STILL_UPLOADING = 'فایل‌ها هنوز در حال آپلود هستند؛ پس از پایان آپلود دوباره ارسال کنید';
 
 /** A file of the message: uploaded (with its server id), or still uploading under a temporary id. */
 export interface AttachmentEntry {
@@ -48,7 +48,7 @@ export function takePicked(files: readonly File[], attached: number, anyType: bo
 export function dropRefusal(files: readonly File[], attached: number, anyType: boolean): string | null {
   if (files.length + attached > MAIL_ATTACHMENT_LIMIT) return 'حداکثر 10 فایل، هر فایل حداکثر 10 مگابایت';
   for (const file of files) {
-    if (!anyType && !hasDeviceExtension(file.name)) return `نوع فایل «${file.name}» پشتیبانی نمیشود`;
+    if (!anyType && !hasDeviceExtension(file.name)) return `نوع فایل «${file.name}» پشتیبانی نمی‌شود`;
     if (file.size > MAIL_SIZE_LIMIT) return `حجم فایل «${file.name}» بیش از 10 مگابایت است`;
   }
   return null;

@@ -55,7 +55,7 @@ function TagsField({ tags, onChange }: { tags: readonly string[]; onChange(tags:
   return (
     <div className="compose-field">
       <label className="compose-label" htmlFor="compose-tags">
-        برچسبها
+        برچسب‌ها
       </label>
       <input
         id="compose-tags"
@@ -72,7 +72,7 @@ function TagsField({ tags, onChange }: { tags: readonly string[]; onChange(tags:
         }}
       />
       {tags.length > 0 && (
-        <ul className="compose-tag-list" aria-label="برچسبها">
+        <ul className="compose-tag-list" aria-label="برچسب‌ها">
           {tags.map((tag) => (
             <li key={tag} className="compose-chip">
               {tag}
@@ -378,7 +378,7 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent, notice }: D
   return (
     <div className="compose-page">
       <header className="compose-header">
-        <h1>{kind === 'compose' ? 'ایجاد پیام جدید' : 'ویرایش پیشنویس'}</h1>
+        <h1>{kind === 'compose' ? 'ایجاد پیام جدید' : 'ویرایش پیش‌نویس'}</h1>
         <span className="compose-save-state" aria-live="polite">
           {state.saving ? (
             <>
@@ -408,7 +408,7 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent, notice }: D
       {notice}
       {olderCopy && (
         <div className="compose-conflict" role="alert">
-          <span>این پیشنویس پس از نسخه‌ی نگه‌داشته‌ی شما جای دیگری ذخیره شده است. متن شما اینجاست.</span>
+          <span>این پیش‌نویس پس از نسخه‌ی نگه‌داشته‌ی شما جای دیگری ذخیره شده است. متن شما اینجاست.</span>
           <button
             type="button"
             className="btn"
@@ -447,7 +447,7 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent, notice }: D
       )}
       {narrow ? (
         <div className="compose-tabs">
-          <div role="tablist" aria-label="بخشهای پیام" className="compose-tablist">
+          <div role="tablist" aria-label="بخش‌های پیام" className="compose-tablist">
             <button type="button" role="tab" aria-selected={tab === 'info'} onClick={() => setTab('info')}>
               اطلاعات
             </button>
@@ -469,7 +469,7 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent, notice }: D
               <OutPortal node={formNode} />
             </div>
           </Panel>
-          <Separator className="mail-separator" aria-label="تغییر اندازه پنلها" />
+          <Separator className="mail-separator" aria-label="تغییر اندازه پنل‌ها" />
           <Panel id="content" minSize="20%" maxSize="80%">
             <div className="compose-scroll">
               <OutPortal node={contentNode} />

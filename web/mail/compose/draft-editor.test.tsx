@@ -46,7 +46,7 @@ function draftWorld(extra?: (request: Recorded) => { status: number; body?: unkn
     id: 'd1',
     status: 'draft',
     version: 1,
-    subject: 'پیشنویس',
+    subject: 'پیش‌نویس',
     body: '<p>آغاز</p>',
     recipients: [{ userId: 'user-sara', user: { fullName: 'سارا احمدی' }, recipientType: 'to', read: false }],
     sender: { id: ME, fullName: 'من', avatarUrl: null },
@@ -104,7 +104,7 @@ describe('the draft editor', () => {
     await fetch('https://alborz.localhost/v1/mail/drafts/d1', { method: 'PATCH', body: JSON.stringify({ version: 1, body: '<p>از پنجره دیگر</p>' }) });
     expect(world.current().version).toBe(2);
     await userEvent.click(screen.getByRole('button', { name: 'ارسال' }));
-    await screen.findByText('نسخه پیشنویس با سرور مطابقت ندارد.');
+    await screen.findByText('نسخه پیش‌نویس با سرور مطابقت ندارد.');
     expect(toast.error).toHaveBeenCalledWith('خطا در ارسال پیام');
     expect(bodyEditor().textContent).toContain('آغاز از این پنجره');
   });
@@ -136,7 +136,7 @@ describe('the draft editor', () => {
     const world = draftWorld();
     await fetch('https://alborz.localhost/v1/mail/drafts/d1', { method: 'PATCH', body: JSON.stringify({ version: 1, body: '<p>از پنجره دیگر</p>' }) });
     const key = safetyCopyKey(getTenantDomain() ?? window.location.host, ME, { kind: 'draft', id: 'd1' });
-    writeSafetyCopy(key, { draftId: 'd1', version: 1, subject: 'پیشنویس', content: '<p>متن من</p>', to: ['user-sara'], cc: [], bcc: [], tags: [], attachment_ids: [], attachments: [], savedAt: '' });
+    writeSafetyCopy(key, { draftId: 'd1', version: 1, subject: 'پیش‌نویس', content: '<p>متن من</p>', to: ['user-sara'], cc: [], bcc: [], tags: [], attachment_ids: [], attachments: [], savedAt: '' });
     const { router } = renderComposeRoutes(DRAFT_PATH);
     const banner = await screen.findByRole('alert');
     expect(bodyEditor().textContent).toContain('متن من');
@@ -152,6 +152,6 @@ describe('the draft editor', () => {
     } else {
       expect(readSafetyCopy(key)).toBeNull();
     }
-    expect(screen.queryByText('نسخه پیشنویس با سرور مطابقت ندارد.')).toBeNull();
+    expect(screen.queryByText('نسخه پیش‌نویس با سرور مطابقت ندارد.')).toBeNull();
   });
 });

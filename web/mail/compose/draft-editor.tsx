@@ -5,7 +5,7 @@ import { LoadFailure } from '../load-failure';
 import { hasFullRecord, messageQuery } from '../queries';
 import { DraftComposer } from './draft-composer';
 
-const LOAD_FAILED = 'خطا در بارگذاری پیشنویس';
+const LOAD_FAILED = 'خطا در بارگذاری پیش‌نویس';
 
 const idOf = (location: Location) => {
   const params = new URLSearchParams(location.search);

@@ -45,7 +45,7 @@ export interface DraftState {
   saving: boolean;
 }
 
-export const CONFLICT_MESSAGE = 'نسخه پیشنویس با سرور مطابقت ندارد.';
+export const CONFLICT_MESSAGE = 'نسخه پیش‌نویس با سرور مطابقت ندارد.';
 
 const newState = (): DraftState => ({
   draftId: null,

@@ -123,7 +123,7 @@ export function InlineReply({ message, mode, onClose }: { message: FullMessage; 
           <button
             type="button"
             className="mail-icon-button"
-            aria-label="بستن پیوستها"
+            aria-label="بستن پیوست‌ها"
             onClick={() => {
               for (const entry of attachments.current()) attachments.remove(entry.id);
               setShowFiles(false);

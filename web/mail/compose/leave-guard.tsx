@@ -3,8 +3,8 @@ import { useCallback, useEffect, useRef, useState, type ReactElement } from 'rea
 import { useBlocker, type Location } from 'react-router-dom';
 import { toast } from 'sonner';
 
-export const UNLOAD_TEXT = 'تغییرات ذخیره نشدهای دارید. آیا مطمئن هستید که میخواهید از این صفحه خارج شوید؟';
-export const SAVE_FAILED = 'خطا در ذخیره پیشنویس';
+export const UNLOAD_TEXT = 'تغییرات ذخیره نشده‌ای دارید. آیا مطمئن هستید که می‌خواهید از این صفحه خارج شوید؟';
+export const SAVE_FAILED = 'خطا در ذخیره پیش‌نویس';
 
 export interface LeaveGuardOptions {
   /** Whether leaving now would lose edits (read at the moment of leaving). */
@@ -64,7 +64,7 @@ export function useLeaveGuard(options: LeaveGuardOptions): ReactElement {
         <Dialog.Overlay className="dialog-overlay" />
         <Dialog.Content className="dialog-content" dir="rtl" role="alertdialog">
           <Dialog.Title>تغییرات ذخیره نشده</Dialog.Title>
-          <Dialog.Description>تغییرات ذخیره نشدهای دارید. ذخیره کنید یا بدون ذخیره خارج شوید؟</Dialog.Description>
+          <Dialog.Description>تغییرات ذخیره نشده‌ای دارید. ذخیره کنید یا بدون ذخیره خارج شوید؟</Dialog.Description>
           <div className="mail-dialog-actions">
             <button type="button" className="btn" disabled={saving} onClick={() => blocker.reset?.()}>
               انصراف

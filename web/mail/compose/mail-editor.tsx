@@ -56,17 +56,17 @@ const TOOLS: Tool[][] = [
     { label: 'هایلایت', icon: Highlighter, run: (e) => e.chain().focus().toggleHighlight().run() },
   ],
   [
-    { label: 'فهرست نشانهدار', icon: List, run: (e) => e.chain().focus().toggleBulletList().run() },
-    { label: 'فهرست شمارهدار', icon: ListOrdered, run: (e) => e.chain().focus().toggleOrderedList().run() },
+    { label: 'فهرست نشانه‌دار', icon: List, run: (e) => e.chain().focus().toggleBulletList().run() },
+    { label: 'فهرست شماره‌دار', icon: ListOrdered, run: (e) => e.chain().focus().toggleOrderedList().run() },
     { label: 'فهرست کارها', icon: ListChecks, run: (e) => e.chain().focus().toggleTaskList().run() },
     { label: 'نقل قول', icon: Quote, run: (e) => e.chain().focus().toggleBlockquote().run() },
     { label: 'بلوک برنامه', icon: SquareCode, run: (e) => e.chain().focus().toggleCodeBlock().run() },
   ],
   [
-    { label: 'راستچین', icon: AlignRight, run: (e) => e.chain().focus().setTextAlign('right').run() },
-    { label: 'وسطچین', icon: AlignCenter, run: (e) => e.chain().focus().setTextAlign('center').run() },
-    { label: 'چپچین', icon: AlignLeft, run: (e) => e.chain().focus().setTextAlign('left').run() },
-    { label: 'همتراز', icon: AlignJustify, run: (e) => e.chain().focus().setTextAlign('justify').run() },
+    { label: 'راست‌چین', icon: AlignRight, run: (e) => e.chain().focus().setTextAlign('right').run() },
+    { label: 'وسط‌چین', icon: AlignCenter, run: (e) => e.chain().focus().setTextAlign('center').run() },
+    { label: 'چپ‌چین', icon: AlignLeft, run: (e) => e.chain().focus().setTextAlign('left').run() },
+    { label: 'هم‌تراز', icon: AlignJustify, run: (e) => e.chain().focus().setTextAlign('justify').run() },
   ],
   [
     { label: 'واگرد', icon: Undo2, run: (e) => e.chain().focus().undo().run() },

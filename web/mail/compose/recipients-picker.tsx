@@ -96,7 +96,7 @@ export function RecipientsPicker({
       {open && (
         <ul className="compose-options" id={listId} role="listbox" aria-label={label}>
           {section('کاربران', offered.users)}
-          {section('گروهها', offered.groups)}
+          {section('گروه‌ها', offered.groups)}
           {offered.users.length === 0 && offered.groups.length === 0 && <li className="mail-muted">موردی یافت نشد</li>}
         </ul>
       )}

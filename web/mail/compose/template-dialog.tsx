@@ -35,13 +35,13 @@ export function TemplatePreview({ content }: { content: string }) {
       className="compose-template-preview mail-body"
       tabIndex={0}
       role="region"
-      aria-label="پیشنمایش قالب"
+      aria-label="پیش‌نمایش قالب"
       dangerouslySetInnerHTML={{ __html: sanitizeMessageHtml(content) }}
     />
   );
 }
 
-/** "قالبهای آماده": the organization's templates as cards; choosing one inserts it at the cursor. */
+/** "قالب‌های آماده": the organization's templates as cards; choosing one inserts it at the cursor. */
 export default function TemplateDialog({ open, onOpenChange, editor }: { open: boolean; onOpenChange(open: boolean): void; editor: Editor | null }) {
   const { data, isPending, isError, error, refetch } = useQuery({ ...templatesQuery(), enabled: open });
   const [previewId, setPreviewId] = useState<string | null>(null);
@@ -50,12 +50,12 @@ export default function TemplateDialog({ open, onOpenChange, editor }: { open: b
       <Dialog.Portal>
         <Dialog.Overlay className="dialog-overlay" />
         <Dialog.Content className="dialog-content compose-templates" dir="rtl">
-          <DialogHead title="قالبهای آماده" />
-          <Dialog.Description className="mail-muted">یکی از قالبهای آماده را انتخاب کنید تا به صورت خودکار در ویرایشگر قرار گیرد</Dialog.Description>
+          <DialogHead title="قالب‌های آماده" />
+          <Dialog.Description className="mail-muted">یکی از قالب‌های آماده را انتخاب کنید تا به صورت خودکار در ویرایشگر قرار گیرد</Dialog.Description>
           {isError ? (
-            <LoadFailure error={error} fallback="خطا در دریافت قالبها" onRetry={() => void refetch()} />
+            <LoadFailure error={error} fallback="خطا در دریافت قالب‌ها" onRetry={() => void refetch()} />
           ) : (
-            isPending && <p className="mail-muted">در حال بارگذاری قالبها...</p>
+            isPending && <p className="mail-muted">در حال بارگذاری قالب‌ها...</p>
           )}
           {data?.length === 0 && <p className="mail-muted">هنوز قالبی ساخته نشده است.</p>}
           <ul className="compose-template-cards">

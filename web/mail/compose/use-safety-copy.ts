@@ -4,7 +4,7 @@ import { registerDraftCheckpoint } from '../../core/session/organization-switch'
 import type { DraftStore } from './draft-store';
 import { removeSafetyCopy, writeSafetyCopy, type SafetyCopy } from './safety-copy';
 
-export const CHECKPOINT_FAILED = 'پیشنویس روی این دستگاه نگه داشته نشد؛ سازمان تغییر نکرد. پیشنویس را ذخیره یا ارسال کنید.';
+export const CHECKPOINT_FAILED = 'پیش‌نویس روی این دستگاه نگه داشته نشد؛ سازمان تغییر نکرد. پیش‌نویس را ذخیره یا ارسال کنید.';
 
 /** How long after an edit its safety copy is written. */
 export const SAFETY_COPY_DELAY_MS = 2000;

@@ -19,7 +19,7 @@ import { openLeaderChannel, TabElection } from './tab-election';
 
 export const RETENTION_MS = 604_800_000;
 export const PRUNE_EVERY_MS = 21_600_000;
-export const STORE_UNAVAILABLE = 'ذخیرهسازی اعلانهای مرورگر در دسترس نیست';
+export const STORE_UNAVAILABLE = 'ذخیره‌سازی اعلان‌های مرورگر در دسترس نیست';
 
 /** Who and where the page's notifications are for; the binding exists only when all are known. */
 export interface BindingContext {

@@ -77,14 +77,14 @@ export function NotificationCards({ binding }: { binding: BrowserBinding }) {
   if (cards.length === 0) return null;
   const ordinary = cards.filter((card) => card.model.kind !== 'ring');
   return (
-    <section className="notification-cards" aria-label="اعلانها">
+    <section className="notification-cards" aria-label="اعلان‌ها">
       {ordinary.length >= 2 && (
         <button
           type="button"
           className="notification-cards-hide"
           onClick={() => ordinary.forEach((card) => void binding.dismiss({ id: card.id }))}
         >
-          پنهان کردن همه اعلانها
+          پنهان کردن همه اعلان‌ها
         </button>
       )}
       {cards.map((card) => (

@@ -59,7 +59,7 @@ export function ToastApp({ position }: { position: PopupPosition }) {
     <div ref={content} className="toast-stack" dir="rtl">
       {!empty && state.toasts.length >= 2 && (
         <button type="button" className="pill" onClick={() => state.toasts.forEach((toast) => close(toast.id))}>
-          پنهان کردن همه اعلانها
+          پنهان کردن همه اعلان‌ها
         </button>
       )}
       {state.ring && <RingCard key={state.ring.id} model={state.ring.model} onAction={act(state.ring.id)} onClose={() => close(state.ring!.id)} />}

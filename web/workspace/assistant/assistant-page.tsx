@@ -46,7 +46,7 @@ export function AssistantPage() {
       <header className="assistant-head">
         <h1>{session.title}</h1>
       </header>
-      <div className="assistant-thread" role="log" aria-label="درخواستها">
+      <div className="assistant-thread" role="log" aria-label="درخواست‌ها">
         {requests.length === 0 ? (
           <div className="assistant-welcome">
             <h2>چطور کمکتان کنم؟</h2>

@@ -13,9 +13,9 @@ export function AssistantSidebar() {
     navigate(`/panel/assistant/${encodeURIComponent(id)}`);
   };
   return (
-    <nav className="assistant-sidebar" aria-label="نشستها">
+    <nav className="assistant-sidebar" aria-label="نشست‌ها">
       <header>
-        <h2>نشستها</h2>
+        <h2>نشست‌ها</h2>
         <button type="button" className="btn" onClick={() => open(assistantStore.newSession())}>
           <MessageSquarePlus aria-hidden size={16} /> نشست جدید
         </button>

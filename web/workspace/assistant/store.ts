@@ -32,7 +32,7 @@ export interface AssistantState {
 export const NEW_SESSION_TITLE = 'نشست جدید';
 export const BLANK_PROMPT = '(بدون توضیح)';
 export const REPLY_TEXT =
-  'ماژول دستیار در حال توسعه است و بهزودی به BraxoDesk اضافه میشود. سخت در تلاشیم تا در اولین فرصت این ماژول قابل استفاده شود.';
+  'ماژول دستیار در حال توسعه است و به‌زودی به BraxoDesk اضافه می‌شود. سخت در تلاشیم تا در اولین فرصت این ماژول قابل استفاده شود.';
 export const CANCELLED_TEXT = 'این درخواست لغو شد.';
 const TITLE_LENGTH = 48;
 const ANSWER_DELAY_MS = 5000;

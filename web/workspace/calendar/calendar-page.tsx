@@ -20,7 +20,7 @@ import './calendar.css';
 
 const readPanelSizes = () => parsePanelSizes(readItem(PANEL_SIZES_KEY));
 const writePanelSizes = (sizes: [number, number]) => writeItem(PANEL_SIZES_KEY, JSON.stringify(sizes));
-const NOTES_FAILED = 'یادداشتهای این ماه بارگذاری نشد. صفحه را دوباره باز کنید.';
+const NOTES_FAILED = 'یادداشت‌های این ماه بارگذاری نشد. صفحه را دوباره باز کنید.';
 
 type Dialog =
   | { kind: 'org-event'; day: JalaliDay; event: DayItem | null }
@@ -156,7 +156,7 @@ export function CalendarPage() {
           <Panel id="month" minSize="40%">
             {monthPanel}
           </Panel>
-          <Separator className="calendar-separator" aria-label="تغییر اندازه پنلها" />
+          <Separator className="calendar-separator" aria-label="تغییر اندازه پنل‌ها" />
           <Panel id="note" minSize="440px">
             {notePanel}
           </Panel>
@@ -364,9 +364,9 @@ function OrgLists({
         </header>
         {custom.length === 0 ? <p className="calendar-muted">رویدادی ثبت نشده است</p> : <ul>{custom.map((item) => row(item, isAdmin))}</ul>}
       </section>
-      <section className="calendar-list" aria-label="مناسبتهای این ماه">
+      <section className="calendar-list" aria-label="مناسبت‌های این ماه">
         <header>
-          <h2>مناسبتهای این ماه</h2>
+          <h2>مناسبت‌های این ماه</h2>
         </header>
         {occasions.length === 0 ? <p className="calendar-muted">مناسبتی برای این ماه ثبت نشده است</p> : <ul>{occasions.map((item) => row(item, false))}</ul>}
       </section>

@@ -105,7 +105,7 @@ export function DeleteOrgEventDialog({ event, onClose }: { event: DayItem; onClo
     onError: (failure) => showFailure(failure, 'خطا در حذف رویداد'),
   });
   return (
-    <ModalDialog open alert onOpenChange={(open) => !open && onClose()} title="حذف رویداد" description={`این رویداد برای همه اعضای سازمان حذف میشود و قابل بازگردانی نیست. «${event.title}»`}>
+    <ModalDialog open alert onOpenChange={(open) => !open && onClose()} title="حذف رویداد" description={`این رویداد برای همه اعضای سازمان حذف می‌شود و قابل بازگردانی نیست. «${event.title}»`}>
       <DialogActions label="حذف" danger disabled={remove.isPending} onConfirm={() => remove.mutate()} />
     </ModalDialog>
   );
@@ -184,7 +184,7 @@ export function PersonalDateDialog({
         alert
         onOpenChange={(open) => !open && setConfirmDelete(false)}
         title="حذف تاریخ"
-        description="این تاریخ برای شما و همه کسانی که با آنها به اشتراک گذاشتهاید حذف میشود و قابل بازگردانی نیست."
+        description="این تاریخ برای شما و همه کسانی که با آن‌ها به اشتراک گذاشته‌اید حذف می‌شود و قابل بازگردانی نیست."
       >
         <DialogActions label="حذف" danger disabled={remove.isPending} onConfirm={() => remove.mutate()} />
       </ModalDialog>

@@ -2,8 +2,8 @@ import { describe, expect, it } from 'vitest';
 import { transferRefusal } from './compatibility';
 
 const CHAT_SIZE_REFUSAL = 'حجم فایل برای گفتگو بیش از حد مجاز است';
-const MAIL_TYPE_REFUSAL = 'این نوع فایل در پیامها پشتیبانی نمیشود';
-const MAIL_SIZE_REFUSAL = 'حجم فایل برای پیامها بیش از حد مجاز است';
+const MAIL_TYPE_REFUSAL = 'این نوع فایل در پیام‌ها پشتیبانی نمی‌شود';
+const MAIL_SIZE_REFUSAL = 'حجم فایل برای پیام‌ها بیش از حد مجاز است';
 
 const MB = 1_000_000;
 const MIB = 1024 * 1024;

@@ -1,8 +1,8 @@
 import { baseMimeType, limitKindOf, SIZE_LIMITS } from '../../chat/attachments/limits';
 import type { TransferDestination } from './model';
 
-export const MAIL_TYPE_REFUSAL = 'این نوع فایل در پیامها پشتیبانی نمیشود';
-export const MAIL_SIZE_REFUSAL = 'حجم فایل برای پیامها بیش از حد مجاز است';
+export const MAIL_TYPE_REFUSAL = 'این نوع فایل در پیام‌ها پشتیبانی نمی‌شود';
+export const MAIL_SIZE_REFUSAL = 'حجم فایل برای پیام‌ها بیش از حد مجاز است';
 export const CHAT_SIZE_REFUSAL = 'حجم فایل برای گفتگو بیش از حد مجاز است';
 
 /** 10 MiB. */

@@ -25,7 +25,7 @@ const PdfViewer = lazy(loadPdfViewer);
 const SendToChatDialog = lazy(() => import('./send-to-chat-dialog').then((module) => ({ default: module.SendToChatDialog })));
 
 export const VIEW_KEY = 'drive-file-manager-view-v1';
-const VIEW_LABELS = { group: 'نمایش', table: 'نمایش جدولی', grid: 'نمایش شبکهای' };
+const VIEW_LABELS = { group: 'نمایش', table: 'نمایش جدولی', grid: 'نمایش شبکه‌ای' };
 
 type Viewing = { kind: 'pdf'; node: DriveNode; url: string } | { kind: 'pictures'; items: ViewerItem[]; start: number };
 
@@ -168,7 +168,7 @@ export function DrivePage() {
             ) : (
               <>
                 <p>این پوشه خالی است.</p>
-                <p className="drive-muted">فایلها را اینجا رها کنید یا «بارگذاری فایل» را بزنید.</p>
+                <p className="drive-muted">فایل‌ها را اینجا رها کنید یا «بارگذاری فایل» را بزنید.</p>
               </>
             )}
           </div>
@@ -178,7 +178,7 @@ export function DrivePage() {
       </section>
 
       {total > 0 && (
-        <nav className="drive-pages" aria-label="صفحهها">
+        <nav className="drive-pages" aria-label="صفحه‌ها">
           <button type="button" className="btn" disabled={page <= 1} onClick={() => setPage(page - 1)}>
             صفحه قبل
           </button>
@@ -193,7 +193,7 @@ export function DrivePage() {
       <UploadPanel />
       {dropping && (
         <div className="drive-drop-hint" aria-hidden="true">
-          فایلها را رها کنید تا در این پوشه بارگذاری شوند
+          فایل‌ها را رها کنید تا در این پوشه بارگذاری شوند
         </div>
       )}
 

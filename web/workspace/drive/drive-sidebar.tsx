@@ -41,8 +41,8 @@ function FolderTree() {
     navigate(id ? `/panel/files?folderId=${encodeURIComponent(id)}` : '/panel/files', { replace: onDrive });
   };
   return (
-    <nav className="drive-tree" aria-label="پوشهها">
-      <ul role="tree" aria-label="پوشهها">
+    <nav className="drive-tree" aria-label="پوشه‌ها">
+      <ul role="tree" aria-label="پوشه‌ها">
         <TreeEntry id={null} name={ROOT_LABEL} depth={0} current={current} openPath={openPath} onOpen={open} actions={actions} />
       </ul>
     </nav>
@@ -110,7 +110,7 @@ function UsagePanel() {
   const { data, isPending, isError } = useQuery(usageQuery());
   return (
     <section className="drive-usage" aria-labelledby="drive-usage-heading">
-      <h2 id="drive-usage-heading">مصرف فضای ذخیرهسازی</h2>
+      <h2 id="drive-usage-heading">مصرف فضای ذخیره‌سازی</h2>
       {isPending ? (
         <div className="skeleton" role="status" aria-label="در حال بارگذاری" />
       ) : isError ? (

@@ -71,7 +71,7 @@ export function DeleteDialog({ node, actions, onClose }: DialogProps & { node: D
       alert
       onOpenChange={(open) => !open && onClose()}
       title="حذف شود؟"
-      description={node.kind === 'folder' ? 'تمام محتویات پوشه هم حذف میشوند.' : 'این فایل برای همیشه حذف میشود.'}
+      description={node.kind === 'folder' ? 'تمام محتویات پوشه هم حذف می‌شوند.' : 'این فایل برای همیشه حذف می‌شود.'}
     >
       <p className="drive-dialog-name" dir="auto">{node.name}</p>
       <DialogActions
@@ -111,7 +111,7 @@ export function ShareLinkDialog({ node, onClose }: DialogProps & { node: DriveNo
     <ModalDialog
       open
       onOpenChange={(open) => !open && onClose()}
-      title="لینک دانلود یکبارمصرف"
+      title="لینک دانلود یک‌بارمصرف"
       description={`این لینک فقط یک بار قابل باز کردن است. انقضا: ${link ? dateTimeText(link.expiresAt) : '—'}`}
     >
       {error && <p className="drive-field-error" role="alert">{error}</p>}
@@ -157,7 +157,7 @@ export function ImportDialog({ onImported, onClose }: DialogProps & { onImported
     }
   };
   return (
-    <ModalDialog open onOpenChange={(open) => !open && onClose()} title="دریافت از آدرس" description="فایل از این آدرس گرفته و در این پوشه بارگذاری میشود.">
+    <ModalDialog open onOpenChange={(open) => !open && onClose()} title="دریافت از آدرس" description="فایل از این آدرس گرفته و در این پوشه بارگذاری می‌شود.">
       <form onSubmit={(event) => void submit(event)}>
         <label className="field">
           آدرس فایل

@@ -84,7 +84,7 @@ function NodeMenu({ node, onCommand }: { node: DriveNode; onCommand: NodeListPro
           }}
         >
           {node.kind === 'file' && item('download', 'دانلود', <Download size={16} aria-hidden />)}
-          {node.kind === 'file' && item('share-link', 'لینک یکبارمصرف', <Link2 size={16} aria-hidden />)}
+          {node.kind === 'file' && item('share-link', 'لینک یک‌بارمصرف', <Link2 size={16} aria-hidden />)}
           {node.kind === 'file' && item('send-to-chat', 'فرستادن به گفتگو', <Send size={16} aria-hidden />)}
           {node.kind === 'file' && item('send-to-mail', 'ارسال با ایمیل', <Mail size={16} aria-hidden />)}
           {item('rename', 'تغییر نام', <Pencil size={16} aria-hidden />)}
@@ -148,9 +148,9 @@ function NodeEntry({ node, view, now, onCommand, onMove }: Omit<NodeListProps, '
 export function NodeList({ nodes, view, onCommand, onMove }: NodeListProps) {
   const now = useMinuteClock();
   const entries = nodes.map((node) => <NodeEntry key={node.id} node={node} view={view} now={now} onCommand={onCommand} onMove={onMove} />);
-  if (view === 'grid') return <ul className="drive-grid" aria-label="فایلها و پوشهها">{entries}</ul>;
+  if (view === 'grid') return <ul className="drive-grid" aria-label="فایل‌ها و پوشه‌ها">{entries}</ul>;
   return (
-    <table className="drive-table" aria-label="فایلها و پوشهها">
+    <table className="drive-table" aria-label="فایل‌ها و پوشه‌ها">
       <thead>
         <tr>
           <th scope="col">نام</th>

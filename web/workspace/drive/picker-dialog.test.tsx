@@ -36,7 +36,7 @@ describe('the drive file picker', () => {
     server.answers.push(root);
     renderPicker(1);
     const dialog = screen.getByRole('dialog', { name: 'انتخاب از فضای من' });
-    expect(dialog.textContent).toContain('میتوانید تا ۱ فایل را از پوشههای خود انتخاب کنید.');
+    expect(dialog.textContent).toContain('می‌توانید تا ۱ فایل را از پوشه‌های خود انتخاب کنید.');
     const archive = await screen.findByRole('checkbox', { name: 'big.zip' });
     expect(archive).toHaveProperty('disabled', true);
     expect(screen.getByText('حجم فایل برای گفتگو بیش از حد مجاز است')).toBeTruthy();
@@ -69,7 +69,7 @@ describe('the drive file picker', () => {
     await userEvent.click(screen.getByRole('checkbox', { name: 'photo.png' }));
     await userEvent.click(screen.getByRole('button', { name: 'افزودن ۲ فایل' }));
 
-    const failures = await screen.findByRole('alert', { name: 'فایلهای ناموفق' });
+    const failures = await screen.findByRole('alert', { name: 'فایل‌های ناموفق' });
     expect(failures.textContent).toBe(`photo.png: ${PROBLEM_MESSAGES.NOT_FOUND}`);
     expect(takeOver.mock.calls.map(([ticket]) => ticket)).toEqual(['t-report']);
     expect(onFinished).toHaveBeenCalledWith([expect.objectContaining({ node: expect.objectContaining({ id: 'n-photo' }) })]);
@@ -94,12 +94,12 @@ describe('the drive file picker', () => {
     );
     renderPicker(10, 'mail');
     expect(await screen.findByRole('checkbox', { name: 'logo.svg' })).toHaveProperty('disabled', true);
-    expect(screen.getByText('این نوع فایل در پیامها پشتیبانی نمیشود')).toBeTruthy();
+    expect(screen.getByText('این نوع فایل در پیام‌ها پشتیبانی نمی‌شود')).toBeTruthy();
     expect(screen.getByText('۱ از ۲')).toBeTruthy();
     await userEvent.click(screen.getByRole('button', { name: 'صفحه بعد' }));
     await screen.findByRole('checkbox', { name: 'file-129.pdf' });
     expect(screen.getByRole('button', { name: 'صفحه بعد' })).toHaveProperty('disabled', true);
-    fireEvent.change(screen.getByRole('searchbox', { name: 'جستوجو در این پوشه' }), { target: { value: 'none' } });
+    fireEvent.change(screen.getByRole('searchbox', { name: 'جست‌وجو در این پوشه' }), { target: { value: 'none' } });
     await screen.findByText('فایلی در این پوشه نیست');
     expect(server.requests.map(({ url }) => url)).toEqual([
       '/v1/drive/nodes?page=1&limit=100',

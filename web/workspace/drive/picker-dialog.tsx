@@ -13,13 +13,13 @@ import './drive.css';
 export const PICKER_TITLE = 'انتخاب از فضای من';
 const PICKER_PAGE_SIZE = 100;
 
-export const pickerHint = (maximum: number) => `میتوانید تا ${persianNumber(maximum)} فایل را از پوشههای خود انتخاب کنید.`;
+export const pickerHint = (maximum: number) => `می‌توانید تا ${persianNumber(maximum)} فایل را از پوشه‌های خود انتخاب کنید.`;
 export const addLabel = (count: number) => `افزودن ${persianNumber(count)} فایل`;
 
 /** The picker's texts: mail's own, chat's as they were. */
 const TEXTS = {
   chat: { search: 'جستجو در این پوشه', loading: 'در حال بارگذاری...', empty: 'فایلی یافت نشد', adding: null },
-  mail: { search: 'جستوجو در این پوشه', loading: 'در حال بارگذاری…', empty: 'فایلی در این پوشه نیست', adding: 'در حال افزودن…' },
+  mail: { search: 'جست‌وجو در این پوشه', loading: 'در حال بارگذاری…', empty: 'فایلی در این پوشه نیست', adding: 'در حال افزودن…' },
 } as const;
 
 export interface DriveFilePickerProps {
@@ -141,7 +141,7 @@ export function DriveFilePicker({ open, onOpenChange, destination, maximum, take
         </div>
       )}
       {failures.length > 0 && (
-        <ul className="drive-failures" role="alert" aria-label="فایلهای ناموفق">
+        <ul className="drive-failures" role="alert" aria-label="فایل‌های ناموفق">
           {failures.map(({ node, message }) => (
             <li key={node.id}>{`${node.name}: ${message}`}</li>
           ))}

@@ -38,7 +38,7 @@ describe('saving into the drive', () => {
 
     const second = screen.getByRole('textbox', { name: /^نام photo\.png/ });
     await waitFor(() => expect(document.activeElement).toBe(second));
-    expect(screen.getByRole('alert').textContent).toBe('فایل یا پوشهای با این نام در پوشهٔ انتخابشده وجود دارد');
+    expect(screen.getByRole('alert').textContent).toBe('فایل یا پوشه‌ای با این نام در پوشهٔ انتخاب‌شده وجود دارد');
     expect(onOpenChange).not.toHaveBeenCalled();
 
     await userEvent.clear(second);

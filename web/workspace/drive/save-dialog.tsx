@@ -133,7 +133,7 @@ function FolderChooser({ folder, onChoose }: { folder: ChosenFolder; onChoose(fo
         </button>
       </div>
       {query.trim() !== '' && (
-        <ul className="drive-picker-list" role="listbox" aria-label="پوشهها">
+        <ul className="drive-picker-list" role="listbox" aria-label="پوشه‌ها">
           {data?.items.map((found) => (
             <li
               key={found.id}

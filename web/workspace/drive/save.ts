@@ -2,8 +2,8 @@ import { apiErrorCode, apiErrorMessage, apiErrorStatus, isApiError } from '../..
 import type { SaveableAttachment } from './model';
 
 export const OFFLINE_TRANSFER_REFUSAL = 'برای انتقال فایل به اینترنت متصل شوید';
-export const SAVED_TEXT = 'فایلها در فضای من ذخیره شدند';
-export const NAME_TAKEN_TEXT = 'فایل یا پوشهای با این نام در پوشهٔ انتخابشده وجود دارد';
+export const SAVED_TEXT = 'فایل‌ها در فضای من ذخیره شدند';
+export const NAME_TAKEN_TEXT = 'فایل یا پوشه‌ای با این نام در پوشهٔ انتخاب‌شده وجود دارد';
 
 const NAME_POINTER = /^\/files\/(\d+)\/name$/;
 

@@ -8,7 +8,7 @@ import { transferRefusal } from './compatibility';
 import { OFFLINE_TRANSFER_REFUSAL } from './save';
 import type { DriveNode } from './model';
 
-export const PREPARING_MAIL_TEXT = 'در حال آمادهسازی فایل برای پیامها…';
+export const PREPARING_MAIL_TEXT = 'در حال آماده‌سازی فایل برای پیام‌ها…';
 
 /** One file is made ready for mail at a time: a second click meanwhile does nothing. */
 let preparing = false;

@@ -97,7 +97,7 @@ describe('the upload queue', () => {
     const many = Array.from({ length: 51 }, (_, index) => new File(['x'], `f${index}.txt`));
     expect(queue.enqueue(many, null)).toBe(50);
     expect(queue.snapshot()).toHaveLength(50);
-    expect(toasts).toEqual(['ok ۵۰ فایل به صف بارگذاری اضافه شد', 'error در هر بار حداکثر ۵۰ فایل پذیرفته میشود؛ ۱ فایل اضافه نشد.']);
+    expect(toasts).toEqual(['ok ۵۰ فایل به صف بارگذاری اضافه شد', 'error در هر بار حداکثر ۵۰ فایل پذیرفته می‌شود؛ ۱ فایل اضافه نشد.']);
   });
 
   it('one file says so in the singular; waiting items wait until a runner is attached', () => {

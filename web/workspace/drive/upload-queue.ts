@@ -33,7 +33,7 @@ export interface UploadItem {
 
 export const queuedText = (count: number) => (count === 1 ? 'فایل به صف بارگذاری اضافه شد' : `${persianNumber(count)} فایل به صف بارگذاری اضافه شد`);
 export const tooManyText = (dropped: number) =>
-  `در هر بار حداکثر ${persianNumber(MAX_FILES_PER_DROP)} فایل پذیرفته میشود؛ ${persianNumber(dropped)} فایل اضافه نشد.`;
+  `در هر بار حداکثر ${persianNumber(MAX_FILES_PER_DROP)} فایل پذیرفته می‌شود؛ ${persianNumber(dropped)} فایل اضافه نشد.`;
 
 /** What the queue needs from the world; the runner in the workspace frame gives it. */
 export interface UploadRunnerDeps {

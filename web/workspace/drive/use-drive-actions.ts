@@ -29,7 +29,7 @@ export function useDriveActions() {
     };
     return {
       createFolder: (parentId: string | null, name: string) => run(() => createFolder(parentId, name.trim()), 'پوشه ساخته شد'),
-      rename: (node: DriveNode, name: string) => run(() => updateNode(node.id, { name: name.trim() }), 'نام بهروز شد'),
+      rename: (node: DriveNode, name: string) => run(() => updateNode(node.id, { name: name.trim() }), 'نام به‌روز شد'),
       remove: (node: DriveNode) => run(() => deleteNode(node.id), 'حذف شد'),
       /** Moves a dragged file into a folder (null: the root); a drop where it already is does nothing. */
       move: async (payload: DragPayload, folderId: string | null) => {

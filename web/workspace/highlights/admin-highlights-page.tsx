@@ -33,7 +33,7 @@ export function AdminHighlightsPage() {
     textOf: (item) => item.name,
     queryKey: highlightKeys.admin(),
     save: (id, sortOrder) => updateHighlight(id, { sortOrder }),
-    savedText: 'ترتیب هایلایتها بروزرسانی شد',
+    savedText: 'ترتیب هایلایت‌ها بروزرسانی شد',
   });
 
   const remove = async (highlight: Highlight) => {
@@ -55,7 +55,7 @@ export function AdminHighlightsPage() {
   return (
     <section className="highlight-admin">
       <div className="highlight-toolbar">
-        <input type="search" aria-label="جستجو در هایلایتها" placeholder="جستجو در هایلایتها..." value={list.search} onChange={(event) => list.setSearch(event.target.value)} />
+        <input type="search" aria-label="جستجو در هایلایت‌ها" placeholder="جستجو در هایلایت‌ها..." value={list.search} onChange={(event) => list.setSearch(event.target.value)} />
         <button type="button" className="btn btn-primary" onClick={() => setForm({ editing: null })}>
           <Plus size={16} aria-hidden /> افزودن هایلایت
         </button>
@@ -71,16 +71,16 @@ export function AdminHighlightsPage() {
           </button>
         </div>
       )}
-      {highlights.isSuccess && !empty && list.matching.length === 0 && <p className="highlight-muted">نتیجهای یافت نشد</p>}
+      {highlights.isSuccess && !empty && list.matching.length === 0 && <p className="highlight-muted">نتیجه‌ای یافت نشد</p>}
       {list.rows.length > 0 && (
-        <table className="highlight-table" aria-label="هایلایتها">
+        <table className="highlight-table" aria-label="هایلایت‌ها">
           <thead>
             <tr>
               <th aria-label="ترتیب" />
               <th>هایلایت</th>
               <th>رنگ</th>
               <th>وضعیت</th>
-              <th>گروههای مجاز</th>
+              <th>گروه‌های مجاز</th>
               <th aria-label="عملیات" />
             </tr>
           </thead>
@@ -125,7 +125,7 @@ export function AdminHighlightsPage() {
       {form && <HighlightForm editing={form.editing} onClose={() => setForm(null)} />}
       {deleting && (
         <ConfirmDialog title="حذف هایلایت" confirmLabel="حذف" busy={busy} busyLabel="در حال حذف..." onConfirm={() => void remove(deleting)} onCancel={() => setDeleting(null)}>
-          <p>{`آیا مطمئن هستید که میخواهید هایلایت «${deleting.name}» را حذف کنید؟`}</p>
+          <p>{`آیا مطمئن هستید که می‌خواهید هایلایت «${deleting.name}» را حذف کنید؟`}</p>
           <p />
           <p>این عمل غیرقابل بازگشت است.</p>
         </ConfirmDialog>

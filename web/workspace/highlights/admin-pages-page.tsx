@@ -46,7 +46,7 @@ export function AdminPagesPage() {
   return (
     <section className="highlight-admin">
       <nav aria-label="مسیر" className="highlight-path">
-        <Link to="/account/highlights">هایلایتها</Link>
+        <Link to="/account/highlights">هایلایت‌ها</Link>
         <ChevronLeft size={14} aria-hidden />
         <span>صفحات{highlight ? ` ${highlight.name}` : ''}</span>
       </nav>
@@ -60,11 +60,11 @@ export function AdminPagesPage() {
       {pages.isError && <p role="alert">{apiErrorMessage(pages.error)}</p>}
       {pages.isSuccess && pages.data.length === 0 && (
         <div className="empty-state">
-          <h2>صفحهای وجود ندارد</h2>
-          <p>هنوز صفحهای برای این هایلایت تعریف نشده است</p>
+          <h2>صفحه‌ای وجود ندارد</h2>
+          <p>هنوز صفحه‌ای برای این هایلایت تعریف نشده است</p>
         </div>
       )}
-      {pages.isSuccess && pages.data.length > 0 && list.matching.length === 0 && <p className="highlight-muted">نتیجهای یافت نشد</p>}
+      {pages.isSuccess && pages.data.length > 0 && list.matching.length === 0 && <p className="highlight-muted">نتیجه‌ای یافت نشد</p>}
       {list.rows.length > 0 && (
         <table className="highlight-table" aria-label="صفحات">
           <thead>
@@ -101,7 +101,7 @@ export function AdminPagesPage() {
       {list.paging}
       {deleting && (
         <ConfirmDialog title="حذف صفحه" confirmLabel="حذف" busy={busy} busyLabel="در حال حذف..." onConfirm={() => void remove(deleting)} onCancel={() => setDeleting(null)}>
-          <p>{`آیا مطمئن هستید که میخواهید صفحه «${deleting.title}» را حذف کنید؟`}</p>
+          <p>{`آیا مطمئن هستید که می‌خواهید صفحه «${deleting.title}» را حذف کنید؟`}</p>
           <p>این عمل غیرقابل بازگشت است.</p>
         </ConfirmDialog>
       )}

@@ -31,7 +31,7 @@ export function HighlightForm({ editing, onClose }: { editing: Highlight | null;
       if (editing) {
         const saved = await updateHighlight(editing.id, body);
         client.setQueryData<Highlight[]>(highlightKeys.admin(), (list) => list?.map((item) => (item.id === saved.id ? saved : item)));
-        toast.success('هایلایت با موفقیت بهروزرسانی شد');
+        toast.success('هایلایت با موفقیت به‌روزرسانی شد');
       } else {
         await createHighlight(body);
         toast.success('هایلایت با موفقیت ایجاد شد');
@@ -108,8 +108,8 @@ export function HighlightForm({ editing, onClose }: { editing: Highlight | null;
               <input type="checkbox" checked={fields.isActive} onChange={(event) => set({ isActive: event.target.checked })} /> وضعیت: {fields.isActive ? 'فعال' : 'غیرفعال'}
             </label>
             <fieldset className="field">
-              <legend>گروههای مجاز</legend>
-              {groups.isPending && <p>در حال بارگذاری گروهها...</p>}
+              <legend>گروه‌های مجاز</legend>
+              {groups.isPending && <p>در حال بارگذاری گروه‌ها...</p>}
               {groups.isSuccess && groups.data.length === 0 && <p>هیچ گروهی وجود ندارد</p>}
               {groups.isSuccess && groups.data.length > 0 && (
                 <>

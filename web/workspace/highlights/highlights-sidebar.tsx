@@ -14,7 +14,7 @@ export function HighlightsSidebar() {
   const chosen = highlights.data?.find((item) => item.id === highlightId);
   return (
     <div className="highlight-side">
-      <nav aria-label="هایلایتها">
+      <nav aria-label="هایلایت‌ها">
         {highlights.isPending && <p className="highlight-muted">در حال بارگذاری...</p>}
         <ul>
           {highlights.data?.map((item) => {

@@ -37,15 +37,15 @@ describe('highlight rules', () => {
 
   it.each([
     { name: 'the list loading', input: { highlights: pending }, view: { kind: 'loading' } },
-    { name: 'the list failed', input: { highlights: failed }, view: { kind: 'message', title: 'هایلایتها در دسترس نیستند' } },
+    { name: 'the list failed', input: { highlights: failed }, view: { kind: 'message', title: 'هایلایت‌ها در دسترس نیستند' } },
     { name: 'no highlights', input: { highlights: ok([]) }, view: { kind: 'message', title: 'هیچ هایلایتی وجود ندارد' } },
     { name: 'nothing chosen', input: { highlights: ok([highlight]) }, view: { kind: 'message', title: 'هایلایتی انتخاب نشده' } },
-    { name: 'an unknown highlight', input: { highlights: ok([highlight]), highlightId: 'x' }, view: { kind: 'message', title: 'هایلایت انتخابشده در دسترس نیست' } },
+    { name: 'an unknown highlight', input: { highlights: ok([highlight]), highlightId: 'x' }, view: { kind: 'message', title: 'هایلایت انتخاب‌شده در دسترس نیست' } },
     { name: 'its pages failed', input: { highlights: ok([highlight]), highlightId: 'h1', pages: failed }, view: { kind: 'message', title: 'صفحات این هایلایت در دسترس نیستند' } },
-    { name: 'no pages', input: { highlights: ok([highlight]), highlightId: 'h1', pages: ok([]) }, view: { kind: 'message', title: 'صفحهای وجود ندارد' } },
+    { name: 'no pages', input: { highlights: ok([highlight]), highlightId: 'h1', pages: ok([]) }, view: { kind: 'message', title: 'صفحه‌ای وجود ندارد' } },
     { name: 'no page chosen', input: { highlights: ok([highlight]), highlightId: 'h1', pages: ok([page]) }, view: { kind: 'choose-page', name: 'اعلانات' } },
-    { name: 'an unknown page', input: { highlights: ok([highlight]), highlightId: 'h1', pages: ok([page]), pageId: 'x' }, view: { kind: 'message', title: 'صفحه انتخابشده در دسترس نیست' } },
-    { name: 'the page failed', input: { highlights: ok([highlight]), highlightId: 'h1', pages: ok([page]), pageId: 'p1', page: failed }, view: { kind: 'message', title: 'صفحه انتخابشده در دسترس نیست' } },
+    { name: 'an unknown page', input: { highlights: ok([highlight]), highlightId: 'h1', pages: ok([page]), pageId: 'x' }, view: { kind: 'message', title: 'صفحه انتخاب‌شده در دسترس نیست' } },
+    { name: 'the page failed', input: { highlights: ok([highlight]), highlightId: 'h1', pages: ok([page]), pageId: 'p1', page: failed }, view: { kind: 'message', title: 'صفحه انتخاب‌شده در دسترس نیست' } },
     { name: 'the page', input: { highlights: ok([highlight]), highlightId: 'h1', pages: ok([page]), pageId: 'p1', page: ok(page) }, view: { kind: 'page', highlight, page } },
   ])('shows the reader $name', ({ input, view }) => {
     expect(readerView({ highlightId: null, pageId: null, pages: pending, page: pending, ...input } as Parameters<typeof readerView>[0])).toMatchObject(view);

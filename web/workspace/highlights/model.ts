@@ -51,7 +51,7 @@ export const HIGHLIGHT_COLORS: readonly { value: string; label: string }[] = [
   { value: '#ef4444', label: 'قرمز' },
   { value: '#8b5cf6', label: 'بنفش' },
   { value: '#ec4899', label: 'صورتی' },
-  { value: '#06b6d4', label: 'فیروزهای' },
+  { value: '#06b6d4', label: 'فیروزه‌ای' },
   { value: '#84cc16', label: 'زرد-سبز' },
 ];
 
@@ -99,11 +99,11 @@ export function readerView(input: {
 }): ReaderView {
   const { highlights, highlightId, pages, pageId, page } = input;
   if (highlights.status === 'pending') return { kind: 'loading' };
-  if (highlights.status === 'error') return { kind: 'message', title: 'هایلایتها در دسترس نیستند' };
+  if (highlights.status === 'error') return { kind: 'message', title: 'هایلایت‌ها در دسترس نیستند' };
   const list = highlights.data ?? [];
   if (highlightId) {
     const highlight = list.find((item) => item.id === highlightId);
-    if (!highlight) return { kind: 'message', title: 'هایلایت انتخابشده در دسترس نیست', text: 'از نوار کناری یک هایلایت دیگر انتخاب کنید' };
+    if (!highlight) return { kind: 'message', title: 'هایلایت انتخاب‌شده در دسترس نیست', text: 'از نوار کناری یک هایلایت دیگر انتخاب کنید' };
     if (pages.status === 'pending') return { kind: 'loading' };
     if (pages.status === 'error') return { kind: 'message', title: 'صفحات این هایلایت در دسترس نیستند' };
     const pageList = pages.data ?? [];
@@ -111,11 +111,11 @@ export function readerView(input: {
       const known = pageList.some((item) => item.id === pageId);
       if (known && page.status === 'pending') return { kind: 'loading' };
       if (!known || page.status === 'error' || !page.data) {
-        return { kind: 'message', title: 'صفحه انتخابشده در دسترس نیست', text: 'از نوار کناری یک صفحه دیگر انتخاب کنید' };
+        return { kind: 'message', title: 'صفحه انتخاب‌شده در دسترس نیست', text: 'از نوار کناری یک صفحه دیگر انتخاب کنید' };
       }
       return { kind: 'page', highlight, page: page.data };
     }
-    if (pageList.length === 0) return { kind: 'message', title: 'صفحهای وجود ندارد', text: 'هنوز صفحهای برای این هایلایت تعریف نشده است' };
+    if (pageList.length === 0) return { kind: 'message', title: 'صفحه‌ای وجود ندارد', text: 'هنوز صفحه‌ای برای این هایلایت تعریف نشده است' };
     return { kind: 'choose-page', name: highlight.name };
   }
   if (list.length === 0) return { kind: 'message', title: 'هیچ هایلایتی وجود ندارد' };

@@ -23,7 +23,7 @@ export function HighlightsReaderPage() {
   const html = useMemo(() => (view.kind === 'page' ? sanitizeMessageHtml(view.page.content) : ''), [view]);
 
   return (
-    <main className="highlight-reader" aria-label="هایلایتها">
+    <main className="highlight-reader" aria-label="هایلایت‌ها">
       {narrow && openMenu && (
         <button type="button" className="btn highlight-choose" onClick={openMenu}>
           <PanelRight size={16} aria-hidden /> انتخاب هایلایت و صفحه
@@ -51,7 +51,7 @@ export function HighlightsReaderPage() {
       {view.kind === 'page' && (
         <article className="highlight-article">
           <nav aria-label="مسیر" className="highlight-path">
-            <span>هایلایتها</span>
+            <span>هایلایت‌ها</span>
             <ChevronLeft size={14} aria-hidden />
             <span>{view.highlight.name}</span>
             <ChevronLeft size={14} aria-hidden />

@@ -31,11 +31,11 @@ function PaletteItems({ kit, note, onPick }: { kit: MenuKit; note: StickyNote; o
   );
 }
 
-/** "گزینههای بیشتر": the palette and "حذف نوت". */
+/** "گزینه‌های بیشتر": the palette and "حذف نوت". */
 export function MoreOptionsMenu({ note, commands }: { note: StickyNote; commands: NoteCommands }) {
   return (
     <DropdownMenu.Root dir="rtl">
-      <DropdownMenu.Trigger className="sticky-tool" aria-label="گزینههای بیشتر" title="گزینههای بیشتر">
+      <DropdownMenu.Trigger className="sticky-tool" aria-label="گزینه‌های بیشتر" title="گزینه‌های بیشتر">
         <MoreHorizontal size={16} aria-hidden />
       </DropdownMenu.Trigger>
       <DropdownMenu.Portal>

@@ -97,7 +97,7 @@ export function TodoList({ body, onChange }: { body: string; onChange(body: stri
             <input
               type="checkbox"
               checked={item.done}
-              aria-label={item.done ? 'علامتگذاری به عنوان انجامنشده' : 'علامتگذاری به عنوان انجامشده'}
+              aria-label={item.done ? 'علامت‌گذاری به عنوان انجام‌نشده' : 'علامت‌گذاری به عنوان انجام‌شده'}
               onChange={() => patch(index, { done: !item.done })}
             />
             <input

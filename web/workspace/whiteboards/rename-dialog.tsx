@@ -6,7 +6,7 @@ import { renameBoard } from './api';
 import type { BoardSummary } from './model';
 import { whiteboardKeys } from './queries';
 
-export const EMPTY_TITLE_TEXT = 'عنوان نمیتواند خالی باشد';
+export const EMPTY_TITLE_TEXT = 'عنوان نمی‌تواند خالی باشد';
 
 /** Renames a board (and every cached list shows the new title); the editor's and the list's dialogs differ only in their heading and placeholder. */
 export function RenameDialog({
@@ -33,7 +33,7 @@ export function RenameDialog({
     setBusy(true);
     try {
       const renamed = await renameBoard(board.id, trimmed);
-      toast.success('نام بوم بهروز شد');
+      toast.success('نام بوم به‌روز شد');
       onRenamed(renamed);
       // The sidebar's and the list's copies of the title follow.
       void client.invalidateQueries({ queryKey: whiteboardKeys.all() });

@@ -3,10 +3,10 @@ import { saveBoardContent, uploadBoardThumbnail } from './api';
 import { boardStore } from './local-store';
 import { BoardPusher, throttle, type PermanentFailure, type PushOutcome, type PushReports } from './sync';
 
-export const SYNC_ERROR_TEXT = 'خطا در همگامسازی بوم با سرور';
+export const SYNC_ERROR_TEXT = 'خطا در همگام‌سازی بوم با سرور';
 export const STOPPED_TEXTS: Record<PermanentFailure, string> = {
-  gone: 'این بوم دیگر روی سرور نیست؛ تغییرهای آن فقط روی این دستگاه میماند.',
-  'too-large': 'این بوم از اندازهای که سرور میپذیرد بزرگتر است؛ تغییرهای آن فقط روی این دستگاه میماند.',
+  gone: 'این بوم دیگر روی سرور نیست؛ تغییرهای آن فقط روی این دستگاه می‌ماند.',
+  'too-large': 'این بوم از اندازه‌ای که سرور می‌پذیرد بزرگ‌تر است؛ تغییرهای آن فقط روی این دستگاه می‌ماند.',
 };
 
 const syncToastAllowed = throttle(8000);

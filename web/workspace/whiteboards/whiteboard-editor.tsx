@@ -27,7 +27,7 @@ export const PREVIEW_INTERVAL_MS = 10_000;
 export const PUSH_INTERVAL_MS = 2000;
 /** The editor's own default background; its dark theme draws it dark. */
 const DEFAULT_BACKGROUND = '#ffffff';
-const NO_IMAGES_TEXT = 'افزودن تصویر به بوم پشتیبانی نمیشود';
+const NO_IMAGES_TEXT = 'افزودن تصویر به بوم پشتیبانی نمی‌شود';
 
 type SceneElements = Parameters<typeof serializeAsJSON>[0];
 type SceneState = Parameters<typeof serializeAsJSON>[1];
@@ -238,12 +238,12 @@ function SceneEditor({ board, scene }: { board: Board; scene: OpenedScene }) {
       >
         <MainMenu>
           <MainMenu.Item icon={<ArrowRight size={16} aria-hidden />} onSelect={() => navigate('/panel/whiteboard')}>
-            بازگشت به صفحه بومها
+            بازگشت به صفحه بوم‌ها
           </MainMenu.Item>
           <MainMenu.Item icon={<Pencil size={16} aria-hidden />} onSelect={() => setRenaming(true)}>
             {title || '—'}
           </MainMenu.Item>
-          <MainMenu.Item icon={<Users size={16} aria-hidden />} onSelect={() => toast.info('همکاری آنلاین در حال پیادهسازی است')}>
+          <MainMenu.Item icon={<Users size={16} aria-hidden />} onSelect={() => toast.info('همکاری آنلاین در حال پیاده‌سازی است')}>
             همکاری آنلاین
           </MainMenu.Item>
           <MainMenu.DefaultItems.Help />

@@ -36,7 +36,7 @@ describe('the boards list', { timeout: 30_000 }, () => {
     server.answers.push(listAnswer(count, total));
     renderList();
     expect(await screen.findByRole('link', { name: 'بوم 1' })).toBeTruthy();
-    const nav = screen.queryByRole('navigation', { name: 'صفحهها' });
+    const nav = screen.queryByRole('navigation', { name: 'صفحه‌ها' });
     if (pages === null) expect(nav).toBeNull();
     else for (const text of pages) expect(within(nav!).getByText(text)).toBeTruthy();
   });
@@ -46,8 +46,8 @@ describe('the boards list', { timeout: 30_000 }, () => {
     renderList();
     expect(await screen.findByText('هنوز بومی ندارید.')).toBeTruthy();
     expect(screen.getByRole('button', { name: 'بوم جدید' })).toBeTruthy();
-    await userEvent.type(screen.getByRole('searchbox', { name: 'جستجو در بومها…' }), 'طرح');
-    expect(await screen.findByText('نتیجهای برای جستجو پیدا نشد.')).toBeTruthy();
+    await userEvent.type(screen.getByRole('searchbox', { name: 'جستجو در بوم‌ها…' }), 'طرح');
+    expect(await screen.findByText('نتیجه‌ای برای جستجو پیدا نشد.')).toBeTruthy();
     expect(server.requests.map((request) => request.url)).toEqual([
       '/v1/whiteboards?page=1&limit=30',
       `/v1/whiteboards?page=1&limit=30&search=${encodeURIComponent('طرح')}`,
@@ -60,8 +60,8 @@ describe('the boards list', { timeout: 30_000 }, () => {
     server.answers.push({ status: 200, body: { items: [board(1), board(2, { thumbnailUrl: 'https://alborz.localhost/v1/whiteboards/b2/thumbnail?v=1' })], pageInfo: { total: 2 } } });
     localStorage.setItem('whiteboard-list-view-v1', 'grid');
     renderList();
-    expect((await screen.findByRole('img', { name: 'پیشنمایش بوم 1' })).getAttribute('src')).toBe('data:image/webp;base64,AAAA');
-    expect(screen.getByRole('img', { name: 'پیشنمایش بوم 2' }).getAttribute('src')).toBe('https://alborz.localhost/v1/whiteboards/b2/thumbnail?v=1');
+    expect((await screen.findByRole('img', { name: 'پیش‌نمایش بوم 1' })).getAttribute('src')).toBe('data:image/webp;base64,AAAA');
+    expect(screen.getByRole('img', { name: 'پیش‌نمایش بوم 2' }).getAttribute('src')).toBe('https://alborz.localhost/v1/whiteboards/b2/thumbnail?v=1');
   });
 
   it('deletes a board after asking, with its local copy', async () => {

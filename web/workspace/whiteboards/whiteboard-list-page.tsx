@@ -18,7 +18,7 @@ import '../drive/drive.css';
 import './whiteboards.css';
 
 export const VIEW_KEY = 'whiteboard-list-view-v1';
-const VIEW_LABELS = { group: 'نحوهٔ نمایش', table: 'نمای جدول', grid: 'نمای شبکهای' };
+const VIEW_LABELS = { group: 'نحوهٔ نمایش', table: 'نمای جدول', grid: 'نمای شبکه‌ای' };
 export const SEARCH_DELAY_MS = 300;
 
 type Dialog = { kind: 'rename' | 'delete'; board: BoardSummary } | { kind: 'templates' };
@@ -57,7 +57,7 @@ function useLocalPreviews(items: readonly BoardSummary[] | undefined): Map<strin
 }
 
 /** The boards list ("/panel/whiteboard"): table or grid, search, pages, create, rename, delete. */
-export const LIST_FAILED_TEXT = 'خطا در بارگذاری بومها';
+export const LIST_FAILED_TEXT = 'خطا در بارگذاری بوم‌ها';
 
 export function WhiteboardListPage() {
   const navigate = useNavigate();
@@ -134,7 +134,7 @@ export function WhiteboardListPage() {
               </DropdownMenu.Content>
             </DropdownMenu.Portal>
           </DropdownMenu.Root>
-          <ListSearchField label="جستجو در بومها…" value={typed} onChange={setTyped} />
+          <ListSearchField label="جستجو در بوم‌ها…" value={typed} onChange={setTyped} />
           <ListViewToggle view={view} labels={VIEW_LABELS} onChange={changeView} />
         </div>
       </header>
@@ -153,7 +153,7 @@ export function WhiteboardListPage() {
         ) : items.length === 0 ? (
           <div className="drive-empty">
             {search.trim() ? (
-              <p>نتیجهای برای جستجو پیدا نشد.</p>
+              <p>نتیجه‌ای برای جستجو پیدا نشد.</p>
             ) : (
               <>
                 <p>هنوز بومی ندارید.</p>
@@ -165,7 +165,7 @@ export function WhiteboardListPage() {
             )}
           </div>
         ) : view === 'table' ? (
-          <table className="drive-table board-table" aria-label="بومها">
+          <table className="drive-table board-table" aria-label="بوم‌ها">
             <thead>
               <tr>
                 <th scope="col">عنوان</th>
@@ -198,7 +198,7 @@ export function WhiteboardListPage() {
               <li key={board.id} className="board-card" data-board-id={board.id}>
                 <Link to={`/panel/whiteboard/${board.id}`}>
                   <div className="board-preview">
-                    {previewOf(board) ? <img src={previewOf(board)!} alt={`پیشنمایش ${board.title || UNTITLED}`} loading="lazy" /> : <PenTool size={32} aria-hidden />}
+                    {previewOf(board) ? <img src={previewOf(board)!} alt={`پیش‌نمایش ${board.title || UNTITLED}`} loading="lazy" /> : <PenTool size={32} aria-hidden />}
                   </div>
                   <span className="board-title" dir="auto">
                     {board.title || UNTITLED}
@@ -213,7 +213,7 @@ export function WhiteboardListPage() {
       </section>
 
       {total > LIST_PAGE_SIZE && (
-        <nav className="drive-pages" aria-label="صفحهها">
+        <nav className="drive-pages" aria-label="صفحه‌ها">
           <button type="button" className="btn" disabled={page <= 1} onClick={() => setPage(page - 1)}>
             قبلی
           </button>

@@ -14,9 +14,9 @@ export function WhiteboardSidebar() {
     <nav className="whiteboard-sidebar" aria-label="وایت بورد">
       <Link to="/panel/whiteboard" aria-current={pathname === '/panel/whiteboard' ? 'page' : undefined}>
         <LayoutList size={18} aria-hidden />
-        <span>همه بومها</span>
+        <span>همه بوم‌ها</span>
       </Link>
-      <h2>بومهای اخیر</h2>
+      <h2>بوم‌های اخیر</h2>
       {recent.isPending ? (
         <div role="status" aria-label="در حال بارگذاری" className="whiteboard-sidebar-skeleton">
           {Array.from({ length: 5 }, (_, index) => (
@@ -25,7 +25,7 @@ export function WhiteboardSidebar() {
         </div>
       ) : recent.isError && !recent.data ? (
         <p className="whiteboard-sidebar-empty" role="alert">
-          بومها بارگذاری نشد.{' '}
+          بوم‌ها بارگذاری نشد.{' '}
           <button type="button" className="btn" onClick={() => void recent.refetch()}>
             تلاش مجدد
           </button>
