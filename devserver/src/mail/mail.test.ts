@@ -233,6 +233,16 @@ describe("searching, filtering and paging", () => {
     expect(await ids("dateTo=2000-01-01")).toEqual([]);
   });
 
+  it.each(["Asia/Tehran", "Pacific/Kiritimati", "Pacific/Pago_Pago"])("reads the date bounds as days of the person's time zone, %s", async (zone) => {
+    const topic = unique("روز");
+    await send(user1, { to: [user4.id], subject: topic });
+    const dayIn = (timeZone: string) => new Intl.DateTimeFormat("en-CA", { timeZone }).format(new Date(clock.now()));
+    const ids = async (day: string) =>
+      (await list(user4, `mailbox=inbox&${search(topic)}&dateFrom=${day}&dateTo=${day}&timezone=${encodeURIComponent(zone)}`)).items.map((m) => m.subject);
+    expect(await ids(dayIn(zone))).toEqual([topic]);
+    if (dayIn(zone) !== dayIn("UTC")) expect(await ids(dayIn("UTC"))).toEqual([]);
+  });
+
   it("treats search text as plain text, wildcards included", async () => {
     const topic = unique("درصد");
     await send(user1, { to: [user4.id], subject: `${topic} 100%` });
@@ -248,6 +258,7 @@ describe("searching, filtering and paging", () => {
     ["a sender that is not an id", "senderIds=abc"],
     ["a three-way choice that is not true or false", "read=1"],
     ["a cursor this server never gave", "cursor=xyz"],
+    ["an unknown time zone", "dateFrom=2026-12-01&timezone=Mars%2FOlympus"],
   ])("refuses %s", async (_name, query) => {
     expect((await user4.as("GET", `/v1/mail/messages?${query}`)).statusCode).toBe(400);
   });

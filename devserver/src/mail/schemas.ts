@@ -26,12 +26,25 @@ const idList = (name: string) =>
 
 const choice = z.enum(["true", "false"], { error: 'must be "true" or "false"' }).transform((value) => value === "true");
 
+const isTimeZone = (zone: string) => {
+  try {
+    new Intl.DateTimeFormat("en", { timeZone: zone });
+    return true;
+  } catch {
+    return false;
+  }
+};
+
+const timeZone = z.string().min(1).max(100).refine(isTimeZone, { error: "must be an IANA time zone" });
+
 export const listQuery = z.object({
   mailbox: z.enum(MAILBOXES, { error: "must be one of inbox, draft, sent, archived, deleted" }).default("inbox"),
   ...cursorQueryFields,
   limit: wholeNumberParam("limit", 20, 1, 100),
   dateFrom: calendarDate.optional(),
   dateTo: calendarDate.optional(),
+  /** The person's time zone: the date bounds are days there. */
+  timezone: timeZone.optional(),
   senderIds: idList("senderIds").optional(),
   recipientIds: idList("recipientIds").optional(),
   tagIds: idList("tagIds").optional(),
@@ -53,15 +66,6 @@ export const stateBody = z
   .strictObject({ read: z.boolean().optional(), bookmarked: z.boolean().optional(), archived: z.boolean().optional() })
   .refine((body) => Object.keys(body).length === 1, { error: "must hold exactly one of read, bookmarked, archived" });
 
-const isTimeZone = (zone: string) => {
-  try {
-    new Intl.DateTimeFormat("en", { timeZone: zone });
-    return true;
-  } catch {
-    return false;
-  }
-};
-
 export const reminderBody = z.strictObject({
   remindAt: z
     .string()
@@ -73,7 +77,7 @@ export const reminderBody = z.strictObject({
     .int({ error: "must be a whole number from 0 to 4320" })
     .min(0, { error: "must be a whole number from 0 to 4320" })
     .max(4320, { error: "must be a whole number from 0 to 4320" }),
-  timezone: z.string().min(1).max(100).refine(isTimeZone, { error: "must be an IANA time zone" }),
+  timezone: timeZone,
 });
 
 const recipientList = z.array(uuid).max(500, { error: "may name at most 500 recipients" });
