@@ -135,8 +135,8 @@ test('a Persian-named group is created with its people and picture, and members 
   await members.getByRole('button', { name: 'افزودن 3 عضو' }).click();
   await expect(page.getByText('2 از 3 عضو اضافه شدند')).toBeVisible();
   await expect(page.getByText('این کاربر قبلاً عضو گروه است')).toHaveCount(1);
-  // The one that failed stays chosen for another try.
-  await expect(members.getByRole('button', { name: 'افزودن 1 عضو' })).toBeVisible();
+  // The one another administrator added is a member now too, so nobody stays chosen.
+  await expect(members.getByRole('button', { name: 'افزودن عضو', exact: true })).toBeVisible();
   await expect(members.getByText('نمایش 4 از 4 عضو')).toBeVisible();
 
   // Role and removal in the table.
