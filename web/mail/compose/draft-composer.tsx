@@ -32,6 +32,8 @@ import { useAttachmentEntries, entryOfUpload } from './use-attachments';
 import '../mail.css';
 import './compose.css';
 
+const isLive = (editor: Editor | null): editor is Editor => editor !== null && !editor.isDestroyed;
+
 const clock = new Intl.DateTimeFormat('fa-IR', { hour: '2-digit', minute: '2-digit' });
 
 /** Panel sizes of the form and the content, kept per page; anything but two numbers reads as the default. */
@@ -185,7 +187,7 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent, notice }: D
       setRecipients({ to: entriesOf(byType('to'), none, names), cc: entriesOf(byType('cc'), none, names), bcc: entriesOf(byType('bcc'), none, names) });
       setTags(stored.tags.map((tag) => tag.name));
       attachments.replace(stored.attachments.map((a) => ({ ...entryOfId(a.id), name: a.fileName ?? 'پیوست', sizeBytes: a.fileSize ?? 0, mimeType: a.mimeType ?? 'application/octet-stream' })));
-      if (editorRef.current) editorRef.current.commands.setContent(stored.body, { emitUpdate: false });
+      if (isLive(editorRef.current)) editorRef.current.commands.setContent(stored.body, { emitUpdate: false });
       else pendingContent.current = stored.body;
       store.load({ id: stored.id, version: stored.version, updatedAt: stored.updatedAt });
     },
@@ -218,7 +220,7 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent, notice }: D
       seedToSave.current = entry.id;
       navigate(location.pathname + location.search, { replace: true, state: null });
     }
-    if (editorRef.current && pendingContent.current !== null) {
+    if (isLive(editorRef.current) && pendingContent.current !== null) {
       editorRef.current.commands.setContent(pendingContent.current, { emitUpdate: false });
       pendingContent.current = null;
     }
@@ -245,10 +247,11 @@ export function DraftComposer({ kind, draft, exitTo, leaves, onSent, notice }: D
   }, [attachments.entries, store, queryClient]);
 
   const onEditorReady = useCallback((editor: Editor | null, lastContent?: string) => {
-    editorRef.current = editor;
+    // The editor hook may hand over an editor it has already destroyed while it builds the next.
+    editorRef.current = isLive(editor) ? editor : null;
     // An editor going away hands its text to the next one, so a rebuilt editor never starts empty.
     if (!editor && lastContent !== undefined) pendingContent.current = lastContent;
-    if (editor && pendingContent.current !== null) {
+    if (isLive(editor) && pendingContent.current !== null) {
       editor.commands.setContent(pendingContent.current, { emitUpdate: false });
       pendingContent.current = null;
     }
