@@ -133,9 +133,10 @@ describe('a killed page process is recovered from', () => {
   it('after the service and the main page are killed, a message 5 s later toasts and the main window shows the workspace again', async () => {
     const main = await pageProcessOf(rig.app, 'main');
     const service = await pageProcessOf(rig.app, SERVICE);
-    process.kill(service, 'SIGKILL');
+    // One after the other, as the out-of-memory killer ends processes.
     process.kill(main, 'SIGKILL');
     await waitFor(() => rig.app.output().includes('the page process of window main ended'), { what: 'the main page end logged' });
+    process.kill(service, 'SIGKILL');
     await pageProcessOf(rig.app, SERVICE, service);
 
     // A person writes five seconds after the pages went.
